@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the engine and runs a game directory (the sample game by default) with hot reload on.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+game="${1:-$root/sample}"
+shift || true
+bash "$root/scripts/build.sh"
+exec "$root/build/moxtrell" -src_directory "$(cd "$game" && pwd)" -reload true "$@"

@@ -1,0 +1,44 @@
+// The base of every content item, the content-type numbers and the content commands.
+#pragma once
+
+#include <string>
+
+namespace moxtrell {
+
+enum class ContentTypes : int {
+  Script = 0,
+  Texture = 1,
+  Shader = 2,
+  Effect = 3,
+  Material = 4,
+  Model = 5,
+  Sound = 6,
+  Custom = 7,
+  Vantle = 8,
+  Anim = 9,
+  Unknown = 10,
+};
+
+enum class ContentCommand : int {
+  Load = 0,
+  Reload = 1,
+  Unload = 2,
+};
+
+class Content {
+ public:
+  explicit Content(const ContentTypes& type) : type_(type) {}
+  virtual void Load(const std::string& path);
+  virtual ~Content() = default;
+
+  void Validate() { valid_ = true; }
+  void Invalidate() { valid_ = false; }
+  const bool& is_valid() const { return valid_; }
+  const ContentTypes& type() const { return type_; }
+
+ private:
+  ContentTypes type_;
+  bool valid_ = false;
+};
+
+}  // namespace moxtrell

@@ -1,0 +1,190 @@
+// Content by path: load, reload in place, deferred unload, watch, and the script object.
+#include "content/ContentManager.h"
+
+#include "js/JSStateWrapper.h"
+#include "js/JSWrapper.h"
+#include "platform/win32/Win32FileWatch.h"
+
+namespace moxtrell {
+
+ContentManager* ContentManager::Instance() {
+  static SharedPtr<ContentManager> instance(AllocatedMemory::Construct<ContentManager>());
+  return instance.get();
+}
+
+void ContentManager::Process(const ContentCommand& command, const ContentTypes& type,
+                             const std::string& path) {
+  switch (command) {
+    case ContentCommand::Load: Load(type, path); break;
+    case ContentCommand::Reload: Reload(type, path); break;
+    case ContentCommand::Unload: Unload(type, path); break;
+  }
+}
+
+void ContentManager::Load(const ContentTypes& type, const std::string& path) {
+  Log(LogSeverity::Info, "Loading file '" + path + "'");
+  if (type != ContentTypes::Script) {
+    if (content_.count(path) != 0) {
+      Log(LogSeverity::Warning, "The file '" + path + "' was already loaded");
+      return;
+    }
+    if (loading_.count(path) != 0) {
+      Log(LogSeverity::Warning,
+          "The file '" + path + "' is already being loaded, it cannot list itself");
+      return;
+    }
+    Content* created = CreateContent(type);
+    if (created == nullptr) {
+      Log(LogSeverity::Warning,
+          "No content loader was specified for the content type of '" + path + "'");
+      return;
+    }
+    SharedPtr<Content> item(created);
+    loading_.insert(path);
+    item->Load(path);
+    loading_.erase(path);
+    item->Validate();
+    content_.emplace(path, item);
+  }
+  Log(LogSeverity::Info, "Loaded file '" + path + "'");
+  Win32FileWatch::Instance()->Add(path, type);
+}
+
+void ContentManager::Reload(const ContentTypes& type, const std::string& path) {
+  switch (type) {
+    case ContentTypes::Script:
+      Log(LogSeverity::Info, "Hot reloaded script '" + path + "'");
+      JSStateWrapper::Instance()->CompileAndRun(path, true);
+      return;
+    case ContentTypes::Vantle:
+      Log(LogSeverity::Info, "Edited vantle file '" + path +
+                                 "', reload this vantle to load its contents");
+      return;
+    case ContentTypes::Custom:
+      Log(LogSeverity::Info, "Hot reloaded custom file '" + path + "'");
+      return;
+    default:
+      break;
+  }
+  auto found = content_.find(path);
+  if (found == content_.end()) {
+    // Unloaded in the same frame the file changed: there is nothing to reload into.
+    return;
+  }
+  // Held for the call: a reload that unloads its own path must not free the item under it.
+  SharedPtr<Content> item = found->second;
+  item->Load(path);
+  Log(LogSeverity::Info, "Hot reloaded file '" + path + "'");
+}
+
+void ContentManager::Unload(const ContentTypes& type, const std::string& path) {
+  if (type == ContentTypes::Vantle) {
+    Log(LogSeverity::Info, "Unloading vantle '" + path + "'");
+    auto found = content_.find(path);
+    if (found != content_.end()) {
+      if (found->second->type() != type) {
+        Log(LogSeverity::Error,
+            "The specified file type does not match the type of the loaded file '" + path + "'");
+        return;
+      }
+      // The entry leaves the map before the vantle is released, so the unloads its
+      // destructor makes see a consistent map.
+      SharedPtr<Content> vantle = std::move(found->second);
+      content_.erase(found);
+    }
+    Win32FileWatch::Instance()->Remove(path);
+    Log(LogSeverity::Info, "Unloaded vantle '" + path + "'");
+    return;
+  }
+  Log(LogSeverity::Info, "Unloading file '" + path + "'");
+  auto found = content_.find(path);
+  if (found == content_.end()) {
+    Log(LogSeverity::Error, "Attempted to unload a file that hasn't been loaded '" + path + "'");
+    return;
+  }
+  if (found->second->type() != type) {
+    Log(LogSeverity::Error,
+        "The specified file type does not match the type of the loaded file '" + path + "'");
+    return;
+  }
+  found->second->Invalidate();
+  unload_queue_.push_back(path);
+  Log(LogSeverity::Info, "Unloaded file '" + path + "'");
+}
+
+void ContentManager::ProcessUnloads() {
+  while (!unload_queue_.empty()) {
+    const std::string path = unload_queue_.front();
+    unload_queue_.pop_front();
+    auto found = content_.find(path);
+    if (found != content_.end()) {
+      SharedPtr<Content> item = std::move(found->second);
+      content_.erase(found);
+    }
+    Win32FileWatch::Instance()->Remove(path);
+  }
+}
+
+void ContentManager::Watch(const std::string& path) {
+  if (Win32FileWatch::Instance()->Add(path, ContentTypes::Custom)) {
+    Log(LogSeverity::Info, "Added '" + path + "' to the file watch");
+  } else {
+    Log(LogSeverity::Error, "'" + path + "' could not be added to the file watch");
+  }
+}
+
+ContentTypes ContentManager::StringToContentType(const std::string& name) {
+  static const std::pair<const char*, ContentTypes> names[] = {
+      {"texture", ContentTypes::Texture}, {"shader", ContentTypes::Shader},
+      {"effect", ContentTypes::Effect},   {"material", ContentTypes::Material},
+      {"model", ContentTypes::Model},     {"sound", ContentTypes::Sound},
+      {"vantle", ContentTypes::Vantle},   {"anim", ContentTypes::Anim},
+  };
+  for (const auto& entry : names) {
+    if (name == entry.first) {
+      return entry.second;
+    }
+  }
+  Log(LogSeverity::Warning, "Tried to load unknown content type '" + name + "'");
+  return ContentTypes::Unknown;
+}
+
+// Script functions.
+
+void ContentManager::RegisterFunctions(v8::Local<v8::Object>& object) {
+  static const JSFunctionRegister rows[] = {
+      {"load", JSLoad},
+      {"unload", JSUnload},
+      {"watch", JSWatch},
+  };
+  JSStateWrapper::Instance()->RegisterFunctions(rows, 3, object);
+}
+
+void ContentManager::JSLoad(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (!wrapper.Check("SS")) {
+    return;
+  }
+  Instance()->Load(StringToContentType(wrapper.GetValue<std::string>(0, "undefined")),
+                   wrapper.GetValue<std::string>(1, "undefined"));
+}
+
+void ContentManager::JSUnload(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (!wrapper.Check("SS")) {
+    return;
+  }
+  Instance()->Unload(StringToContentType(wrapper.GetValue<std::string>(0, "undefined")),
+                     wrapper.GetValue<std::string>(1, "undefined"));
+}
+
+void ContentManager::JSWatch(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (!wrapper.Check("S")) {
+    Log(LogSeverity::Error, "No path specified to watch, file will not be added to file watch");
+    return;
+  }
+  Instance()->Watch(wrapper.GetValue<std::string>(0, "undefined"));
+}
+
+}  // namespace moxtrell

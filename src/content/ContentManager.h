@@ -1,0 +1,59 @@
+// Owns every content item by path: load, reload in place, deferred unload, and "ContentManager".
+#pragma once
+
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+
+#include "content/Content.h"
+#include "core/Log.h"
+#include "core/SharedPtr.h"
+#include "js/JSObject.h"
+
+namespace moxtrell {
+
+class ContentManager : public JSObject {
+ public:
+  static ContentManager* Instance();
+
+  void Load(const ContentTypes& type, const std::string& path);
+  void Reload(const ContentTypes& type, const std::string& path);
+  void Unload(const ContentTypes& type, const std::string& path);
+  void Process(const ContentCommand& command, const ContentTypes& type, const std::string& path);
+  void ProcessUnloads();
+  void Watch(const std::string& path);
+  static ContentTypes StringToContentType(const std::string& name);
+
+  template <typename T>
+  T* Get(const std::string& path) {
+    auto found = content_.find(path);
+    if (found == content_.end()) {
+      Log(LogSeverity::Error,
+          "Could not find content '" + path + "', are you sure it's been loaded correctly?");
+      return nullptr;
+    }
+    return dynamic_cast<T*>(found->second.get());
+  }
+
+  // Whether the path has an entry, without the error that Get logs.
+  bool Has(const std::string& path) const { return content_.count(path) != 0; }
+
+  static void RegisterFunctions(v8::Local<v8::Object>& object);
+
+ private:
+  static void JSLoad(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSUnload(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSWatch(const v8::FunctionCallbackInfo<v8::Value>& args);
+
+  std::map<std::string, SharedPtr<Content>> content_;
+  std::deque<std::string> unload_queue_;
+  // Vantles whose Load is running: a vantle that lists itself is not loaded again.
+  std::set<std::string> loading_;
+};
+
+// Makes the item class of a content type, or null when the type has no loader
+// (ContentLoaders.cpp keeps the table).
+Content* CreateContent(const ContentTypes& type);
+
+}  // namespace moxtrell

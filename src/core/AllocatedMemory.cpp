@@ -1,0 +1,29 @@
+// The allocator's counters and the leak check that runs as the very last engine code.
+#include "core/AllocatedMemory.h"
+
+#include "core/Log.h"
+
+namespace moxtrell {
+
+AllocatedMemory& AllocatedMemory::Instance() {
+  static AllocatedMemory instance;
+  return instance;
+}
+
+AllocatedMemory::~AllocatedMemory() {
+  Log(LogSeverity::Info, "Checking for leaks");
+  CheckForLeaks();
+}
+
+void AllocatedMemory::CheckForLeaks() {
+  if (allocations_ == 0 && allocated_ == 0) {
+    Log(LogSeverity::Success, "No memory leaks detected");
+    Log(LogSeverity::Success, "Shutdown succesful");
+    return;
+  }
+  Assert("Detected a memory leak on the heap, allocations: " + std::to_string(allocations_) +
+             ", allocated: " + std::to_string(allocated_) + " bytes",
+         "AllocatedMemory::CheckForLeaks", 51);
+}
+
+}  // namespace moxtrell

@@ -1,0 +1,209 @@
+// One frame of the game loop, the fixed step, quitting and hot reload, and the script object "Game".
+#include "core/Game.h"
+
+#include <chrono>
+
+#include "core/CVar.h"
+#include "core/SharedPtr.h"
+#include "d3d11/D3D11Camera.h"
+#include "d3d11/D3D11RenderDevice.h"
+#include "d3d11/D3D11RenderTarget.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+#include "js/JSWrapper.h"
+#include "media/SoundSystem.h"
+#include "platform/IFileWatchBase.h"
+#include "platform/IWindowBase.h"
+#include "platform/win32/Win32FileWatch.h"
+
+namespace moxtrell {
+
+Game* Game::Instance() {
+  static SharedPtr<Game> instance(AllocatedMemory::Construct<Game>());
+  return instance.get();
+}
+
+Game::Game() {
+  bool found = false;
+  CVar::Value* value = CVar::Instance()->Get("src_directory", found);
+  if (!found) {
+    Assert("The 'src_directory' CVar could not be found!", "Game::Game", 50);
+  }
+  if (!value->IsString()) {
+    Assert("The 'src_directory' CVar is corrupt or is not of a string type!", "Game::Game", 51);
+  }
+  src_directory_ = value->As<CVar::String>()->value_;
+}
+
+void Game::set_window(IWindowBase* window) {
+  if (window == nullptr) Assert(kNullPointerMessage, "Game::set_window", 298);
+  window_ = window;
+}
+
+void Game::set_keyboard(Keyboard* keyboard) {
+  if (keyboard == nullptr) Assert(kNullPointerMessage, "Game::set_keyboard", 305);
+  keyboard_ = keyboard;
+}
+
+void Game::set_mouse(Mouse* mouse) {
+  if (mouse == nullptr) Assert(kNullPointerMessage, "Game::set_mouse", 312);
+  mouse_ = mouse;
+}
+
+void Game::render_device(D3D11RenderDevice* render_device) {
+  if (render_device == nullptr) Assert(kNullPointerMessage, "Game::render_device", 319);
+  render_device_ = render_device;
+}
+
+void Game::Initialise() {
+  if (window_ == nullptr) Assert(kNullPointerMessage, "Game::Verify::Window", 66);
+  if (keyboard_ == nullptr) Assert(kNullPointerMessage, "Game::Verify::Keyboard", 67);
+  if (mouse_ == nullptr) Assert(kNullPointerMessage, "Game::Verify::Mouse", 68);
+  if (render_device_ == nullptr) Assert(kNullPointerMessage, "Game::Verify::RenderDevice", 69);
+  BindCallbacks();
+}
+
+void Game::BindCallbacks() {
+  initialise_callback_.Set("Game", "Initialise");
+  update_callback_.Set("Game", "Update");
+  fixed_update_callback_.Set("Game", "FixedUpdate");
+  draw_callback_.Set("Game", "Draw");
+  shutdown_callback_.Set("Game", "Shutdown");
+  on_reload_callback_.Set("Game", "OnReload");
+}
+
+void Game::Start() {
+  sound_system_ = SoundSystem::Instance();
+  initialise_callback_.Call();
+}
+
+int64_t Game::Now() {
+  using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
+  return std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+void Game::ResetTimer() { last_time_ = Now(); }
+
+void Game::Update() {
+  if (!started_) {
+    return;
+  }
+  sound_system_->Update();
+  const int64_t now = Now();
+  const int64_t ticks = now - last_time_;
+  last_time_ = now;
+  delta_time_ = static_cast<double>(static_cast<float>(ticks) / 10000.0f * 0.001f);
+
+  window_->ProcessMessages();
+  keyboard_->Update();
+  mouse_->Update();
+
+  update_callback_.Call(delta_time_);
+  if (started_) {
+    time_ += delta_time_;
+    FixedUpdate();
+  }
+  render_device_->Clear();
+  draw_callback_.Call(delta_time_);
+  render_device_->Draw();
+}
+
+void Game::FixedUpdate() {
+  accumulated_time_ += delta_time_ * 1000.0;
+  const double step = 1000.0 / fixed_step_;
+  if (accumulated_time_ > 2.0 * step) {
+    accumulated_time_ = 2.0 * step;
+  }
+  int index = 0;
+  while (accumulated_time_ > step) {
+    ++index;
+    fixed_update_callback_.Call(static_cast<double>(index), step);
+    accumulated_time_ -= step;
+  }
+}
+
+void Game::Notify(const GameNotifications& notification) {
+  switch (notification) {
+    case GameNotifications::Quit: Quit(); break;
+    case GameNotifications::Reload: Reload(); break;
+  }
+}
+
+void Game::Quit() {
+  Log(LogSeverity::Info, "Received quit message");
+  if (!shutting_down_) {
+    shutting_down_ = true;
+    shutdown_callback_.Call();
+    shutting_down_ = false;
+  }
+  started_ = false;
+}
+
+void Game::Reload() {
+  if (!started_) {
+    return;
+  }
+  BindCallbacks();
+  on_reload_callback_.Call(Win32FileWatch::Instance()->last_changed());
+}
+
+void Game::Render(D3D11Camera* camera, D3D11RenderTarget* target) {
+  if (!started_) {
+    return;
+  }
+  if (camera == nullptr) {
+    Log(LogSeverity::Warning,
+        "No camera was set from rendering, rendering non-ui elements will fail");
+  }
+  render_device_->QueueRender(camera, target);
+}
+
+// Script functions.
+
+void Game::RegisterFunctions(v8::Local<v8::Object>& object) {
+  static const JSFunctionRegister rows[] = {
+      {"quit", JSQuit},
+      {"time", JSTime},
+      {"setTime", JSSetTime},
+      {"fixedStep", JSFixedStep},
+      {"setFixedStep", JSSetFixedStep},
+      {"render", JSRender},
+      {"cleanUp", JSCleanUp},
+  };
+  JSStateWrapper::Instance()->RegisterFunctions(rows, 7, object);
+}
+
+void Game::JSQuit(const v8::FunctionCallbackInfo<v8::Value>& args) { Instance()->Quit(); }
+
+void Game::JSTime(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper(args).ReturnNumber(Instance()->time_);
+}
+
+void Game::JSSetTime(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  wrapper.Check("N");
+  Instance()->time_ = wrapper.GetValue<double>(0, 0.0);
+}
+
+void Game::JSFixedStep(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper(args).ReturnNumber(Instance()->fixed_step_);
+}
+
+void Game::JSSetFixedStep(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  wrapper.Check("N");
+  Instance()->fixed_step_ = wrapper.GetValue<double>(0, 0.0);
+}
+
+void Game::JSRender(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  wrapper.Check("OO");
+  Instance()->Render(wrapper.Object<D3D11Camera>(0), wrapper.Object<D3D11RenderTarget>(1));
+}
+
+void Game::JSCleanUp(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSStateWrapper::Instance()->LowMemoryNotification();
+}
+
+}  // namespace moxtrell

@@ -1,0 +1,87 @@
+// The engine's entry point: start-up in its fixed order, the main loop, and shutdown.
+#include <string>
+
+#include "content/ContentManager.h"
+#include "core/AllocatedMemory.h"
+#include "core/CVar.h"
+#include "core/Game.h"
+#include "core/Log.h"
+#include "core/SharedPtr.h"
+#include "d3d11/D3D11RenderDevice.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+#include "js/JSStateWrapper.h"
+#include "media/SoundSystem.h"
+#include "platform/win32/Win32FileWatch.h"
+#include "platform/win32/Win32Window.h"
+
+using namespace moxtrell;
+
+namespace {
+
+constexpr int kVersionMajor = 0;
+constexpr int kVersionMinor = 0;
+
+bool ReloadRequested() {
+  bool found = false;
+  CVar::Value* value = CVar::Instance()->Get("reload", found);
+  return found && value->IsBoolean() && value->As<CVar::Boolean>()->value_;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  AllocatedMemory::Instance();
+  std::string title = std::string("Moxtrell_") + "D3D11_" + "Release" + " " +
+                      std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor);
+
+  CVar::Instance()->ParseCommandLine(argc, argv);
+  JSStateWrapper* script_state = JSStateWrapper::Instance();
+  Game* game = Game::Instance();
+  ContentManager::Instance();
+  Win32FileWatch::Instance();
+
+  Log(LogSeverity::Info, title);
+  CVar::Instance()->LogVariables();
+
+  SharedPtr<Window> window(AllocatedMemory::Construct<Window>(-1, -1, 640, 480, title));
+
+  Keyboard* keyboard = Keyboard::Instance();
+  Mouse* mouse = Mouse::Instance();
+  D3D11RenderDevice* render_device = D3D11RenderDevice::Instance();
+
+  game->set_window(window.get());
+  game->set_keyboard(keyboard);
+  game->set_mouse(mouse);
+  game->render_device(render_device);
+
+  script_state->Initialise();
+  JSStateWrapper::set_ready();
+
+  render_device->Initialise();
+
+  script_state->CompileAndRun("main.js", false);
+  game->Initialise();
+  window->Show();
+  SoundSystem::Instance();
+  game->Start();
+
+  const bool reload = ReloadRequested();
+  game->ResetTimer();
+
+  while (game->started()) {
+    game->Update();
+    script_state->IdleNotification(16);
+    ContentManager::Instance()->ProcessUnloads();
+    if (reload) {
+      Win32FileWatch::Instance()->Update();
+      Win32FileWatch::Instance()->Process();
+    }
+  }
+
+  Log(LogSeverity::Info, "Shutting down");
+  render_device->Dispose();
+  script_state->Destroy();
+  window = SharedPtr<Window>();
+  return 0;
+}

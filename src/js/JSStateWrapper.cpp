@@ -1,0 +1,356 @@
+// Start-up and shutdown of V8, script files, exception text and stack traces.
+#include "js/JSStateWrapper.h"
+
+#include "content/ContentManager.h"
+#include "core/Game.h"
+#include "core/SharedPtr.h"
+#include "js/JSWrapper.h"
+#include "platform/win32/TextFile.h"
+
+namespace moxtrell {
+
+namespace {
+bool g_ready = false;
+bool g_alive = false;
+}  // namespace
+
+JSStateWrapper* JSStateWrapper::Instance() {
+  static SharedPtr<JSStateWrapper> instance(AllocatedMemory::Construct<JSStateWrapper>());
+  return instance.get();
+}
+
+void JSStateWrapper::set_ready() {
+  g_ready = true;
+  SetStackTraceSource(&JSStateWrapper::LogStackTrace);
+}
+
+bool JSStateWrapper::ready() { return g_ready; }
+bool JSStateWrapper::alive() { return g_alive; }
+
+std::string JSStateWrapper::LogStackTrace() {
+  JSStateWrapper* state = Instance();
+  if (!g_ready || state->isolate_ == nullptr || !state->isolate_->InContext()) {
+    return "";
+  }
+  return state->StackTrace(20);
+}
+
+v8::Local<v8::String> JSStateWrapper::NewString(const std::string& text) {
+  return v8::String::NewFromUtf8(isolate_, text.data(), v8::NewStringType::kNormal,
+                                 static_cast<int>(text.size()))
+      .ToLocalChecked();
+}
+
+std::string JSStateWrapper::ToText(v8::Isolate* isolate, v8::Local<v8::Value> value) {
+  if (value.IsEmpty()) {
+    return "";
+  }
+  v8::TryCatch try_catch(isolate);
+  v8::Local<v8::String> text;
+  if (!value->ToString(isolate->GetCurrentContext()).ToLocal(&text)) {
+    return "";
+  }
+  v8::String::Utf8Value utf8(isolate, text);
+  return *utf8 == nullptr ? std::string() : std::string(*utf8, utf8.length());
+}
+
+void JSStateWrapper::Initialise() {
+  v8::V8::InitializeICU();
+  platform_ = v8::platform::NewDefaultPlatform(0);
+  v8::V8::InitializePlatform(platform_.get());
+  v8::V8::Initialize();
+
+  v8::Isolate::CreateParams params;
+  array_buffer_allocator_ = v8::ArrayBuffer::Allocator::NewDefaultAllocator();
+  params.array_buffer_allocator = array_buffer_allocator_;
+  isolate_ = v8::Isolate::New(params);
+  isolate_->Enter();
+  g_alive = true;
+  {
+    v8::HandleScope scope(isolate_);
+    v8::Local<v8::ObjectTemplate> global = v8::ObjectTemplate::New(isolate_);
+    global_.Reset(isolate_, global);
+    v8::Local<v8::Context> ctx = v8::Context::New(isolate_, nullptr, global);
+    context_.Reset(isolate_, ctx);
+    ctx->Enter();
+    pointer_key_.Reset(isolate_, v8::Private::ForApi(isolate_, NewString("__ptr")));
+    RegisterGlobalFunctions();
+    RegisterAll();
+  }
+  initialised_ = true;
+  Log(LogSeverity::Success, "Succesfully initialised the JavaScript state");
+}
+
+v8::Local<v8::Context> JSStateWrapper::context() {
+  return v8::Local<v8::Context>::New(isolate_, context_);
+}
+
+v8::Local<v8::Object> JSStateWrapper::Global() { return context()->Global(); }
+
+v8::Local<v8::Private> JSStateWrapper::PointerKey() {
+  return v8::Local<v8::Private>::New(isolate_, pointer_key_);
+}
+
+void JSStateWrapper::RegisterGlobal(const std::string& name, const v8::Local<v8::Value>& value) {
+  SetProperty(Global(), name, value);
+}
+
+void JSStateWrapper::SetProperty(v8::Local<v8::Object> object, const std::string& name,
+                                 const v8::Local<v8::Value>& value) {
+  object->Set(context(), NewString(name), value).Check();
+}
+
+void JSStateWrapper::RegisterGlobalFunctions() {
+  v8::Local<v8::Context> ctx = context();
+  RegisterGlobal("require",
+                 v8::Function::New(ctx, JSRequire, NewString("require")).ToLocalChecked());
+  RegisterGlobal("assert",
+                 v8::Function::New(ctx, JSAssert, NewString("assert")).ToLocalChecked());
+}
+
+void JSStateWrapper::RegisterFunctions(const JSFunctionRegister* rows, const int& count,
+                                       v8::Local<v8::Object>& object) {
+  v8::Local<v8::Context> ctx = context();
+  for (int i = 0; i < count; ++i) {
+    v8::Local<v8::Function> function =
+        v8::Function::New(ctx, rows[i].callback, NewString(rows[i].name)).ToLocalChecked();
+    function->SetName(NewString(rows[i].name));
+    object->Set(ctx, NewString(rows[i].name), function).Check();
+  }
+}
+
+void JSStateWrapper::RegisterFunctions(const JSFunctionRegister* rows, const int& count,
+                                       v8::Local<v8::ObjectTemplate>& prototype) {
+  for (int i = 0; i < count; ++i) {
+    prototype->Set(NewString(rows[i].name),
+                   v8::FunctionTemplate::New(isolate_, rows[i].callback, NewString(rows[i].name)));
+  }
+}
+
+void JSStateWrapper::ToStringCallback(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  args.GetReturnValue().Set(args.Data());
+}
+
+void JSStateWrapper::CompileAndRun(const std::string& path, const bool& reloading) {
+  v8::HandleScope scope(isolate_);
+  v8::Context::Scope context_scope(context());
+  const std::string full_path = Game::Instance()->src_directory() + "/" + path;
+  TextFile file;
+  if (!file.Open(full_path)) {
+    Assert("The file '" + path + "' could not be opened!", "JSStateWrapper::CompileAndRun", 132);
+  }
+  CompileRuntime(file.Read(), path);
+  if (!reloading) {
+    ContentManager::Instance()->Process(ContentCommand::Load, ContentTypes::Script, path);
+  }
+}
+
+void JSStateWrapper::CompileRuntime(const std::string& source, const std::string& name) {
+  v8::HandleScope scope(isolate_);
+  v8::Local<v8::Context> ctx = context();
+  v8::Context::Scope context_scope(ctx);
+  v8::TryCatch try_catch(isolate_);
+  v8::ScriptOrigin origin(isolate_, NewString(name));
+  v8::Local<v8::Script> script;
+  v8::Local<v8::Value> result;
+  if (!v8::Script::Compile(ctx, NewString(source), &origin).ToLocal(&script) ||
+      !script->Run(ctx).ToLocal(&result)) {
+    std::string text;
+    if (GetException(&try_catch, &text)) {
+      Log(LogSeverity::Error, text);
+    }
+  }
+}
+
+bool JSStateWrapper::GetException(v8::TryCatch* try_catch, std::string* out) {
+  v8::HandleScope scope(isolate_);
+  v8::Local<v8::Context> ctx = context();
+  v8::Local<v8::Message> message = try_catch->Message();
+  if (message.IsEmpty()) {
+    return false;
+  }
+  std::string text = "\n\n";
+  v8::Local<v8::String> source_line;
+  std::string line;
+  if (message->GetSourceLine(ctx).ToLocal(&source_line)) {
+    line = ToText(isolate_, source_line);
+  }
+  for (char c : line) {
+    if (c != '\t') {
+      text += c;
+    }
+  }
+  text += "\n";
+  const int start = message->GetStartColumn(ctx).FromMaybe(0);
+  const int end = message->GetEndColumn(ctx).FromMaybe(0);
+  text.append(static_cast<size_t>(std::max(start, 0)), ' ');
+  if (end > start) {
+    text.append(static_cast<size_t>(end - start), '^');
+  }
+  text += "\n\t";
+  std::string stack;
+  v8::Local<v8::Value> stack_value;
+  if (try_catch->StackTrace(ctx).ToLocal(&stack_value) && stack_value->IsString()) {
+    stack = ToText(isolate_, stack_value);
+  }
+  if (stack.empty()) {
+    return false;
+  }
+  text += stack + "\n";
+  *out = text;
+  return true;
+}
+
+std::string JSStateWrapper::StackTrace(const int& frames) {
+  v8::HandleScope scope(isolate_);
+  v8::Local<v8::StackTrace> trace =
+      v8::StackTrace::CurrentStackTrace(isolate_, frames, v8::StackTrace::kOverview);
+  std::string text;
+  for (int i = 0; i < trace->GetFrameCount(); ++i) {
+    v8::Local<v8::StackFrame> frame = trace->GetFrame(isolate_, i);
+    text += "\n\tat " + ToText(isolate_, frame->GetFunctionName()) + " (" +
+            ToText(isolate_, frame->GetScriptName()) + ":" +
+            std::to_string(frame->GetLineNumber()) + ":" + std::to_string(frame->GetColumn()) +
+            ")";
+  }
+  return text + "\n";
+}
+
+void JSStateWrapper::CollectGarbage() {
+  Log(LogSeverity::Info, "Collecting all JavaScript garbage");
+  {
+    v8::HandleScope scope(isolate_);
+    v8::Local<v8::Context> ctx = context();
+    v8::Local<v8::Object> global = ctx->Global();
+    v8::Local<v8::Array> names;
+    if (global->GetPropertyNames(ctx).ToLocal(&names)) {
+      for (uint32_t i = 0; i < names->Length(); ++i) {
+        v8::Local<v8::Value> name;
+        if (names->Get(ctx, i).ToLocal(&name)) {
+          v8::TryCatch try_catch(isolate_);
+          (void)global->Set(ctx, name, v8::Undefined(isolate_));
+        }
+      }
+    }
+  }
+  Log(LogSeverity::Info, "Collected all JavaScript garbage");
+}
+
+void JSStateWrapper::IdleNotification(const double& milliseconds) {
+  if (!g_alive) {
+    return;
+  }
+  while (v8::platform::PumpMessageLoop(platform_.get(), isolate_)) {
+  }
+  isolate_->IdleNotificationDeadline(platform_->MonotonicallyIncreasingTime() +
+                                     milliseconds / 1000.0);
+}
+
+void JSStateWrapper::LowMemoryNotification() {
+  if (!g_alive) {
+    return;
+  }
+  isolate_->LowMemoryNotification();
+  while (v8::platform::PumpMessageLoop(platform_.get(), isolate_)) {
+  }
+}
+
+void JSStateWrapper::Destroy() {
+  g_ready = false;
+  SetStackTraceSource(nullptr);
+  Log(LogSeverity::Info, "Disposing V8 and its state");
+  CollectGarbage();
+  // Top-level let, const and class bindings live in the context, not on the global object:
+  // the context has to go before the last collection can reach what they hold.
+  {
+    v8::HandleScope scope(isolate_);
+    context()->Exit();
+  }
+  context_.Reset();
+  global_.Reset();
+  pointer_key_.Reset();
+  LowMemoryNotification();
+  isolate_->Exit();
+  isolate_->Dispose();
+  isolate_ = nullptr;
+  g_alive = false;
+  v8::V8::Dispose();
+  v8::V8::DisposePlatform();
+  platform_.reset();
+  delete array_buffer_allocator_;
+  array_buffer_allocator_ = nullptr;
+  initialised_ = false;
+  DestroyRemainingScriptObjects();
+  Log(LogSeverity::Info, "Disposed V8 and its state");
+}
+
+void JSStateWrapper::AdoptScriptObject(JSObject* object,
+                                       const v8::FunctionCallbackInfo<v8::Value>& args) {
+  v8::Local<v8::Object> receiver = args.This();
+  object->object_.Reset(isolate_, receiver);
+  object->object_.SetWeak(object, WeakCallback, v8::WeakCallbackType::kParameter);
+  receiver->SetPrivate(context(), PointerKey(), v8::External::New(isolate_, object)).Check();
+  script_objects_.insert(object);
+  isolate_->AdjustAmountOfExternalAllocatedMemory(8);
+}
+
+void JSStateWrapper::WeakCallback(const v8::WeakCallbackInfo<JSObject>& data) {
+  // The first pass may only drop the handle; the engine object goes in the second pass.
+  data.GetParameter()->object_.Reset();
+  data.SetSecondPassCallback(SecondPassCallback);
+}
+
+void JSStateWrapper::SecondPassCallback(const v8::WeakCallbackInfo<JSObject>& data) {
+  JSStateWrapper* state = Instance();
+  state->ReleaseScriptObject(data.GetParameter());
+  if (state->isolate_ != nullptr) {
+    state->isolate_->AdjustAmountOfExternalAllocatedMemory(-8);
+  }
+}
+
+void JSStateWrapper::ReleaseScriptObject(JSObject* object) {
+  if (script_objects_.erase(object) == 0) {
+    return;
+  }
+  AllocatedMemory::Destruct<JSObject>(object);
+}
+
+void JSStateWrapper::DestroyRemainingScriptObjects() {
+  // What V8 still held when it was disposed belonged to scripts that are gone now; the
+  // engine releases those objects itself so the leak check sees only the engine's own.
+  while (!script_objects_.empty()) {
+    JSObject* object = *script_objects_.begin();
+    script_objects_.erase(script_objects_.begin());
+    AllocatedMemory::Destruct<JSObject>(object);
+  }
+}
+
+void JSStateWrapper::JSRequire(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (!wrapper.Check("S")) {
+    return;
+  }
+  JSStateWrapper* state = Instance();
+  const std::string name = wrapper.GetValue<std::string>(0, "undefined");
+  if (state->required_.count(name) != 0) {
+    return;
+  }
+  if (state->requiring_.count(name) != 0) {
+    Log(LogSeverity::Warning, "'" + name + "' is already being required, skipping the cycle");
+    return;
+  }
+  state->requiring_.insert(name);
+  state->CompileAndRun(name + ".js", false);
+  state->requiring_.erase(name);
+  state->required_[name] = true;
+}
+
+void JSStateWrapper::JSAssert(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (wrapper.Check("BS") && wrapper.GetValue<bool>(0, false)) {
+    return;
+  }
+  Assert(wrapper.GetValue<std::string>(1, "Assertion failed"), "JSStateWrapper::JSAssert", 377);
+}
+
+}  // namespace moxtrell

@@ -1,0 +1,140 @@
+// The engine's one V8 instance: platform, isolate, context, script files, exceptions and traces.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_set>
+
+#include <v8.h>
+#include <libplatform/libplatform.h>
+
+#include "core/AllocatedMemory.h"
+#include "core/Log.h"
+#include "js/JSObject.h"
+
+namespace moxtrell {
+
+class JSStateWrapper {
+ public:
+  static JSStateWrapper* Instance();
+
+  JSStateWrapper() = default;
+  ~JSStateWrapper() = default;
+
+  v8::Isolate* isolate() const { return isolate_; }
+  bool initialised() const { return initialised_; }
+
+  void Initialise();
+  static void set_ready();
+  static bool ready();
+  // False before Initialise and after Destroy: nothing may touch V8 then.
+  static bool alive();
+
+  void CompileAndRun(const std::string& path, const bool& reloading);
+  void CompileRuntime(const std::string& source, const std::string& name);
+  bool GetException(v8::TryCatch* try_catch, std::string* out);
+  std::string StackTrace(const int& frames);
+
+  v8::Local<v8::Context> context();
+  v8::Local<v8::Object> Global();
+  void RegisterGlobal(const std::string& name, const v8::Local<v8::Value>& value);
+  void SetProperty(v8::Local<v8::Object> object, const std::string& name,
+                   const v8::Local<v8::Value>& value);
+  void CollectGarbage();
+  void Destroy();
+
+  // Lets V8 run idle-time collection and the tasks it posted (second-pass weak callbacks).
+  void IdleNotification(const double& milliseconds);
+  // A full collection now; weak callbacks delete the engine objects of collected script objects.
+  void LowMemoryNotification();
+
+  // Registration (see JSRegisterAll.cpp for the global order).
+  void RegisterAll();
+  template <typename T>
+  void RegisterSingleton(const std::string& name);
+  template <typename T>
+  void RegisterConstructor(const std::string& name);
+  void RegisterFunctions(const JSFunctionRegister* rows, const int& count,
+                         v8::Local<v8::Object>& object);
+  void RegisterFunctions(const JSFunctionRegister* rows, const int& count,
+                         v8::Local<v8::ObjectTemplate>& prototype);
+
+  // The key under which a script object keeps its engine object.
+  v8::Local<v8::Private> PointerKey();
+  // Engine objects that scripts constructed and V8 has not yet collected.
+  size_t script_object_count() const { return script_objects_.size(); }
+
+  v8::Local<v8::String> NewString(const std::string& text);
+  static std::string ToText(v8::Isolate* isolate, v8::Local<v8::Value> value);
+
+ private:
+  template <typename T>
+  static void New(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void WeakCallback(const v8::WeakCallbackInfo<JSObject>& data);
+  static void SecondPassCallback(const v8::WeakCallbackInfo<JSObject>& data);
+  static void ToStringCallback(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSRequire(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSAssert(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static std::string LogStackTrace();
+
+  void RegisterGlobalFunctions();
+  void AdoptScriptObject(JSObject* object, const v8::FunctionCallbackInfo<v8::Value>& args);
+  void ReleaseScriptObject(JSObject* object);
+  void DestroyRemainingScriptObjects();
+
+  v8::Isolate* isolate_ = nullptr;
+  v8::Persistent<v8::Context> context_;
+  v8::Persistent<v8::ObjectTemplate> global_;
+  std::unique_ptr<v8::Platform> platform_;
+  v8::ArrayBuffer::Allocator* array_buffer_allocator_ = nullptr;
+  v8::Persistent<v8::Private> pointer_key_;
+  bool initialised_ = false;
+  std::map<std::string, bool> required_;
+  // Names whose file is running right now: a require cycle stops here instead of recursing.
+  std::set<std::string> requiring_;
+  std::unordered_set<JSObject*> script_objects_;
+};
+
+template <typename T>
+void JSStateWrapper::RegisterSingleton(const std::string& name) {
+  v8::HandleScope scope(isolate_);
+  v8::Local<v8::Context> ctx = context();
+  v8::Local<v8::Object> object = v8::Object::New(isolate_);
+  T::RegisterFunctions(object);
+  v8::Local<v8::Function> to_string =
+      v8::Function::New(ctx, ToStringCallback, NewString(name)).ToLocalChecked();
+  object->Set(ctx, NewString("toString"), to_string).Check();
+  RegisterGlobal(name, object);
+}
+
+template <typename T>
+void JSStateWrapper::RegisterConstructor(const std::string& name) {
+  v8::HandleScope scope(isolate_);
+  v8::Local<v8::Context> ctx = context();
+  v8::Local<v8::FunctionTemplate> tmpl =
+      v8::FunctionTemplate::New(isolate_, New<T>, NewString(name));
+  v8::Local<v8::ObjectTemplate> prototype = tmpl->PrototypeTemplate();
+  T::RegisterFunctions(prototype);
+  prototype->Set(NewString("toString"),
+                 v8::FunctionTemplate::New(isolate_, ToStringCallback, NewString(name)));
+  tmpl->SetClassName(NewString(name));
+  RegisterGlobal(name, tmpl->GetFunction(ctx).ToLocalChecked());
+}
+
+template <typename T>
+void JSStateWrapper::New(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSStateWrapper* state = Instance();
+  if (!args.IsConstructCall()) {
+    // Without new the receiver is the global object (or whatever the caller chose): an
+    // engine object attached there would never be collected.
+    Log(LogSeverity::Error, "(" + ToText(state->isolate_, args.Data()) +
+                                ") The constructor must be called with 'new'");
+    return;
+  }
+  T* object = AllocatedMemory::Construct<T>(args);
+  state->AdoptScriptObject(object, args);
+}
+
+}  // namespace moxtrell

@@ -1,0 +1,23 @@
+// Text files with Windows line ends on disk: CR LF is read as LF and LF is saved as CR LF.
+#pragma once
+
+#include <string>
+
+#include "platform/ITextFileBase.h"
+
+namespace moxtrell {
+
+class Win32TextFile : public ITextFileBase {
+ public:
+  bool Open(const std::string& path) override;
+  std::string Read() override;
+  bool Save(const std::string& path, const std::string& text) override;
+
+ private:
+  std::string path_ = "undefined";
+  bool opened_ = false;
+};
+
+class TextFile final : public Win32TextFile {};
+
+}  // namespace moxtrell

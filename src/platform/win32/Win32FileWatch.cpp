@@ -1,0 +1,88 @@
+// Polling file watch on POSIX file times.
+#include "platform/win32/Win32FileWatch.h"
+
+#include <sys/stat.h>
+
+#include "content/ContentManager.h"
+#include "core/Game.h"
+#include "core/SharedPtr.h"
+
+namespace moxtrell {
+
+Win32FileWatch* Win32FileWatch::Instance() {
+  static SharedPtr<Win32FileWatch> instance(AllocatedMemory::Construct<Win32FileWatch>());
+  return instance.get();
+}
+
+bool Win32FileWatch::GetLastWriteTime(const std::string& path, FileTime& time) {
+  struct stat info {};
+  const std::string full_path = Game::Instance()->src_directory() + "/" + path;
+  if (stat(full_path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return false;
+  }
+  time = static_cast<FileTime>(info.st_mtim.tv_sec) * 10000000ull +
+         static_cast<FileTime>(info.st_mtim.tv_nsec) / 100ull;
+  return true;
+}
+
+bool Win32FileWatch::Add(const std::string& path, const ContentTypes& type) {
+  FileTime time = 0;
+  if (!GetLastWriteTime(path, time)) {
+    Log(LogSeverity::Error,
+        "Could not add '" + path + "' to the file watch, file will not be hot reloaded");
+    return false;
+  }
+  if (files_.count(path) != 0) {
+    Log(LogSeverity::Warning, "File '" + path +
+                                  "' was already added to the file watch earlier, file will "
+                                  "still be hot reloaded");
+    return true;
+  }
+  WatchedFile file;
+  file.path = path;
+  file.type = type;
+  file.last_write_ = time;
+  pending_adds_.push_back(file);
+  return true;
+}
+
+void Win32FileWatch::Remove(const std::string& path) {
+  if (files_.count(path) == 0) {
+    Log(LogSeverity::Error,
+        "Attempted to remove file '" + path + "' from the file watch, but it was never added");
+    return;
+  }
+  pending_removals_.push_back(path);
+}
+
+void Win32FileWatch::Update() {
+  const FileTime now = static_cast<FileTime>(Game::Now());
+  for (auto& entry : files_) {
+    WatchedFile& file = entry.second;
+    FileTime time = 0;
+    if (!GetLastWriteTime(file.path, time) || time == file.last_write_) {
+      continue;
+    }
+    if (time <= now && now - time < kSettleTicks) {
+      continue;  // still being written, or just finished: looked at again next frame
+    }
+    file.last_write_ = time;
+    last_changed_ = file.path;
+    ContentManager::Instance()->Process(ContentCommand::Reload, file.type, file.path);
+    Game::Instance()->Notify(GameNotifications::Reload);
+  }
+}
+
+void Win32FileWatch::Process() {
+  while (!pending_adds_.empty()) {
+    WatchedFile file = pending_adds_.front();
+    pending_adds_.pop_front();
+    files_.emplace(file.path, file);
+  }
+  while (!pending_removals_.empty()) {
+    files_.erase(pending_removals_.front());
+    pending_removals_.pop_front();
+  }
+}
+
+}  // namespace moxtrell

@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Runs the engine on one end-to-end case folder and checks what it printed and wrote.
+
+A case is a folder with a main.js (and any content it needs) and a case.json:
+  args        extra command-line words after -src_directory (default [])
+  exit        expected exit status (default 0)
+  in_order    substrings that must appear in standard output, each after the previous one
+  present     substrings that must appear anywhere
+  absent      substrings that must not appear
+  ends_with   text that standard output must end with (after stripping trailing white space)
+  count       {substring: n}: how often a substring must appear
+  env         extra environment variables
+  timeout     seconds before the run counts as hung (default 60)
+  serial      run alone (cases that send real input to the window)
+A driver.py beside it may define drive(ctx), called while the engine runs, and check(ctx),
+called after it ends; ctx has .proc, .game (the copied game folder), .output() and .wait_for().
+
+By hand: python3 tests/e2e/run_case.py tests/e2e/<case> --engine build/moxtrell
+"""
+import argparse
+import importlib.util
+import json
+import os
+import shutil
+import subprocess
+import sys
+import threading
+import time
+
+
+class Context:
+    def __init__(self, proc, game, case_dir):
+        self.proc = proc
+        self.game = game
+        self.case_dir = case_dir
+        self._chunks = []
+        self._lock = threading.Lock()
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        for raw in iter(lambda: self.proc.stdout.read1(65536), b""):
+            with self._lock:
+                self._chunks.append(raw)
+
+    def output(self):
+        with self._lock:
+            return b"".join(self._chunks).decode("utf-8", "replace")
+
+    def wait_for(self, text, timeout=30.0, after=0):
+        """Waits until text appears in the output past offset after; returns its end offset."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            out = self.output()
+            at = out.find(text, after)
+            if at >= 0:
+                return at + len(text)
+            if self.proc.poll() is not None:
+                self._reader.join(2)
+                out = self.output()
+                at = out.find(text, after)
+                if at >= 0:
+                    return at + len(text)
+                raise AssertionError("engine exited before printing %r" % text)
+            time.sleep(0.02)
+        raise AssertionError("timed out waiting for %r" % text)
+
+    def finish(self, timeout):
+        try:
+            self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            raise AssertionError("engine did not exit within %s s" % timeout)
+        self._reader.join(5)
+
+
+def load_driver(case_dir):
+    path = os.path.join(case_dir, "driver.py")
+    if not os.path.exists(path):
+        return None
+    spec = importlib.util.spec_from_file_location("driver", path)
+    module = importlib.util.module_from_spec(spec)
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    spec.loader.exec_module(module)
+    return module
+
+
+def check_output(case, out):
+    failures = []
+    pos = 0
+    for text in case.get("in_order", []):
+        at = out.find(text, pos)
+        if at < 0:
+            failures.append("missing (in order after offset %d): %r" % (pos, text))
+        else:
+            pos = at + len(text)
+    for text in case.get("present", []):
+        if text not in out:
+            failures.append("missing: %r" % text)
+    for text in case.get("absent", []):
+        if text in out:
+            failures.append("unexpected: %r" % text)
+    for text, n in case.get("count", {}).items():
+        if out.count(text) != n:
+            failures.append("expected %d of %r, found %d" % (n, text, out.count(text)))
+    if "ends_with" in case and not out.rstrip().endswith(case["ends_with"].rstrip()):
+        failures.append("output does not end with %r" % case["ends_with"])
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case")
+    parser.add_argument("--engine", default="build/moxtrell")
+    parser.add_argument("--work", default="build/e2e")
+    args = parser.parse_args()
+
+    case_dir = os.path.abspath(args.case)
+    name = os.path.basename(case_dir.rstrip("/"))
+    with open(os.path.join(case_dir, "case.json")) as f:
+        case = json.load(f)
+
+    # The engine writes into its game folder (built-in shaders, script files), so it runs on a copy.
+    game = os.path.abspath(os.path.join(args.work, name))
+    shutil.rmtree(game, ignore_errors=True)
+    shutil.copytree(case_dir, game, ignore=shutil.ignore_patterns("case.json", "driver.py", "__pycache__"))
+    fonts = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fonts")
+    if os.path.isdir(fonts) and not os.path.exists(os.path.join(game, "fonts")):
+        shutil.copytree(fonts, os.path.join(game, "fonts"))
+
+    env = dict(os.environ)
+    env.setdefault("SDL_AUDIODRIVER", "dummy")
+    env.update({k: str(v).replace("{game}", game) for k, v in case.get("env", {}).items()})
+    command = [os.path.abspath(args.engine), "-src_directory", game] + [
+        str(a).replace("{game}", game) for a in case.get("args", [])]
+    proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                            stdin=subprocess.DEVNULL, cwd=game, env=env)
+    ctx = Context(proc, game, case_dir)
+    driver = load_driver(case_dir)
+    failures = []
+    try:
+        if driver is not None and hasattr(driver, "drive"):
+            driver.drive(ctx)
+        ctx.finish(case.get("timeout", 60))
+    except AssertionError as error:
+        failures.append(str(error))
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    out = ctx.output()
+    expected_exit = case.get("exit", 0)
+    if proc.returncode != expected_exit and not failures:
+        failures.append("exit status %s, expected %s" % (proc.returncode, expected_exit))
+    failures += check_output(case, out)
+    if not failures and driver is not None and hasattr(driver, "check"):
+        try:
+            driver.check(ctx)
+        except AssertionError as error:
+            failures.append("check: %s" % error)
+    if failures:
+        sys.stdout.write(out[-20000:])
+        sys.stdout.write("\n---- %s failed:\n%s\n" % (name, "\n".join(failures)))
+        return 1
+    print("%s passed" % name)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
