@@ -1,0 +1,1 @@
+var utilRuns = (typeof utilRuns === 'undefined' ? 0 : utilRuns) + 1;

@@ -1,0 +1,170 @@
+// The binding layer on a real V8: constructors, weak deletion, foreign receivers, argument checks.
+#include <gtest/gtest.h>
+
+#include "core/AllocatedMemory.h"
+#include "core/CVar.h"
+#include "core/Game.h"
+#include "js/JSStateWrapper.h"
+#include "js/JSWrapper.h"
+
+namespace moxtrell {
+namespace {
+
+int g_live_things = 0;
+
+class Thing : public JSObject {
+ public:
+  explicit Thing(const v8::FunctionCallbackInfo<v8::Value>& args)
+      : value_(JSWrapper(args).GetValue<double>(0, 0.0)) {
+    ++g_live_things;
+  }
+  ~Thing() override { --g_live_things; }
+
+  static void RegisterFunctions(v8::Local<v8::ObjectTemplate>& prototype) {
+    static const JSFunctionRegister rows[] = {{"value", JSValue}};
+    JSStateWrapper::Instance()->RegisterFunctions(rows, 1, prototype);
+  }
+
+ private:
+  static void JSValue(const v8::FunctionCallbackInfo<v8::Value>& args) {
+    JSWrapper wrapper(args);
+    Thing* self = wrapper.Self<Thing>();
+    if (self != nullptr) {
+      wrapper.ReturnNumber(self->value_);
+    }
+  }
+  double value_;
+};
+
+// Another class, so a Thing method called on an Other is a foreign receiver.
+class Other : public JSObject {
+ public:
+  explicit Other(const v8::FunctionCallbackInfo<v8::Value>&) {}
+  static void RegisterFunctions(v8::Local<v8::ObjectTemplate>&) {}
+};
+
+// V8 starts once per process: one state for every test here, torn down at the end.
+class ScriptEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    char program[] = "./unit_js";
+    char* argv[] = {program};
+    CVar::Instance()->ParseCommandLine(1, argv);
+    Game::Instance();
+    JSStateWrapper* state = JSStateWrapper::Instance();
+    state->Initialise();
+    state->RegisterConstructor<Thing>("Thing");
+    state->RegisterConstructor<Other>("Other");
+    JSStateWrapper::set_ready();
+  }
+  void TearDown() override {
+    // Objects still held by top-level bindings belong to the scripts: they go with V8.
+    EXPECT_GT(g_live_things, 0);
+    JSStateWrapper::Instance()->Destroy();
+    EXPECT_EQ(g_live_things, 0);
+    EXPECT_EQ(JSStateWrapper::Instance()->script_object_count(), 0u);
+  }
+};
+
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ScriptEnvironment);
+
+std::string RunScript(const std::string& source) {
+  testing::internal::CaptureStdout();
+  JSStateWrapper::Instance()->CompileRuntime(source, "test.js");
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST(JSBinding, CollectedScriptObjectsDeleteTheirEngineObjects) {
+  AllocatedMemory& memory = AllocatedMemory::Instance();
+  const uint32_t before = memory.allocations();
+  RunScript("(function () { var keep = []; for (var i = 0; i < 5000; ++i) keep.push(new Thing(i));"
+      " globalThis.total = keep.reduce(function (s, t) { return s + t.value(); }, 0); })();");
+  EXPECT_GT(g_live_things, 0);
+  JSStateWrapper::Instance()->LowMemoryNotification();
+  EXPECT_EQ(g_live_things, 0);
+  EXPECT_EQ(memory.allocations(), before);
+  EXPECT_EQ(JSStateWrapper::Instance()->script_object_count(), 0u);
+  EXPECT_EQ(RunScript("Log.info(String(total));"), "$ 12497500\n");
+}
+
+TEST(JSBinding, ForeignReceiversAndMissingNewAreRefused) {
+  const uint32_t before = AllocatedMemory::Instance().allocations();
+  const std::string out = RunScript(
+      "var m = Thing.prototype.value;"
+      "Log.info(String(m.call({})));"
+      "Log.info(String(m.call(new Other())));"
+      "Log.info(String(m.call(new Thing(7))));"
+      "var t = Thing(3); Log.info(String(t));");
+  EXPECT_NE(out.find("! ([object Object].value) Called on an object that this function does not "
+                     "belong to"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("! (Other.value) Called on an object"), std::string::npos) << out;
+  EXPECT_NE(out.find("$ 7\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("! (Thing) The constructor must be called with 'new'"), std::string::npos)
+      << out;
+  JSStateWrapper::Instance()->LowMemoryNotification();
+  EXPECT_EQ(AllocatedMemory::Instance().allocations(), before);
+}
+
+TEST(JSBinding, ToStringNamesEveryRegisteredClass) {
+  EXPECT_EQ(RunScript("Log.info(String(new Thing()) + ' ' + Game.toString() + ' ' + CVar);"),
+            "$ Thing Game CVar\n");
+}
+
+TEST(JSWrapper, ChecksAndConversions) {
+  struct Case {
+    const char* source;
+    const char* expected;
+  };
+  // Each line calls a probe through CVar.register/get-like paths: CVar.get checks "S".
+  const Case cases[] = {
+      {"CVar.get(5)", "(CVar.get) Expected 'string', but got 'number' for argument 1\n\t"},
+      {"CVar.get(null)", "Expected 'string', but got 'null' for argument 1"},
+      {"CVar.get([])", "Expected 'string', but got 'array' for argument 1"},
+      {"CVar.get(new String('x'))", "Expected 'string', but got 'object' for argument 1"},
+      {"CVar.get(function () {})", "Expected 'string', but got 'function' for argument 1"},
+      {"CVar.get()", "Expected 'string', but got 'undefined' for argument 1"},
+      {"Game.setTime('a')", "(Game.setTime) Expected 'number', but got 'string' for argument 1"},
+      {"Game.render(1, {})", "(Game.render) Expected 'object', but got 'number' for argument 1"},
+      {"Game.render({}, [])", "(Game.render) Expected 'object', but got 'array' for argument 2"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = RunScript(c.source);
+    EXPECT_NE(out.find(c.expected), std::string::npos) << c.source << "\n" << out;
+    EXPECT_NE(out.find("\tat  (test.js:1:"), std::string::npos) << c.source << "\n" << out;
+  }
+}
+
+TEST(JSState, ExceptionsCarryTheSourceLineAndCaret) {
+  const std::string out = RunScript("\t\tfoo();");
+  // The tabs leave the printed line but still count as columns before the caret.
+  EXPECT_NE(out.find("! \n\nfoo();\n  ^\n\tReferenceError: foo is not defined"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(RunScript("throw 'a string';"), "");
+  const std::string syntax = RunScript("var x = ;");
+  EXPECT_NE(syntax.find("var x = ;\n        ^\n\tSyntaxError"), std::string::npos) << syntax;
+}
+
+TEST(JSState, TopLevelBindingsKeepTheirObjectsUntilShutdown) {
+  RunScript("let kept = new Thing(1); const also = [new Thing(2)]; class Holder {};"
+            "Holder.thing = new Thing(3);");
+  JSStateWrapper::Instance()->LowMemoryNotification();
+  EXPECT_GE(g_live_things, 3);
+}
+
+TEST(JSState, StackTracesKeepTheInnermostTwentyFrames) {
+  const std::string out =
+      RunScript("function f(n) { if (n == 0) { Log.error('deep'); return; } f(n - 1); } f(24);");
+  size_t frames = 0;
+  for (size_t at = out.find("\tat f (test.js:1:"); at != std::string::npos;
+       at = out.find("\tat f (test.js:1:", at + 1)) {
+    ++frames;
+  }
+  EXPECT_EQ(frames, 20u) << out;
+  EXPECT_EQ(out.rfind("! deep\n", 0), 0u) << out;
+}
+
+}  // namespace
+}  // namespace moxtrell
