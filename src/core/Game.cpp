@@ -156,7 +156,9 @@ void Game::Render(D3D11Camera* camera, D3D11RenderTarget* target) {
     Log(LogSeverity::Warning,
         "No camera was set from rendering, rendering non-ui elements will fail");
   }
-  render_device_->QueueRender(camera, target);
+  if (render_device_ != nullptr) {
+    render_device_->QueueRender(camera, target);
+  }
 }
 
 // Script functions.
