@@ -1,0 +1,83 @@
+// The one font atlas: an RGBA image that every glyph of every font is packed into with a
+// skyline bottom-left packer, so that all text draws from a single texture.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/SharedPtr.h"
+
+namespace moxtrell {
+
+// One horizontal segment of the skyline: columns x to x + width - 1 are free from row y down
+// (row 0 is the top).
+struct SkylineNode {
+  int32_t x;
+  int32_t y;
+  int32_t width;
+};
+
+// A rectangle of the atlas, its top-left corner at column x, row y.
+struct FontAtlasRegion {
+  int32_t width;
+  int32_t height;
+  int32_t x;
+  int32_t y;
+
+  // GetRegion's answer when nothing fits: {0, 0, INT32_MAX, INT32_MAX}.
+  bool failed() const { return x == INT32_MAX && y == INT32_MAX; }
+};
+
+// The GPU side of the atlas. Every upload hands the whole image to it, and it replaces its
+// texture with a new one made from those pixels. The graphics code implements it; the atlas
+// itself only packs and keeps the pixels, so it works (and is tested) without a render device.
+class IFontAtlasTextureBase {
+ public:
+  virtual ~IFontAtlasTextureBase() = default;
+  // pixels: size x size pixels of four bytes (red, green, blue, alpha), row 0 first, rows
+  // row_pitch bytes apart. Valid only during the call.
+  virtual void Replace(const uint8_t* pixels, int size, int row_pitch) = 0;
+};
+
+class FontAtlas {
+ public:
+  // A depth of 3 (what the fonts ask for) is stored as 4: every pixel carries an alpha byte.
+  FontAtlas(const int& size, const uint8_t& depth);
+
+  // A free rectangle, or the failed region when nothing fits (the skyline is then unchanged).
+  FontAtlasRegion GetRegion(const int& width, const int& height);
+  // The row at which a rectangle of that size can sit with its left edge on node index's x,
+  // or INT32_MAX when it cannot.
+  int32_t Fit(int index, const int& width, const int& height) const;
+  // Joins neighbouring nodes of equal y.
+  void Merge();
+  // Copies a three-bytes-a-pixel image, rows pitch bytes apart, into the region; every written
+  // pixel becomes opaque. A region that touches the border is a fatal assertion.
+  void FillRegion(const FontAtlasRegion& region, const uint8_t* pixels, const int& pitch);
+  // Hands the pixels to the texture, which makes a new GPU texture from them.
+  void Upload();
+
+  // Takes ownership (the object must come from AllocatedMemory::Construct). Set before the
+  // first upload; until then uploads are only counted.
+  void set_texture(IFontAtlasTextureBase* texture);
+  // The current texture: a fatal assertion when none was set.
+  IFontAtlasTextureBase* texture() const { return texture_.get(); }
+
+  int32_t size() const { return size_; }
+  uint8_t depth() const { return depth_; }
+  int32_t used() const { return used_; }
+  int uploads() const { return uploads_; }
+  const std::vector<uint8_t>& data() const { return data_; }
+  const std::vector<SkylineNode>& nodes() const { return nodes_; }
+
+ private:
+  SharedPtr<IFontAtlasTextureBase> texture_;
+  int32_t size_;
+  std::vector<uint8_t> data_;
+  std::vector<SkylineNode> nodes_;
+  uint8_t depth_;
+  int32_t used_;
+  int uploads_ = 0;
+};
+
+}  // namespace moxtrell
