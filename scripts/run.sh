@@ -5,4 +5,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 game="${1:-$root/sample}"
 shift || true
 bash "$root/scripts/build.sh"
+# Without a sound card the game still runs, silently.
+if [ -z "${SDL_AUDIODRIVER:-}" ] && [ ! -d /dev/snd ]; then
+  export SDL_AUDIODRIVER=dummy
+fi
 exec "$root/build/moxtrell" -src_directory "$(cd "$game" && pwd)" -reload true "$@"
