@@ -1,4 +1,5 @@
 // The table of content loaders: one line per content type that has an item class.
+// Keep this file to the table alone: the content unit tests link a table of their own in its place.
 #include "content/ContentManager.h"
 #include "content/Vantle.h"
 

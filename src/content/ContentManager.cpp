@@ -29,8 +29,10 @@ void ContentManager::Load(const ContentTypes& type, const std::string& path) {
       return;
     }
     if (loading_.count(path) != 0) {
-      Log(LogSeverity::Warning,
-          "The file '" + path + "' is already being loaded, it cannot list itself");
+      // Only a vantle's Load loads further items, so this is a vantle that lists itself,
+      // directly or through the vantles it lists; loading it again would never end.
+      Log(LogSeverity::Error, "The vantle '" + path +
+                                  "' is still being loaded and cannot list itself, skipping");
       return;
     }
     Content* created = CreateContent(type);

@@ -38,6 +38,8 @@ class ContentManager : public JSObject {
 
   // Whether the path has an entry, without the error that Get logs.
   bool Has(const std::string& path) const { return content_.count(path) != 0; }
+  // Whether the path's Load is running (a vantle loading its list).
+  bool IsLoading(const std::string& path) const { return loading_.count(path) != 0; }
 
   static void RegisterFunctions(v8::Local<v8::Object>& object);
 

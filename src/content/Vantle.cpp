@@ -76,7 +76,13 @@ void Vantle::LoadItem(v8::Local<v8::Object> item, const uint32_t& index, const s
   const ContentTypes content_type =
       ContentManager::StringToContentType(JSStateWrapper::ToText(state->isolate(), type));
   const std::string target = JSStateWrapper::ToText(state->isolate(), item_path);
-  ContentManager::Instance()->Process(ContentCommand::Load, content_type, target);
+  ContentManager* manager = ContentManager::Instance();
+  manager->Process(ContentCommand::Load, content_type, target);
+  if (manager->IsLoading(target)) {
+    // A vantle that lists itself, or one that lists it: refused by the manager, and not
+    // recorded, so unloading an inner vantle never unloads the one that contains it.
+    return;
+  }
   auto list = items_.find(static_cast<int>(content_type));
   if (list != items_.end()) {
     list->second.push_back(target);

@@ -1,5 +1,6 @@
 // Every global script object and constructor, registered in the fixed global order.
 #include "content/ContentManager.h"
+#include "content/IOManager.h"
 #include "core/CVar.h"
 #include "core/Game.h"
 #include "core/LogFunctions.h"
@@ -16,6 +17,7 @@ void JSStateWrapper::RegisterAll() {
   RegisterSingleton<Keyboard>("Keyboard");
   RegisterSingleton<Mouse>("Mouse");
   RegisterSingleton<ContentManager>("ContentManager");
+  RegisterSingleton<IOManager>("IO");
 }
 
 }  // namespace moxtrell

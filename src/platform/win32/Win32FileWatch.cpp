@@ -38,11 +38,13 @@ bool Win32FileWatch::Add(const std::string& path, const ContentTypes& type) {
                                   "still be hot reloaded");
     return true;
   }
-  WatchedFile file;
-  file.path = path;
-  file.type = type;
-  file.last_write_ = time;
-  pending_adds_.push_back(file);
+  if (pending_paths_.insert(path).second) {
+    WatchedFile file;
+    file.path = path;
+    file.type = type;
+    file.last_write_ = time;
+    pending_adds_.push_back(file);
+  }
   return true;
 }
 
@@ -79,6 +81,7 @@ void Win32FileWatch::Process() {
     pending_adds_.pop_front();
     files_.emplace(file.path, file);
   }
+  pending_paths_.clear();
   while (!pending_removals_.empty()) {
     files_.erase(pending_removals_.front());
     pending_removals_.pop_front();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/IFileWatchBase.h"
@@ -39,6 +40,9 @@ class Win32FileWatch : public IFileWatchBase {
  private:
   std::map<std::string, WatchedFile> files_;
   std::deque<WatchedFile> pending_adds_;
+  // Paths in pending_adds_. Without hot reloading the queue is never applied, so a path loaded
+  // again and again is queued once; Process would keep only its first record anyway.
+  std::set<std::string> pending_paths_;
   std::deque<std::string> pending_removals_;
   std::string last_changed_;
 };

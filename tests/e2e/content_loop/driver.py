@@ -1,0 +1,21 @@
+"""Samples the engine's resident memory between two points of the load-and-unload loop."""
+
+
+def rss_kib(ctx):
+    try:
+        with open("/proc/%d/status" % ctx.proc.pid) as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError as error:
+        raise AssertionError("could not read the engine's memory: %s" % error)
+    raise AssertionError("no VmRSS")
+
+
+def drive(ctx):
+    at = ctx.wait_for("$ frame 500", timeout=120)
+    first = rss_kib(ctx)
+    ctx.wait_for("$ frame 2500", timeout=120, after=at)
+    last = rss_kib(ctx)
+    # Two thousand frames of loads and unloads; the V8 heap may still grow a step.
+    assert last - first < 8192, "resident memory grew from %d KiB to %d KiB" % (first, last)

@@ -1,0 +1,301 @@
+// The content manager's bookkeeping on real files and a real V8: deferred unloads, reloads in
+// place, vantle nesting and self-listing, and the file watch's polling rules.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/time.h>
+
+#include "content/ContentManager.h"
+#include "content/Vantle.h"
+#include "core/AllocatedMemory.h"
+#include "core/CVar.h"
+#include "core/Game.h"
+#include "js/JSStateWrapper.h"
+#include "platform/win32/Win32FileWatch.h"
+
+namespace moxtrell {
+
+namespace {
+
+int g_live_items = 0;
+
+// Stands in for the item classes that are not written yet; it counts its loads.
+class CountedItem : public Content {
+ public:
+  explicit CountedItem(const ContentTypes& type) : Content(type) { ++g_live_items; }
+  ~CountedItem() override { --g_live_items; }
+  void Load(const std::string& path) override { ++loads_; }
+  int loads_ = 0;
+};
+
+}  // namespace
+
+// This binary's loader table, linked instead of the engine's: textures and materials are
+// counted items, vantles are real.
+Content* CreateContent(const ContentTypes& type) {
+  switch (type) {
+    case ContentTypes::Texture:
+    case ContentTypes::Material: return AllocatedMemory::Construct<CountedItem>(type);
+    case ContentTypes::Vantle: return AllocatedMemory::Construct<Vantle>();
+    default: return nullptr;
+  }
+}
+
+namespace {
+
+std::string GameDir() { return ::testing::TempDir() + "content_game"; }
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(GameDir() + "/" + path, std::ios::binary) << text;
+}
+
+// Sets a file's last-write time to now plus an offset in seconds.
+void SetFileTime(const std::string& path, const double& offset) {
+  timeval now {};
+  gettimeofday(&now, nullptr);
+  const double when = now.tv_sec + now.tv_usec / 1e6 + offset;
+  timeval times[2];
+  for (timeval& t : times) {
+    t.tv_sec = static_cast<time_t>(when);
+    t.tv_usec = static_cast<suseconds_t>((when - t.tv_sec) * 1e6);
+  }
+  ASSERT_EQ(utimes((GameDir() + "/" + path).c_str(), times), 0) << path;
+}
+
+class ContentEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    mkdir(GameDir().c_str(), 0755);
+    std::string dir = GameDir();
+    char program[] = "./unit_content";
+    char flag[] = "-src_directory";
+    char* argv[] = {program, flag, dir.data()};
+    CVar::Instance()->ParseCommandLine(3, argv);
+    // Game before the manager, as at start-up, so a vantle deleted with the manager still
+    // finds the game.
+    Game::Instance();
+    ContentManager::Instance();
+    Win32FileWatch::Instance();
+    JSStateWrapper::Instance()->Initialise();
+  }
+  void TearDown() override {
+    Game::Instance()->started() = false;
+    JSStateWrapper::Instance()->Destroy();
+  }
+};
+
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ContentEnvironment);
+
+class ContentManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    allocations_ = AllocatedMemory::Instance().allocations();
+    testing::internal::CaptureStdout();
+  }
+  void TearDown() override {
+    if (capturing_) {
+      testing::internal::GetCapturedStdout();
+    }
+    // Whatever a test left behind leaves now, so the next test starts from an empty manager.
+    EndFrame();
+    EXPECT_EQ(g_live_items, 0);
+    EXPECT_EQ(AllocatedMemory::Instance().allocations(), allocations_);
+  }
+  std::string Output() {
+    capturing_ = false;
+    return testing::internal::GetCapturedStdout();
+  }
+  // The end of a frame with hot reloading on.
+  void EndFrame() {
+    manager_->ProcessUnloads();
+    watch_->Update();
+    watch_->Process();
+  }
+  void Expect(const std::string& out, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+      const size_t found = out.find(line + "\n", at);
+      ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << out;
+      at = found + line.size();
+    }
+  }
+
+  ContentManager* manager_ = ContentManager::Instance();
+  Win32FileWatch* watch_ = Win32FileWatch::Instance();
+  uint32_t allocations_ = 0;
+  bool capturing_ = true;
+};
+
+TEST_F(ContentManagerTest, UnloadedItemsStayInvalidUntilTheEndOfTheFrame) {
+  WriteFile("t.png", "texture");
+  manager_->Load(ContentTypes::Texture, "t.png");
+  CountedItem* item = manager_->Get<CountedItem>("t.png");
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->is_valid());
+  EXPECT_EQ(item->loads_, 1);
+
+  manager_->Unload(ContentTypes::Texture, "t.png");
+  EXPECT_EQ(manager_->Get<CountedItem>("t.png"), item);
+  EXPECT_FALSE(item->is_valid());
+  // Loading the path again in the same frame finds the old entry, which then leaves.
+  manager_->Load(ContentTypes::Texture, "t.png");
+  EXPECT_EQ(g_live_items, 1);
+  manager_->ProcessUnloads();
+  EXPECT_EQ(g_live_items, 0);
+  EXPECT_FALSE(manager_->Has("t.png"));
+  EXPECT_EQ(manager_->Get<CountedItem>("t.png"), nullptr);
+  Expect(Output(), {
+      "$ Loading file 't.png'", "$ Loaded file 't.png'", "$ Unloading file 't.png'",
+      "$ Unloaded file 't.png'", "$ Loading file 't.png'", "? The file 't.png' was already loaded",
+      "! Could not find content 't.png', are you sure it's been loaded correctly?"});
+}
+
+TEST_F(ContentManagerTest, MismatchedTypesAndMissingPathsLeaveItemsAlone) {
+  WriteFile("m.mat", "{}");
+  manager_->Load(ContentTypes::Material, "m.mat");
+  manager_->Unload(ContentTypes::Vantle, "m.mat");
+  manager_->Unload(ContentTypes::Texture, "m.mat");
+  manager_->Unload(ContentTypes::Script, "main.js");
+  manager_->Load(ContentTypes::Texture, "m.mat");
+  EndFrame();
+  ASSERT_TRUE(manager_->Has("m.mat"));
+  EXPECT_TRUE(manager_->Get<CountedItem>("m.mat")->is_valid());
+  EXPECT_EQ(manager_->Get<Vantle>("m.mat"), nullptr);
+  manager_->Unload(ContentTypes::Material, "m.mat");
+  const std::string out = Output();
+  Expect(out, {
+      "$ Unloading vantle 'm.mat'",
+      "! The specified file type does not match the type of the loaded file 'm.mat'",
+      "$ Unloading file 'm.mat'",
+      "! The specified file type does not match the type of the loaded file 'm.mat'",
+      "! Attempted to unload a file that hasn't been loaded 'main.js'",
+      "? The file 'm.mat' was already loaded", "$ Unloaded file 'm.mat'"});
+  EXPECT_EQ(out.find("Unloaded vantle 'm.mat'"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Could not find content"), std::string::npos) << out;
+}
+
+TEST_F(ContentManagerTest, ReloadKeepsTheObjectAndSkipsPathsWithoutAnEntry) {
+  WriteFile("r.png", "texture");
+  manager_->Load(ContentTypes::Texture, "r.png");
+  CountedItem* item = manager_->Get<CountedItem>("r.png");
+  manager_->Process(ContentCommand::Reload, ContentTypes::Material, "r.png");
+  EXPECT_EQ(manager_->Get<CountedItem>("r.png"), item);
+  EXPECT_EQ(item->loads_, 2);
+  // Unloaded in the frame in which the file changed: the watch still reports it.
+  manager_->Unload(ContentTypes::Texture, "r.png");
+  manager_->ProcessUnloads();
+  manager_->Process(ContentCommand::Reload, ContentTypes::Texture, "r.png");
+  manager_->Process(ContentCommand::Reload, ContentTypes::Texture, "never.png");
+  manager_->Process(static_cast<ContentCommand>(7), ContentTypes::Texture, "r.png");
+  const std::string out = Output();
+  EXPECT_EQ(out.find("Hot reloaded file 'r.png'"), out.rfind("Hot reloaded file 'r.png'")) << out;
+  EXPECT_NE(out.find("$ Hot reloaded file 'r.png'\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("never.png"), std::string::npos) << out;
+}
+
+TEST_F(ContentManagerTest, VantleItemsLoadFirstAndLeaveWithIt) {
+  WriteFile("a.png", "a");
+  WriteFile("b.png", "b");
+  WriteFile("inner.json", R"([{"type": "texture", "path": "b.png"}])");
+  WriteFile("outer.json", R"([{"type": "vantle", "path": "inner.json"},
+                              {"type": "texture", "path": "a.png"},
+                              {"type": "material", "path": "a.png"}])");
+  manager_->Load(ContentTypes::Vantle, "outer.json");
+  EXPECT_TRUE(manager_->Has("inner.json"));
+  EXPECT_EQ(g_live_items, 2);
+  CountedItem* a = manager_->Get<CountedItem>("a.png");
+  ASSERT_NE(a, nullptr);
+
+  manager_->Unload(ContentTypes::Vantle, "outer.json");
+  // Vantles leave at once; their items at the end of the frame.
+  EXPECT_FALSE(manager_->Has("outer.json"));
+  EXPECT_FALSE(manager_->Has("inner.json"));
+  EXPECT_FALSE(a->is_valid());
+  EXPECT_EQ(g_live_items, 2);
+  manager_->ProcessUnloads();
+  EXPECT_EQ(g_live_items, 0);
+  // "a.png" is recorded under texture and under material; the second unload meets the texture.
+  Expect(Output(), {
+      "$ Loading file 'outer.json'", "$ Loading file 'inner.json'", "$ Loaded file 'b.png'",
+      "$ Loaded file 'inner.json'", "$ Loaded file 'a.png'", "? The file 'a.png' was already loaded",
+      "$ Loaded file 'outer.json'", "$ Unloading vantle 'outer.json'",
+      "$ Unloaded file 'a.png'", "$ Unloading file 'a.png'",
+      "! The specified file type does not match the type of the loaded file 'a.png'",
+      "$ Unloading vantle 'inner.json'", "$ Unloaded file 'b.png'",
+      "$ Unloaded vantle 'inner.json'", "$ Unloaded vantle 'outer.json'"});
+}
+
+TEST_F(ContentManagerTest, VantlesThatListThemselvesLoadOnce) {
+  WriteFile("self.json", R"([{"type": "vantle", "path": "self.json"},
+                             {"type": "texture", "path": "s.png"}])");
+  WriteFile("s.png", "s");
+  WriteFile("one.json", R"([{"type": "vantle", "path": "two.json"}])");
+  WriteFile("two.json", R"([{"type": "vantle", "path": "one.json"},
+                            {"type": "texture", "path": "s2.png"}])");
+  WriteFile("s2.png", "s");
+  manager_->Load(ContentTypes::Vantle, "self.json");
+  manager_->Load(ContentTypes::Vantle, "one.json");
+  EXPECT_TRUE(manager_->Has("self.json"));
+  EXPECT_TRUE(manager_->Has("two.json"));
+  EXPECT_EQ(g_live_items, 2);
+  // The inner vantle does not own the one that contains it.
+  manager_->Unload(ContentTypes::Vantle, "two.json");
+  EXPECT_TRUE(manager_->Has("one.json"));
+  manager_->Unload(ContentTypes::Vantle, "one.json");
+  manager_->Unload(ContentTypes::Vantle, "self.json");
+  manager_->ProcessUnloads();
+  EXPECT_EQ(g_live_items, 0);
+  const std::string out = Output();
+  Expect(out, {"! The vantle 'self.json' is still being loaded and cannot list itself, skipping",
+               "$ Loaded file 'self.json'",
+               "! The vantle 'one.json' is still being loaded and cannot list itself, skipping",
+               "$ Loaded file 'two.json'", "$ Loaded file 'one.json'"});
+  EXPECT_EQ(out.find("Unloading vantle 'self.json'"), out.rfind("Unloading vantle 'self.json'"))
+      << out;
+}
+
+TEST_F(ContentManagerTest, WatchedFilesReloadOnceSettledInPathOrder) {
+  WriteFile("w2.txt", "x");
+  WriteFile("w1.txt", "x");
+  SetFileTime("w1.txt", -100);
+  SetFileTime("w2.txt", -100);
+  manager_->Watch("w2.txt");
+  manager_->Watch("w1.txt");
+  manager_->Watch("w1.txt");  // queued once; the watch keeps the first record
+  watch_->Remove("w1.txt");   // still pending: never added
+  EndFrame();
+
+  // Both changed before the poll: reported in byte order, each with its own notification.
+  SetFileTime("w2.txt", -50);
+  SetFileTime("w1.txt", -60);  // earlier than what was there is a change too
+  EndFrame();
+  // Just written: left for a later poll, so a file still being written is never read half-way.
+  SetFileTime("w1.txt", 0);
+  watch_->Update();
+  // A time in the future cannot settle by waiting: taken at once.
+  SetFileTime("w2.txt", 3600);
+  watch_->Update();
+  SetFileTime("w1.txt", -1);
+  watch_->Update();
+  watch_->Update();
+  watch_->Remove("w1.txt");
+  watch_->Remove("w2.txt");
+  watch_->Process();
+  const std::string out = Output();
+  Expect(out, {"$ Added 'w2.txt' to the file watch", "$ Added 'w1.txt' to the file watch",
+               "$ Added 'w1.txt' to the file watch",
+               "! Attempted to remove file 'w1.txt' from the file watch, but it was never added",
+               "$ Hot reloaded custom file 'w1.txt'", "$ Hot reloaded custom file 'w2.txt'",
+               "$ Hot reloaded custom file 'w2.txt'", "$ Hot reloaded custom file 'w1.txt'"});
+  size_t reloads = 0;
+  for (size_t at = out.find("Hot reloaded"); at != std::string::npos;
+       at = out.find("Hot reloaded", at + 1)) {
+    ++reloads;
+  }
+  EXPECT_EQ(reloads, 4u) << out;
+  EXPECT_EQ(watch_->last_changed(), "w1.txt");
+}
+
+}  // namespace
+}  // namespace moxtrell
