@@ -1,0 +1,54 @@
+// Vertex, index and constant buffers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "gfx/Resource.h"
+#include "gfx/Result.h"
+
+namespace moxtrell::gfx {
+
+// Vertex and index buffers are OpenGL buffers; a mapped write goes to a copy in memory and
+// replaces the buffer's storage on Unmap, so the renderer never waits for a draw that still
+// reads the old contents. Constant buffers live in memory only: each draw copies the part
+// its programs read into the device's uniform ring.
+class Buffer : public Resource {
+ public:
+  void GetDesc(BufferDesc* desc) const { *desc = desc_; }
+
+  // Layer internals.
+  static HRESULT Create(DeviceCore* core, const BufferDesc& desc, const SubresourceData* data, Buffer** buffer);
+  const BufferDesc& desc() const { return desc_; }
+  bool is_constant() const { return (desc_.BindFlags & BindFlag::ConstantBuffer) != 0; }
+  std::uint32_t name() const { return name_; }
+  std::uint8_t* contents() { return contents_.data(); }
+  // Counts the changes of a constant buffer's contents.
+  std::uint64_t version() const { return version_; }
+
+  HRESULT Map(MapType type, void** data);
+  void Unmap();
+  void Update(const void* data, std::uint32_t offset, std::uint32_t bytes);
+
+  // Where the contents of a constant buffer were last copied into the ring.
+  struct RingCopy {
+    std::uint64_t version = ~0ull;
+    std::size_t offset = 0;
+    std::uint32_t bytes = 0;
+  };
+  RingCopy ring_copy;
+
+ private:
+  Buffer(DeviceCore* core, const BufferDesc& desc);
+  ~Buffer() override;
+
+  BufferDesc desc_;
+  std::uint32_t name_ = 0;
+  std::vector<std::uint8_t> contents_;
+  std::uint64_t version_ = 0;
+  bool mapped_ = false;
+  bool mapped_for_write_ = false;
+};
+
+}  // namespace moxtrell::gfx

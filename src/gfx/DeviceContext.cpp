@@ -1,0 +1,888 @@
+// The immediate context: recorded bindings, brought into OpenGL per draw where they changed.
+#include "gfx/DeviceContext.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "gfx/Buffer.h"
+#include "gfx/DepthStencilState.h"
+#include "gfx/DepthStencilView.h"
+#include "gfx/FormatTable.h"
+#include "gfx/GlEnums.h"
+#include "gfx/PixelShader.h"
+#include "gfx/Program.h"
+#include "gfx/RasterizerState.h"
+#include "gfx/RenderTargetView.h"
+#include "gfx/SamplerState.h"
+#include "gfx/ShaderResourceView.h"
+#include "gfx/Texture2D.h"
+#include "gfx/VertexShader.h"
+
+namespace moxtrell::gfx {
+namespace {
+
+constexpr std::uint64_t kUnknown = ~0ull;
+
+// Direct3D calls a clockwise triangle front-facing. OpenGL decides facing in window
+// coordinates, which clip control's upper-left origin puts in the same orientation as the
+// picture (row 0 at the top), so clockwise on screen is OpenGL's GL_CW as well.
+constexpr GLenum kClockwise = GL_CW;
+constexpr GLenum kCounterClockwise = GL_CCW;
+
+const RasterizerDesc kDefaultRaster{};
+const DepthStencilState::Gl kDefaultDepth = DepthStencilState::Translate(DepthStencilDesc{});
+
+BlendState::Target DefaultBlendTarget() {
+  BlendState::Target targets[kMaxRenderTargets];
+  BlendState::Translate(BlendDesc{}, targets);
+  return targets[0];
+}
+
+template <typename T>
+bool Set(T& applied, const T& wanted) {
+  if (applied == wanted) return false;
+  applied = wanted;
+  return true;
+}
+
+void Enable(GLenum capability, bool on) {
+  if (on) {
+    glEnable(capability);
+  } else {
+    glDisable(capability);
+  }
+}
+
+}  // namespace
+
+DeviceContext* DeviceContext::Create(DeviceCore* core) {
+  auto* context = new (std::nothrow) DeviceContext(core);
+  if (context == nullptr) return nullptr;
+  // Put OpenGL into the state the mirror starts from.
+  if (core->alive()) {
+    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(kClockwise);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_DEPTH_CLAMP);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_POLYGON_OFFSET_LINE);
+    glPolygonOffset(0.0f, 0.0f);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glDisable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
+    glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    glBlendColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glUseProgram(0);
+  }
+  core->set_immediate(context);
+  return context;
+}
+
+DeviceContext::DeviceContext(DeviceCore* core) : DeviceChild(core) {
+  for (std::uint32_t u = 0; u < kTextureSlots; ++u) {
+    gl_.texture_2d[u] = gl_.texture_array[u] = gl_.texture_cube[u] = kUnknown;
+    gl_.sampler[u] = kUnknown;
+  }
+  gl_.cull = false;
+  gl_.cull_face = GL_BACK;
+  gl_.front_face = kClockwise;
+  gl_.polygon_mode = GL_FILL;
+  gl_.depth_func = GL_LESS;
+  BlendState::Target initial;
+  initial.enable = false;
+  initial.src = initial.src_alpha = GL_ONE;
+  initial.dst = initial.dst_alpha = GL_ZERO;
+  initial.op = initial.op_alpha = GL_FUNC_ADD;
+  initial.mask = 15;
+  for (BlendState::Target& target : gl_.blend) target = initial;
+  for (Viewport& viewport : gl_.viewports) viewport = Viewport{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+  for (Rect& rect : gl_.scissors) rect = Rect{-1, -1, -1, -1};
+}
+
+DeviceContext::~DeviceContext() {
+  FlushPending();
+  core()->set_immediate(nullptr);
+  ReleaseBindings();
+}
+
+void DeviceContext::ReleaseBindings() {
+  ReleaseReference(layout_);
+  for (VertexSlot& slot : vertex_) ReleaseReference(slot.buffer);
+  ReleaseReference(index_buffer_);
+  ReleaseReference(vs_);
+  ReleaseReference(ps_);
+  for (Buffer*& buffer : vs_buffers_) ReleaseReference(buffer);
+  for (Buffer*& buffer : ps_buffers_) ReleaseReference(buffer);
+  for (ShaderResourceView*& view : views_) ReleaseReference(view);
+  for (SamplerState*& sampler : samplers_) ReleaseReference(sampler);
+  for (RenderTargetView*& target : targets_) ReleaseReference(target);
+  ReleaseReference(depth_view_);
+  ReleaseReference(blend_);
+  ReleaseReference(depth_);
+  ReleaseReference(raster_);
+  program_ = nullptr;
+  framebuffer_ = nullptr;
+}
+
+void DeviceContext::ClearState() {
+  FlushPending();
+  ReleaseBindings();
+  topology_ = PrimitiveTopology::Undefined;
+  target_count_ = 0;
+  for (float& f : blend_factor_) f = 1.0f;
+  stencil_reference_ = 0;
+  viewport_count_ = 0;
+  scissor_count_ = 0;
+  dirty_ = kAll;
+  dirty_textures_ = (1u << kTextureSlots) - 1;
+}
+
+void DeviceContext::Flush() {
+  FlushPending();
+  if (gl()) glFlush();
+}
+
+// --- Input assembler -------------------------------------------------------------------
+
+void DeviceContext::IASetPrimitiveTopology(PrimitiveTopology topology) {
+  if (topology == topology_) return;
+  FlushPending();
+  topology_ = topology;
+}
+
+void DeviceContext::IASetInputLayout(InputLayout* layout) {
+  if (layout == layout_) return;
+  FlushPending();
+  ReplaceReference(layout_, layout);
+  dirty_ |= kVertexInput;
+}
+
+void DeviceContext::IASetVertexBuffers(std::uint32_t start, std::uint32_t count, Buffer* const* buffers,
+                                       const std::uint32_t* strides, const std::uint32_t* offsets) {
+  for (std::uint32_t i = 0; i < count && start + i < InputLayout::kVertexSlots; ++i) {
+    VertexSlot& slot = vertex_[start + i];
+    Buffer* buffer = buffers != nullptr ? buffers[i] : nullptr;
+    const std::uint32_t stride = strides != nullptr ? strides[i] : 0;
+    const std::uint32_t offset = offsets != nullptr ? offsets[i] : 0;
+    if (slot.buffer == buffer && slot.stride == stride && slot.offset == offset) continue;
+    FlushPending();
+    ReplaceReference(slot.buffer, buffer);
+    slot.stride = stride;
+    slot.offset = offset;
+    dirty_ |= kVertexInput;
+  }
+}
+
+void DeviceContext::IASetIndexBuffer(Buffer* buffer, Format format, std::uint32_t offset) {
+  if (buffer == index_buffer_ && format == index_format_ && offset == index_offset_) return;
+  FlushPending();
+  if (buffer != index_buffer_) {
+    ReplaceReference(index_buffer_, buffer);
+    dirty_ |= kVertexInput;
+  }
+  index_format_ = format;
+  index_offset_ = offset;
+}
+
+// --- Shaders and their resources ---------------------------------------------------------
+
+void DeviceContext::VSSetShader(VertexShader* shader, ClassInstance* const*, std::uint32_t) {
+  if (shader == vs_) return;
+  FlushPending();
+  ReplaceReference(vs_, shader);
+  dirty_ |= kProgram;
+}
+
+void DeviceContext::PSSetShader(PixelShader* shader, ClassInstance* const*, std::uint32_t) {
+  if (shader == ps_) return;
+  FlushPending();
+  ReplaceReference(ps_, shader);
+  dirty_ |= kProgram;
+}
+
+void DeviceContext::VSSetConstantBuffers(std::uint32_t start, std::uint32_t count, Buffer* const* buffers) {
+  for (std::uint32_t i = 0; i < count && start + i < kBufferSlots; ++i) {
+    ReplaceReference(vs_buffers_[start + i], buffers != nullptr ? buffers[i] : nullptr);
+  }
+}
+
+void DeviceContext::PSSetConstantBuffers(std::uint32_t start, std::uint32_t count, Buffer* const* buffers) {
+  for (std::uint32_t i = 0; i < count && start + i < kBufferSlots; ++i) {
+    ReplaceReference(ps_buffers_[start + i], buffers != nullptr ? buffers[i] : nullptr);
+  }
+}
+
+void DeviceContext::PSSetShaderResources(std::uint32_t start, std::uint32_t count,
+                                         ShaderResourceView* const* views) {
+  for (std::uint32_t i = 0; i < count && start + i < kTextureSlots; ++i) {
+    ShaderResourceView* view = views != nullptr ? views[i] : nullptr;
+    if (views_[start + i] == view) continue;
+    FlushPending();
+    ReplaceReference(views_[start + i], view);
+    dirty_textures_ |= 1u << (start + i);
+  }
+}
+
+void DeviceContext::PSGetShaderResources(std::uint32_t start, std::uint32_t count, ShaderResourceView** views) {
+  if (views == nullptr) return;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    views[i] = start + i < kTextureSlots ? views_[start + i] : nullptr;
+    if (views[i] != nullptr) views[i]->AddRef();
+  }
+}
+
+void DeviceContext::PSSetSamplers(std::uint32_t start, std::uint32_t count, SamplerState* const* samplers) {
+  for (std::uint32_t i = 0; i < count && start + i < kTextureSlots; ++i) {
+    SamplerState* sampler = samplers != nullptr ? samplers[i] : nullptr;
+    if (samplers_[start + i] == sampler) continue;
+    FlushPending();
+    ReplaceReference(samplers_[start + i], sampler);
+    dirty_ |= kSamplers;
+  }
+}
+
+void DeviceContext::PSGetSamplers(std::uint32_t start, std::uint32_t count, SamplerState** samplers) {
+  if (samplers == nullptr) return;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    samplers[i] = start + i < kTextureSlots ? samplers_[start + i] : nullptr;
+    if (samplers[i] != nullptr) samplers[i]->AddRef();
+  }
+}
+
+// --- Output merger and rasterizer --------------------------------------------------------
+
+void DeviceContext::OMSetRenderTargets(std::uint32_t count, RenderTargetView* const* views, DepthStencilView* depth) {
+  count = std::min(count, kMaxRenderTargets);
+  bool changed = count != target_count_ || depth != depth_view_;
+  for (std::uint32_t i = 0; i < kMaxRenderTargets && !changed; ++i) {
+    changed = targets_[i] != (i < count && views != nullptr ? views[i] : nullptr);
+  }
+  if (!changed) return;
+  FlushPending();
+  for (std::uint32_t i = 0; i < kMaxRenderTargets; ++i) {
+    ReplaceReference(targets_[i], i < count && views != nullptr ? views[i] : nullptr);
+  }
+  ReplaceReference(depth_view_, depth);
+  target_count_ = count;
+  dirty_ |= kFramebuffer;
+}
+
+void DeviceContext::OMSetBlendState(BlendState* state, const float factor[4], std::uint32_t) {
+  const float one[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  const float* wanted = factor != nullptr ? factor : one;
+  if (state == blend_ && std::memcmp(wanted, blend_factor_, sizeof(blend_factor_)) == 0) return;
+  FlushPending();
+  ReplaceReference(blend_, state);
+  std::memcpy(blend_factor_, wanted, sizeof(blend_factor_));
+  dirty_ |= kBlend;
+}
+
+void DeviceContext::OMSetDepthStencilState(DepthStencilState* state, std::uint32_t stencil_reference) {
+  if (state == depth_ && stencil_reference == stencil_reference_) return;
+  FlushPending();
+  ReplaceReference(depth_, state);
+  stencil_reference_ = stencil_reference;
+  dirty_ |= kDepth;
+}
+
+void DeviceContext::RSSetState(RasterizerState* state) {
+  if (state == raster_) return;
+  FlushPending();
+  ReplaceReference(raster_, state);
+  dirty_ |= kRaster;
+}
+
+void DeviceContext::RSSetViewports(std::uint32_t count, const Viewport* viewports) {
+  if (viewports == nullptr) count = 0;
+  count = std::min(count, kViewports);
+  if (count == viewport_count_ && std::memcmp(viewports_, viewports, count * sizeof(Viewport)) == 0) return;
+  FlushPending();
+  viewport_count_ = count;
+  for (std::uint32_t i = 0; i < viewport_count_; ++i) viewports_[i] = viewports[i];
+  dirty_ |= kViewport;
+}
+
+void DeviceContext::RSGetViewports(std::uint32_t* count, Viewport* viewports) const {
+  if (count == nullptr) return;
+  if (viewports != nullptr) {
+    for (std::uint32_t i = 0; i < std::min(*count, viewport_count_); ++i) viewports[i] = viewports_[i];
+  }
+  *count = viewport_count_;
+}
+
+void DeviceContext::RSSetScissorRects(std::uint32_t count, const Rect* rects) {
+  if (rects == nullptr) count = 0;
+  count = std::min(count, kViewports);
+  if (count == scissor_count_ && std::memcmp(scissors_, rects, count * sizeof(Rect)) == 0) return;
+  FlushPending();
+  scissor_count_ = count;
+  for (std::uint32_t i = 0; i < scissor_count_; ++i) scissors_[i] = rects[i];
+  dirty_ |= kScissor;
+}
+
+// --- Resources ---------------------------------------------------------------------------
+
+HRESULT DeviceContext::Map(Resource* resource, std::uint32_t subresource, MapType type, std::uint32_t,
+                           MappedSubresource* mapped) {
+  if (resource == nullptr || mapped == nullptr) return E_INVALIDARG;
+  *mapped = MappedSubresource{};
+  if (resource->dimension() == ResourceDimension::Buffer) {
+    auto* buffer = static_cast<Buffer*>(resource);
+    if (subresource != 0) return E_INVALIDARG;
+    const HRESULT result = buffer->Map(type, &mapped->pData);
+    mapped->RowPitch = mapped->DepthPitch = buffer->desc().ByteWidth;
+    return result;
+  }
+  return static_cast<Texture2D*>(resource)->Map(subresource, type, mapped);
+}
+
+void DeviceContext::Unmap(Resource* resource, std::uint32_t subresource) {
+  if (resource == nullptr) return;
+  if (resource->dimension() == ResourceDimension::Buffer) {
+    static_cast<Buffer*>(resource)->Unmap();
+  } else {
+    static_cast<Texture2D*>(resource)->Unmap(subresource);
+  }
+}
+
+void DeviceContext::UpdateSubresource(Resource* resource, std::uint32_t subresource, const Box* box,
+                                      const void* data, std::uint32_t row_pitch, std::uint32_t) {
+  if (resource == nullptr || data == nullptr) return;
+  if (resource->dimension() == ResourceDimension::Buffer) {
+    auto* buffer = static_cast<Buffer*>(resource);
+    const std::uint32_t offset = box != nullptr ? box->left : 0;
+    const std::uint32_t bytes = box != nullptr ? box->right - box->left : buffer->desc().ByteWidth;
+    buffer->Update(data, offset, bytes);
+  } else {
+    static_cast<Texture2D*>(resource)->Upload(subresource, data, row_pitch, box);
+  }
+}
+
+void DeviceContext::CopyResource(Resource* destination, Resource* source) {
+  if (destination == nullptr || source == nullptr || destination == source) return;
+  FlushPending();
+  if (destination->dimension() != source->dimension()) return;
+  if (source->dimension() == ResourceDimension::Buffer) {
+    auto* to = static_cast<Buffer*>(destination);
+    auto* from = static_cast<Buffer*>(source);
+    const std::uint32_t bytes = std::min(to->desc().ByteWidth, from->desc().ByteWidth);
+    if (from->name() != 0 && to->name() != 0 && gl()) {
+      glCopyNamedBufferSubData(from->name(), to->name(), 0, 0, bytes);
+    } else if (from->contents() != nullptr) {
+      to->Update(from->contents(), 0, bytes);
+    }
+    return;
+  }
+  auto* to = static_cast<Texture2D*>(destination);
+  auto* from = static_cast<Texture2D*>(source);
+  const Texture2DDesc& a = to->desc();
+  const Texture2DDesc& b = from->desc();
+  if (a.Width != b.Width || a.Height != b.Height || a.MipLevels != b.MipLevels || a.ArraySize != b.ArraySize) return;
+  for (std::uint32_t s = 0; s < to->subresources(); ++s) {
+    if (to->staging()) {
+      from->ReadBack(s, to->memory(s));
+    } else if (from->staging()) {
+      to->Upload(s, from->memory(s).data(), 0, nullptr);
+    } else if (gl()) {
+      const std::uint32_t level = s % a.MipLevels, slice = s / a.MipLevels;
+      glCopyImageSubData(from->name(), from->target(), level, 0, 0, slice, to->name(), to->target(), level, 0, 0,
+                         slice, from->LevelWidth(level), from->LevelHeight(level), 1);
+    }
+  }
+}
+
+void DeviceContext::GenerateMips(ShaderResourceView* view) {
+  FlushPending();
+  if (view != nullptr && gl()) glGenerateTextureMipmap(view->texture()->name());
+}
+
+// --- Clears ------------------------------------------------------------------------------
+
+void DeviceContext::SetScissorTest(bool enabled) {
+  if (gl_.scissor_test != enabled) {
+    Enable(GL_SCISSOR_TEST, enabled);
+    gl_.scissor_test = enabled;
+  }
+  dirty_ |= kRaster;
+}
+
+void DeviceContext::ClearRenderTargetView(RenderTargetView* view, const float colour[4]) {
+  if (view == nullptr || colour == nullptr || !gl()) return;
+  FlushPending();
+  const GLuint framebuffer = view->ClearFramebuffer(GL_COLOR_ATTACHMENT0);
+  SetScissorTest(false);
+  if (gl_.blend[0].mask != 15) {
+    glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl_.blend[0].mask = 15;
+    dirty_ |= kBlend;
+  }
+  glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, colour);
+  core()->Check("ClearRenderTargetView");
+}
+
+void DeviceContext::ClearDepthStencilView(DepthStencilView* view, std::uint32_t flags, float depth,
+                                          std::uint8_t stencil) {
+  if (view == nullptr || !gl()) return;
+  const bool clear_depth = (flags & ClearFlag::Depth) != 0;
+  const bool clear_stencil = (flags & ClearFlag::Stencil) != 0 && view->has_stencil();
+  if (!clear_depth && !clear_stencil) return;
+  FlushPending();
+  const GLuint framebuffer = view->ClearFramebuffer(view->attachment());
+  SetScissorTest(false);
+  if (clear_depth && !gl_.depth_write) {
+    glDepthMask(GL_TRUE);
+    gl_.depth_write = true;
+    dirty_ |= kDepth;
+  }
+  if (clear_stencil && gl_.stencil_write != 0xFF) {
+    glStencilMask(0xFF);
+    gl_.stencil_write = 0xFF;
+    dirty_ |= kDepth;
+  }
+  depth = std::clamp(depth, 0.0f, 1.0f);
+  if (clear_depth && clear_stencil) {
+    glClearNamedFramebufferfi(framebuffer, GL_DEPTH_STENCIL, 0, depth, stencil);
+  } else if (clear_depth) {
+    glClearNamedFramebufferfv(framebuffer, GL_DEPTH, 0, &depth);
+  } else {
+    const GLint value = stencil;
+    glClearNamedFramebufferiv(framebuffer, GL_STENCIL, 0, &value);
+  }
+  core()->Check("ClearDepthStencilView");
+}
+
+// --- Drawing -----------------------------------------------------------------------------
+
+void DeviceContext::Draw(std::uint32_t vertex_count, std::uint32_t start_vertex) {
+  Draw_ draw;
+  draw.kind = Draw_::Kind::Arrays;
+  draw.count = vertex_count;
+  draw.first = start_vertex;
+  Submit(draw);
+}
+
+void DeviceContext::DrawIndexed(std::uint32_t index_count, std::uint32_t start_index, std::int32_t base_vertex) {
+  Draw_ draw;
+  draw.count = index_count;
+  draw.first = start_index;
+  draw.base_vertex = base_vertex;
+  Submit(draw);
+}
+
+void DeviceContext::DrawIndexedInstanced(std::uint32_t index_count, std::uint32_t instance_count,
+                                         std::uint32_t start_index, std::int32_t base_vertex,
+                                         std::uint32_t start_instance) {
+  Draw_ draw;
+  draw.count = index_count;
+  draw.first = start_index;
+  draw.base_vertex = base_vertex;
+  draw.instances = instance_count;
+  draw.base_instance = start_instance;
+  Submit(draw);
+}
+
+void DeviceContext::Submit(const Draw_& draw) {
+  if (draw.count == 0 || draw.instances == 0) return;
+  const GLenum mode = GlTopology(topology_);
+  if (mode == kGlInvalid) return;
+  if (draw.kind == Draw_::Kind::Indexed && index_buffer_ == nullptr) return;
+  // Any change of state has issued the held-back run already, so this applies only
+  // what the run shares.
+  if (!Prepare()) return;
+  if (draw.instances == 1 && program_->max_instances() >= 2 && SameBuffersInBothStages()) {
+    const Draw_& held = pending_.draw;
+    const bool same = held.kind == draw.kind && held.count == draw.count && held.first == draw.first &&
+                      held.base_vertex == draw.base_vertex && held.base_instance == draw.base_instance &&
+                      pending_.mode == mode;
+    if (pending_.active && (!same || pending_.count >= program_->max_instances())) FlushPending();
+    const std::size_t record = CaptureRecord();
+    if (pending_.active && record != pending_.next_record) FlushPending();
+    if (!pending_.active) {
+      pending_.active = true;
+      pending_.draw = draw;
+      pending_.mode = mode;
+      pending_.count = 0;
+      pending_.first_record = record;
+    }
+    ++pending_.count;
+    pending_.next_record = record + program_->record_bytes();
+    return;
+  }
+  FlushPending();
+  ApplyConstants();
+  UseProgram(program_->serial(), program_->name());
+  IssueDraw(draw, mode, draw.instances);
+}
+
+bool DeviceContext::SameBuffersInBothStages() const {
+  for (const Program::Entry& entry : program_->entries()) {
+    if (entry.vertex && entry.pixel && vs_buffers_[entry.slot] != ps_buffers_[entry.slot]) return false;
+  }
+  return true;
+}
+
+std::size_t DeviceContext::CaptureRecord() {
+  UniformRing& ring = core()->ring();
+  const std::uint32_t bytes = program_->record_bytes();
+  // A held-back run must be issued before the ring fences the segment its records are in.
+  if (pending_.active && ring.WouldEnterSegment(bytes)) FlushPending();
+  std::uint8_t* record = nullptr;
+  const std::size_t offset = ring.Allocate(bytes, &record);
+  for (const Program::Entry& entry : program_->entries()) {
+    const Buffer* buffer = entry.vertex ? vs_buffers_[entry.slot] : ps_buffers_[entry.slot];
+    std::uint32_t have = 0;
+    if (buffer != nullptr && buffer->is_constant()) {
+      have = std::min(entry.bytes, buffer->desc().ByteWidth);
+      std::memcpy(record + entry.offset, const_cast<Buffer*>(buffer)->contents(), have);
+    }
+    if (have < entry.bytes) std::memset(record + entry.offset + have, 0, entry.bytes - have);
+  }
+  return offset;
+}
+
+void DeviceContext::BindRecordRanges(std::size_t record) {
+  const GLuint ring = core()->ring().buffer();
+  for (const Program::Block& block : program_->blocks()) {
+    if (block.bytes == 0) continue;
+    std::size_t offset = record;
+    for (const Program::Entry& entry : program_->entries()) {
+      if (entry.slot == block.slot) offset += entry.offset;
+    }
+    Applied::UniformRange& applied = gl_.uniforms[block.binding];
+    if (applied.buffer == ring && applied.offset == offset && applied.size == block.bytes) continue;
+    glBindBufferRange(GL_UNIFORM_BUFFER, block.binding, ring, static_cast<GLintptr>(offset), block.bytes);
+    applied = {ring, offset, block.bytes};
+  }
+}
+
+void DeviceContext::UseProgram(std::uint64_t serial, std::uint32_t name) {
+  if (gl_.program == serial) return;
+  glUseProgram(name);
+  gl_.program = serial;
+}
+
+void DeviceContext::IssueDraw(const Draw_& draw, std::uint32_t mode, std::uint32_t instances) {
+  if (draw.kind == Draw_::Kind::Indexed) {
+    const bool small = index_format_ == Format::R16_UINT;
+    const std::uintptr_t offset = index_offset_ + static_cast<std::uintptr_t>(draw.first) * (small ? 2 : 4);
+    glDrawElementsInstancedBaseVertexBaseInstance(mode, static_cast<GLsizei>(draw.count),
+                                                  small ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                                  reinterpret_cast<const void*>(offset),
+                                                  static_cast<GLsizei>(instances), draw.base_vertex,
+                                                  draw.base_instance);
+  } else {
+    glDrawArraysInstancedBaseInstance(mode, static_cast<GLint>(draw.first), static_cast<GLsizei>(draw.count),
+                                      static_cast<GLsizei>(instances), draw.base_instance);
+  }
+  core()->Check("Draw");
+}
+
+void DeviceContext::FlushPending() {
+  if (!pending_.active) return;
+  pending_.active = false;
+  if (!gl()) return;
+  const std::uint32_t stride = program_->record_bytes();
+  const GLuint instanced = pending_.count > 1 ? program_->InstancedName() : 0;
+  if (instanced == 0) {
+    // One draw, or a pair whose instanced twin the driver refused: draw by draw.
+    UseProgram(program_->serial(), program_->name());
+    for (std::uint32_t i = 0; i < pending_.count; ++i) {
+      BindRecordRanges(pending_.first_record + static_cast<std::size_t>(i) * stride);
+      IssueDraw(pending_.draw, pending_.mode, 1);
+    }
+    return;
+  }
+  UseProgram(program_->instanced_serial(), instanced);
+  const GLuint ring = core()->ring().buffer();
+  const std::size_t size = static_cast<std::size_t>(pending_.count) * stride;
+  Applied::UniformRange& applied = gl_.records;
+  if (applied.buffer != ring || applied.offset != pending_.first_record || applied.size != size) {
+    glBindBufferRange(GL_UNIFORM_BUFFER, Program::kRecordBinding, ring, static_cast<GLintptr>(pending_.first_record),
+                      static_cast<GLsizeiptr>(size));
+    applied = {ring, pending_.first_record, size};
+  }
+  IssueDraw(pending_.draw, pending_.mode, pending_.count);
+}
+
+bool DeviceContext::Prepare() {
+  if (!gl() || vs_ == nullptr || ps_ == nullptr) return false;
+  if ((dirty_ & kProgram) != 0) {
+    program_ = core()->GetProgram(vs_, ps_);
+    dirty_ |= kDrawBuffers | kSamplers;
+    dirty_ &= ~kProgram;
+  }
+  if (program_ == nullptr) return false;
+  if ((dirty_ & (kFramebuffer | kDrawBuffers)) != 0) ApplyFramebuffer();
+  if (framebuffer_ == nullptr || !framebuffer_->complete) return false;
+  if ((dirty_ & kVertexInput) != 0) ApplyVertexInput();
+  if ((dirty_ & kRaster) != 0) ApplyRaster();
+  if ((dirty_ & kDepth) != 0) ApplyDepth();
+  if ((dirty_ & kBlend) != 0) ApplyBlend();
+  if ((dirty_ & kViewport) != 0) ApplyViewports();
+  if ((dirty_ & kScissor) != 0) ApplyScissors();
+  if (dirty_textures_ != 0) ApplyTextures();
+  if ((dirty_ & kSamplers) != 0) ApplySamplers();
+  dirty_ = 0;
+  return true;
+}
+
+void DeviceContext::ApplyFramebuffer() {
+  if ((dirty_ & kFramebuffer) != 0) {
+    framebuffer_ = target_count_ > 0 || depth_view_ != nullptr
+                       ? core()->GetFramebuffer(targets_, target_count_, depth_view_)
+                       : nullptr;
+    if (framebuffer_ != nullptr && gl_.framebuffer != framebuffer_->serial) {
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_->name);
+      gl_.framebuffer = framebuffer_->serial;
+    }
+  }
+  if (framebuffer_ == nullptr) return;
+  // A target the pixel shader does not write keeps what it holds: it is no draw buffer.
+  const std::uint32_t mask = framebuffer_->attached_mask & program_->output_mask();
+  if (framebuffer_->draw_mask != mask) {
+    GLenum buffers[kMaxRenderTargets];
+    for (std::uint32_t i = 0; i < kMaxRenderTargets; ++i) {
+      buffers[i] = (mask & (1u << i)) != 0 ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+    }
+    glNamedFramebufferDrawBuffers(framebuffer_->name, kMaxRenderTargets, buffers);
+    framebuffer_->draw_mask = mask;
+  }
+}
+
+void DeviceContext::ApplyVertexInput() {
+  const std::uint64_t layout = layout_ != nullptr ? layout_->serial() : 0;
+  const GLuint vao = layout_ != nullptr ? layout_->vertex_array() : core()->empty_vertex_array();
+  if (gl_.layout != layout) {
+    glBindVertexArray(vao);
+    gl_.layout = layout;
+  }
+  if (layout_ == nullptr) return;
+  for (std::uint32_t slot = 0; slot < InputLayout::kVertexSlots; ++slot) {
+    const VertexSlot& wanted = vertex_[slot];
+    InputLayout::Binding& bound = layout_->bound[slot];
+    const std::uint64_t serial = wanted.buffer != nullptr ? wanted.buffer->serial() : 0;
+    if (bound.buffer == serial && bound.offset == wanted.offset && bound.stride == wanted.stride) continue;
+    glVertexArrayVertexBuffer(vao, slot, wanted.buffer != nullptr ? wanted.buffer->name() : 0, wanted.offset,
+                              static_cast<GLsizei>(wanted.stride));
+    bound = {serial, wanted.offset, wanted.stride};
+  }
+  const std::uint64_t index = index_buffer_ != nullptr ? index_buffer_->serial() : 0;
+  if (layout_->bound_index_buffer != index) {
+    glVertexArrayElementBuffer(vao, index_buffer_ != nullptr ? index_buffer_->name() : 0);
+    layout_->bound_index_buffer = index;
+  }
+}
+
+void DeviceContext::ApplyRaster() {
+  const RasterizerDesc& desc = raster_ != nullptr ? raster_->desc() : kDefaultRaster;
+  const bool cull = desc.CullMode != CullMode::None;
+  if (Set(gl_.cull, cull)) Enable(GL_CULL_FACE, cull);
+  const GLenum face = desc.CullMode == CullMode::Front ? GL_FRONT : GL_BACK;
+  if (cull && Set(gl_.cull_face, face)) glCullFace(face);
+  const GLenum front = desc.FrontCounterClockwise ? kCounterClockwise : kClockwise;
+  if (Set(gl_.front_face, front)) glFrontFace(front);
+  const GLenum fill = desc.FillMode == FillMode::Wireframe ? GL_LINE : GL_FILL;
+  if (Set(gl_.polygon_mode, fill)) glPolygonMode(GL_FRONT_AND_BACK, fill);
+  // Without depth clipping, depth is clamped to the viewport's range instead.
+  if (Set(gl_.depth_clamp, !desc.DepthClipEnable)) Enable(GL_DEPTH_CLAMP, !desc.DepthClipEnable);
+  if (Set(gl_.scissor_test, desc.ScissorEnable)) Enable(GL_SCISSOR_TEST, desc.ScissorEnable);
+  const bool offset = desc.DepthBias != 0 || desc.SlopeScaledDepthBias != 0.0f;
+  if (Set(gl_.polygon_offset, offset)) {
+    Enable(GL_POLYGON_OFFSET_FILL, offset);
+    Enable(GL_POLYGON_OFFSET_LINE, offset);
+  }
+  const float units = static_cast<float>(desc.DepthBias);
+  if (offset && (Set(gl_.offset_factor, desc.SlopeScaledDepthBias) | Set(gl_.offset_units, units))) {
+    glPolygonOffset(desc.SlopeScaledDepthBias, units);
+  }
+}
+
+void DeviceContext::ApplyDepth() {
+  const DepthStencilState::Gl& d = depth_ != nullptr ? depth_->gl_state() : kDefaultDepth;
+  if (Set(gl_.depth_test, d.depth_test)) Enable(GL_DEPTH_TEST, d.depth_test);
+  if (Set(gl_.depth_write, d.depth_write)) glDepthMask(d.depth_write ? GL_TRUE : GL_FALSE);
+  if (Set(gl_.depth_func, d.depth_func)) glDepthFunc(d.depth_func);
+  if (Set(gl_.stencil_test, d.stencil_test)) Enable(GL_STENCIL_TEST, d.stencil_test);
+  if (!d.stencil_test) return;
+  const bool reference = Set(gl_.stencil_reference, stencil_reference_);
+  const bool read = Set(gl_.stencil_read, d.read_mask);
+  const std::uint32_t front[4] = {d.front.fail, d.front.depth_fail, d.front.pass, d.front.func};
+  const std::uint32_t back[4] = {d.back.fail, d.back.depth_fail, d.back.pass, d.back.func};
+  const bool front_changed = std::memcmp(front, gl_.front_stencil, sizeof(front)) != 0;
+  const bool back_changed = std::memcmp(back, gl_.back_stencil, sizeof(back)) != 0;
+  if (front_changed || reference || read) glStencilFuncSeparate(GL_FRONT, d.front.func, static_cast<GLint>(stencil_reference_), d.read_mask);
+  if (back_changed || reference || read) glStencilFuncSeparate(GL_BACK, d.back.func, static_cast<GLint>(stencil_reference_), d.read_mask);
+  if (front_changed) glStencilOpSeparate(GL_FRONT, d.front.fail, d.front.depth_fail, d.front.pass);
+  if (back_changed) glStencilOpSeparate(GL_BACK, d.back.fail, d.back.depth_fail, d.back.pass);
+  std::memcpy(gl_.front_stencil, front, sizeof(front));
+  std::memcpy(gl_.back_stencil, back, sizeof(back));
+  if (Set(gl_.stencil_write, d.write_mask)) glStencilMask(d.write_mask);
+}
+
+void DeviceContext::ApplyBlend() {
+  static const BlendState::Target kDefault = DefaultBlendTarget();
+  bool all_same = true;
+  for (std::uint32_t i = 0; i < kMaxRenderTargets; ++i) {
+    const BlendState::Target& wanted = blend_ != nullptr ? blend_->target(i) : kDefault;
+    if (blend_ != nullptr && wanted != blend_->target(0)) all_same = false;
+  }
+  for (std::uint32_t i = 0; i < kMaxRenderTargets; ++i) {
+    const BlendState::Target& wanted = blend_ != nullptr ? blend_->target(i) : kDefault;
+    BlendState::Target& applied = gl_.blend[i];
+    if (applied == wanted) continue;
+    // One call for every target when they all agree, the usual case.
+    if (all_same) {
+      Enable(GL_BLEND, wanted.enable);
+      glBlendFuncSeparate(wanted.src, wanted.dst, wanted.src_alpha, wanted.dst_alpha);
+      glBlendEquationSeparate(wanted.op, wanted.op_alpha);
+      glColorMask((wanted.mask & 1) != 0, (wanted.mask & 2) != 0, (wanted.mask & 4) != 0, (wanted.mask & 8) != 0);
+      for (BlendState::Target& target : gl_.blend) target = wanted;
+      break;
+    }
+    if (applied.enable != wanted.enable) {
+      if (wanted.enable) {
+        glEnablei(GL_BLEND, i);
+      } else {
+        glDisablei(GL_BLEND, i);
+      }
+    }
+    glBlendFuncSeparatei(i, wanted.src, wanted.dst, wanted.src_alpha, wanted.dst_alpha);
+    glBlendEquationSeparatei(i, wanted.op, wanted.op_alpha);
+    glColorMaski(i, (wanted.mask & 1) != 0, (wanted.mask & 2) != 0, (wanted.mask & 4) != 0, (wanted.mask & 8) != 0);
+    applied = wanted;
+  }
+  const bool coverage = blend_ != nullptr && blend_->alpha_to_coverage();
+  if (Set(gl_.alpha_to_coverage, coverage)) Enable(GL_SAMPLE_ALPHA_TO_COVERAGE, coverage);
+  if (std::memcmp(gl_.blend_factor, blend_factor_, sizeof(blend_factor_)) != 0) {
+    glBlendColor(blend_factor_[0], blend_factor_[1], blend_factor_[2], blend_factor_[3]);
+    std::memcpy(gl_.blend_factor, blend_factor_, sizeof(blend_factor_));
+  }
+}
+
+void DeviceContext::ApplyViewports() {
+  for (std::uint32_t i = 0; i < viewport_count_; ++i) {
+    const Viewport& v = viewports_[i];
+    Viewport& applied = gl_.viewports[i];
+    if (applied.TopLeftX != v.TopLeftX || applied.TopLeftY != v.TopLeftY || applied.Width != v.Width ||
+        applied.Height != v.Height) {
+      glViewportIndexedf(i, v.TopLeftX, v.TopLeftY, v.Width, v.Height);
+    }
+    if (applied.MinDepth != v.MinDepth || applied.MaxDepth != v.MaxDepth) {
+      glDepthRangeIndexed(i, v.MinDepth, v.MaxDepth);
+    }
+    applied = v;
+  }
+}
+
+void DeviceContext::ApplyScissors() {
+  for (std::uint32_t i = 0; i < scissor_count_; ++i) {
+    const Rect& r = scissors_[i];
+    Rect& applied = gl_.scissors[i];
+    if (applied.left == r.left && applied.top == r.top && applied.right == r.right && applied.bottom == r.bottom) {
+      continue;
+    }
+    glScissorIndexed(i, r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
+    applied = r;
+  }
+}
+
+void DeviceContext::ApplyTextures() {
+  DeviceCore& core = *this->core();
+  for (std::uint32_t unit = 0; unit < kTextureSlots; ++unit) {
+    if ((dirty_textures_ & (1u << unit)) == 0) continue;
+    const ShaderResourceView* view = views_[unit];
+    const GLenum target = view != nullptr ? view->target() : 0;
+    // Every other kind of texture on the unit goes back to the zero texture, so a shader
+    // that expects another kind than the one bound reads zeros too.
+    struct Kind {
+      GLenum target;
+      std::uint64_t* applied;
+      GLuint zero;
+    } kinds[3] = {{GL_TEXTURE_2D, &gl_.texture_2d[unit], core.zero_texture_2d()},
+                  {GL_TEXTURE_2D_ARRAY, &gl_.texture_array[unit], core.zero_texture_array()},
+                  {GL_TEXTURE_CUBE_MAP, &gl_.texture_cube[unit], core.zero_texture_cube()}};
+    for (Kind& kind : kinds) {
+      const bool mine = kind.target == target;
+      const std::uint64_t wanted = mine ? view->serial() : 0;
+      if (*kind.applied == wanted) continue;
+      glBindTextureUnit(unit, mine ? view->name() : kind.zero);
+      *kind.applied = wanted;
+    }
+  }
+  dirty_textures_ = 0;
+}
+
+void DeviceContext::ApplySamplers() {
+  for (std::uint32_t unit = 0; unit < kTextureSlots; ++unit) {
+    const SamplerState* sampler = samplers_[program_->sampler_for_unit(unit)];
+    const std::uint64_t wanted = sampler != nullptr ? sampler->serial() : 0;
+    if (gl_.sampler[unit] == wanted) continue;
+    glBindSampler(unit, sampler != nullptr ? sampler->name() : core()->default_sampler());
+    gl_.sampler[unit] = wanted;
+  }
+}
+
+void DeviceContext::ApplyConstants() {
+  const std::vector<Program::Block>& blocks = program_->blocks();
+  UniformRing& ring = core()->ring();
+  for (const Program::Block& block : blocks) {
+    if (block.bytes == 0) continue;
+    Buffer* buffer = block.pixel ? ps_buffers_[block.slot] : vs_buffers_[block.slot];
+    Applied::UniformRange wanted;
+    if (buffer == nullptr || !buffer->is_constant()) {
+      wanted = {core()->zero_uniform_buffer(), 0, std::min<std::size_t>(block.bytes, DeviceCore::kZeroUniformBytes)};
+    } else {
+      // One copy serves every block of the pair that reads this buffer.
+      std::uint32_t bytes = block.bytes;
+      for (const Program::Block& other : blocks) {
+        Buffer* same = other.pixel ? ps_buffers_[other.slot] : vs_buffers_[other.slot];
+        if (same == buffer) bytes = std::max(bytes, other.bytes);
+      }
+      Buffer::RingCopy& copy = buffer->ring_copy;
+      if (copy.version != buffer->version() || copy.bytes < bytes) {
+        std::uint8_t* destination = nullptr;
+        copy.offset = ring.Allocate(bytes, &destination);
+        const std::uint32_t have = std::min(bytes, buffer->desc().ByteWidth);
+        std::memcpy(destination, buffer->contents(), have);
+        if (have < bytes) std::memset(destination + have, 0, bytes - have);
+        copy.version = buffer->version();
+        copy.bytes = bytes;
+      }
+      wanted = {ring.buffer(), copy.offset, block.bytes};
+    }
+    Applied::UniformRange& applied = gl_.uniforms[block.binding];
+    if (applied.buffer == wanted.buffer && applied.offset == wanted.offset && applied.size == wanted.size) continue;
+    glBindBufferRange(GL_UNIFORM_BUFFER, block.binding, wanted.buffer, static_cast<GLintptr>(wanted.offset),
+                      static_cast<GLsizeiptr>(wanted.size));
+    applied = wanted;
+  }
+}
+
+void DeviceContext::PresentTexture(Texture2D* texture, std::uint32_t framebuffer, int width, int height) {
+  if (texture == nullptr || !gl()) return;
+  FlushPending();
+  SetScissorTest(false);
+  glDisable(GL_FRAMEBUFFER_SRGB);
+  const int source_width = static_cast<int>(texture->desc().Width);
+  const int source_height = static_cast<int>(texture->desc().Height);
+  const GLenum filter = source_width == width && source_height == height ? GL_NEAREST : GL_LINEAR;
+  // Row 0 of the texture is the top of the picture; the window's row 0 is its bottom.
+  glBlitNamedFramebuffer(framebuffer, 0, 0, 0, source_width, source_height, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+                         filter);
+  glEnable(GL_FRAMEBUFFER_SRGB);
+  core()->Check("Present");
+}
+
+}  // namespace moxtrell::gfx

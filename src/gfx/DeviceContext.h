@@ -1,0 +1,226 @@
+// The immediate context: binds resources and states, clears, maps and draws.
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/BlendState.h"
+#include "gfx/DeviceChild.h"
+#include "gfx/DeviceCore.h"
+#include "gfx/InputLayout.h"
+#include "gfx/Result.h"
+#include "gfx/Types.h"
+
+namespace moxtrell::gfx {
+
+class Buffer;
+class ClassInstance;
+class DepthStencilState;
+class DepthStencilView;
+class PixelShader;
+class Program;
+class RasterizerState;
+class RenderTargetView;
+class Resource;
+class SamplerState;
+class ShaderResourceView;
+class Texture2D;
+class VertexShader;
+
+// Set* calls only record what is wanted (taking a reference on each bound object, dropped
+// when it is unbound); a draw brings OpenGL up to date with what changed since the last
+// draw and nothing else.
+//
+// Consecutive draws that differ only in the contents of their constant buffers are merged:
+// each draw's constants are copied into a record in the uniform ring when it is submitted,
+// and the run goes to OpenGL as one instanced draw whose shaders read each instance's
+// record. Instances are drawn in order, so blending and depth give what the separate
+// draws would. A run is issued before any state changes and before anything else reads or
+// writes OpenGL resources, so callers never see the difference.
+class DeviceContext : public DeviceChild {
+ public:
+  static constexpr std::uint32_t kViewports = 16;
+
+  void IASetPrimitiveTopology(PrimitiveTopology topology);
+  void IAGetPrimitiveTopology(PrimitiveTopology* topology) const { *topology = topology_; }
+  void IASetInputLayout(InputLayout* layout);
+  void IASetVertexBuffers(std::uint32_t start, std::uint32_t count, Buffer* const* buffers,
+                          const std::uint32_t* strides, const std::uint32_t* offsets);
+  // Formats R32_UINT and R16_UINT; strips restart at the all-ones index.
+  void IASetIndexBuffer(Buffer* buffer, Format format, std::uint32_t offset);
+
+  void VSSetShader(VertexShader* shader, ClassInstance* const* instances = nullptr, std::uint32_t count = 0);
+  void PSSetShader(PixelShader* shader, ClassInstance* const* instances = nullptr, std::uint32_t count = 0);
+  void VSSetConstantBuffers(std::uint32_t start, std::uint32_t count, Buffer* const* buffers);
+  void PSSetConstantBuffers(std::uint32_t start, std::uint32_t count, Buffer* const* buffers);
+  // Slots 0 to 15; an empty slot samples (0, 0, 0, 0).
+  void PSSetShaderResources(std::uint32_t start, std::uint32_t count, ShaderResourceView* const* views);
+  // Each returned view carries a reference for the caller.
+  void PSGetShaderResources(std::uint32_t start, std::uint32_t count, ShaderResourceView** views);
+  void PSSetSamplers(std::uint32_t start, std::uint32_t count, SamplerState* const* samplers);
+  void PSGetSamplers(std::uint32_t start, std::uint32_t count, SamplerState** samplers);
+
+  void OMSetRenderTargets(std::uint32_t count, RenderTargetView* const* views, DepthStencilView* depth);
+  // A null factor means (1, 1, 1, 1). The sample mask has no effect with one sample.
+  void OMSetBlendState(BlendState* state, const float factor[4], std::uint32_t sample_mask);
+  void OMSetDepthStencilState(DepthStencilState* state, std::uint32_t stencil_reference);
+
+  void RSSetState(RasterizerState* state);
+  void RSSetViewports(std::uint32_t count, const Viewport* viewports);
+  void RSGetViewports(std::uint32_t* count, Viewport* viewports) const;
+  void RSSetScissorRects(std::uint32_t count, const Rect* rects);
+
+  // Buffers: WRITE_DISCARD (dynamic), READ/WRITE (staging). Textures: staging and dynamic.
+  HRESULT Map(Resource* resource, std::uint32_t subresource, MapType type, std::uint32_t flags,
+              MappedSubresource* mapped);
+  void Unmap(Resource* resource, std::uint32_t subresource);
+  void UpdateSubresource(Resource* resource, std::uint32_t subresource, const Box* box, const void* data,
+                         std::uint32_t row_pitch, std::uint32_t depth_pitch);
+  // Same-sized resources; copying into a staging texture reads the source back.
+  void CopyResource(Resource* destination, Resource* source);
+  void GenerateMips(ShaderResourceView* view);
+
+  // Clears ignore the scissor rectangle, the write masks and the bound states.
+  void ClearRenderTargetView(RenderTargetView* view, const float colour[4]);
+  void ClearDepthStencilView(DepthStencilView* view, std::uint32_t flags, float depth, std::uint8_t stencil);
+
+  void Draw(std::uint32_t vertex_count, std::uint32_t start_vertex);
+  void DrawIndexed(std::uint32_t index_count, std::uint32_t start_index, std::int32_t base_vertex);
+  void DrawIndexedInstanced(std::uint32_t index_count, std::uint32_t instance_count, std::uint32_t start_index,
+                            std::int32_t base_vertex, std::uint32_t start_instance);
+
+  // Unbinds everything and returns every state to its default.
+  void ClearState();
+  void Flush();
+
+  // Layer internals.
+  static DeviceContext* Create(DeviceCore* core);
+  // Shows a texture on the window's framebuffer, its row 0 at the top.
+  void PresentTexture(Texture2D* texture, std::uint32_t framebuffer, int width, int height);
+  // Issues the run of merged draws held back, if any.
+  void FlushPending();
+
+ private:
+  enum Dirty : std::uint32_t {
+    kProgram = 1u << 0,
+    kFramebuffer = 1u << 1,
+    kDrawBuffers = 1u << 2,
+    kVertexInput = 1u << 3,
+    kRaster = 1u << 4,
+    kDepth = 1u << 5,
+    kBlend = 1u << 6,
+    kViewport = 1u << 7,
+    kScissor = 1u << 8,
+    kSamplers = 1u << 9,
+    kAll = 0xFFFFFFFFu,
+  };
+  static constexpr std::uint32_t kTextureSlots = DeviceCore::kTextureSlots;
+  static constexpr std::uint32_t kBufferSlots = DeviceCore::kConstantBufferSlots;
+
+  struct Draw_ {
+    enum class Kind { Arrays, Indexed } kind = Kind::Indexed;
+    std::uint32_t count = 0;
+    std::uint32_t first = 0;
+    std::int32_t base_vertex = 0;
+    std::uint32_t instances = 1;
+    std::uint32_t base_instance = 0;
+  };
+
+  explicit DeviceContext(DeviceCore* core);
+  ~DeviceContext() override;
+
+  void Submit(const Draw_& draw);
+  bool Prepare();
+  bool SameBuffersInBothStages() const;
+  std::size_t CaptureRecord();
+  void BindRecordRanges(std::size_t record);
+  void UseProgram(std::uint64_t serial, std::uint32_t name);
+  void IssueDraw(const Draw_& draw, std::uint32_t mode, std::uint32_t instances);
+  void ApplyFramebuffer();
+  void ApplyVertexInput();
+  void ApplyRaster();
+  void ApplyDepth();
+  void ApplyBlend();
+  void ApplyViewports();
+  void ApplyScissors();
+  void ApplyTextures();
+  void ApplySamplers();
+  void ApplyConstants();
+  void SetScissorTest(bool enabled);
+  void ReleaseBindings();
+
+  // What the caller asked for.
+  PrimitiveTopology topology_ = PrimitiveTopology::Undefined;
+  InputLayout* layout_ = nullptr;
+  struct VertexSlot {
+    Buffer* buffer = nullptr;
+    std::uint32_t stride = 0;
+    std::uint32_t offset = 0;
+  } vertex_[InputLayout::kVertexSlots];
+  Buffer* index_buffer_ = nullptr;
+  Format index_format_ = Format::R32_UINT;
+  std::uint32_t index_offset_ = 0;
+  VertexShader* vs_ = nullptr;
+  PixelShader* ps_ = nullptr;
+  Buffer* vs_buffers_[kBufferSlots] = {};
+  Buffer* ps_buffers_[kBufferSlots] = {};
+  ShaderResourceView* views_[kTextureSlots] = {};
+  SamplerState* samplers_[kTextureSlots] = {};
+  RenderTargetView* targets_[kMaxRenderTargets] = {};
+  std::uint32_t target_count_ = 0;
+  DepthStencilView* depth_view_ = nullptr;
+  BlendState* blend_ = nullptr;
+  float blend_factor_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  DepthStencilState* depth_ = nullptr;
+  std::uint32_t stencil_reference_ = 0;
+  RasterizerState* raster_ = nullptr;
+  Viewport viewports_[kViewports];
+  std::uint32_t viewport_count_ = 0;
+  Rect scissors_[kViewports];
+  std::uint32_t scissor_count_ = 0;
+
+  std::uint32_t dirty_ = kAll;
+  std::uint32_t dirty_textures_ = (1u << kTextureSlots) - 1;
+  Program* program_ = nullptr;
+  DeviceCore::Framebuffer* framebuffer_ = nullptr;
+
+  // The run of draws held back: the draw each repeats, and their records in the ring.
+  struct Pending {
+    bool active = false;
+    Draw_ draw;
+    std::uint32_t mode = 0;
+    std::uint32_t count = 0;
+    std::size_t first_record = 0;
+    std::size_t next_record = 0;
+  } pending_;
+
+  // What OpenGL holds now. Objects are known by serial, since OpenGL reuses the names of
+  // deleted objects; ~0 means "unknown", forcing the first bind.
+  struct Applied {
+    std::uint64_t program = ~0ull;
+    std::uint64_t framebuffer = ~0ull;
+    std::uint64_t layout = ~0ull;
+    std::uint64_t texture_2d[kTextureSlots], texture_array[kTextureSlots], texture_cube[kTextureSlots];
+    std::uint64_t sampler[kTextureSlots];
+    struct UniformRange {
+      std::uint32_t buffer = 0;
+      std::size_t offset = 0;
+      std::size_t size = 0;
+    } uniforms[DeviceCore::kPixelBlockBase + kBufferSlots], records;
+    bool cull = false;
+    std::uint32_t cull_face = 0, front_face = 0, polygon_mode = 0;
+    bool depth_clamp = false, scissor_test = false, polygon_offset = false;
+    float offset_factor = 0.0f, offset_units = 0.0f;
+    bool depth_test = false, depth_write = true, stencil_test = false;
+    std::uint32_t depth_func = 0;
+    std::uint32_t stencil_reference = ~0u;
+    std::uint8_t stencil_read = 0, stencil_write = 0xFF;
+    std::uint32_t front_stencil[4] = {}, back_stencil[4] = {};
+    BlendState::Target blend[kMaxRenderTargets];
+    bool alpha_to_coverage = false;
+    float blend_factor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    Viewport viewports[kViewports];
+    Rect scissors[kViewports];
+  } gl_;
+};
+
+}  // namespace moxtrell::gfx

@@ -1,0 +1,111 @@
+// What every object of one device shares: the OpenGL context's life, and the objects and
+// caches that belong to the context rather than to one resource.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "gfx/UniformRing.h"
+
+namespace moxtrell::gfx {
+
+class Surface;
+class Program;
+class VertexShader;
+class PixelShader;
+class RenderTargetView;
+class DepthStencilView;
+class DeviceContext;
+
+// Held by the device and by every object made from it, so that an object released after
+// the device still knows whether its context exists. Not part of the engine-facing API.
+class DeviceCore {
+ public:
+  static constexpr std::uint32_t kTextureSlots = 16;
+  static constexpr std::uint32_t kConstantBufferSlots = 14;
+  // Uniform-block bindings: vertex-stage register bN is binding N, pixel-stage 16 + N.
+  static constexpr std::uint32_t kPixelBlockBase = 16;
+
+  struct Framebuffer {
+    std::uint64_t colour[8] = {};
+    std::uint64_t depth = 0;
+    std::uint32_t name = 0;
+    std::uint64_t serial = 0;
+    std::uint32_t colour_count = 0;
+    std::uint32_t attached_mask = 0;
+    // Colour attachments currently enabled as draw buffers.
+    std::uint32_t draw_mask = 0;
+    bool complete = false;
+  };
+
+  // Makes the surface's context current and sets the conventions every draw relies on;
+  // null when the context is not OpenGL 4.5 core.
+  static DeviceCore* Create(Surface* surface, std::uint32_t flags);
+
+  void AddRef() { ++references_; }
+  void Release();
+
+  bool alive() const { return alive_; }
+  bool debug() const { return debug_; }
+  Surface* surface() const { return surface_; }
+  static std::uint64_t NextSerial();
+
+  // Reports OpenGL errors on standard error when the device was created for debugging.
+  void Check(const char* where) const {
+    if (debug_) ReportErrors(where);
+  }
+
+  void ContextLost();
+
+  // The immediate context, told to issue the draws it holds back before anything else
+  // touches OpenGL resources (uploads, read-backs).
+  void set_immediate(DeviceContext* context) { immediate_ = context; }
+  void FlushDraws();
+
+  UniformRing& ring() { return ring_; }
+  std::uint32_t uniform_alignment() const { return uniform_alignment_; }
+  std::uint32_t max_uniform_block() const { return max_uniform_block_; }
+  std::uint32_t zero_texture_2d() const { return zero_2d_; }
+  std::uint32_t zero_texture_array() const { return zero_array_; }
+  std::uint32_t zero_texture_cube() const { return zero_cube_; }
+  std::uint32_t zero_uniform_buffer() const { return zero_uniforms_; }
+  static constexpr std::uint32_t kZeroUniformBytes = 65536;
+  std::uint32_t default_sampler() const { return default_sampler_; }
+  std::uint32_t empty_vertex_array() const { return empty_vao_; }
+
+  // The framebuffer with exactly these attachments, made on first use.
+  Framebuffer* GetFramebuffer(RenderTargetView* const* colour, std::uint32_t count, DepthStencilView* depth);
+  void ForgetView(std::uint64_t serial);
+
+  // The linked program of a shader pair, made on first use; null when linking failed.
+  Program* GetProgram(VertexShader* vs, PixelShader* ps);
+  void ForgetShader(std::uint64_t serial);
+
+ private:
+  DeviceCore() = default;
+  ~DeviceCore();
+  bool Initialise(Surface* surface, std::uint32_t flags);
+  void ReportErrors(const char* where) const;
+  void DeleteObjects();
+
+  std::uint32_t references_ = 1;
+  Surface* surface_ = nullptr;
+  bool alive_ = false;
+  bool debug_ = false;
+  UniformRing ring_;
+  std::uint32_t uniform_alignment_ = 256;
+  std::uint32_t max_uniform_block_ = 16384;
+  DeviceContext* immediate_ = nullptr;
+  std::uint32_t zero_2d_ = 0;
+  std::uint32_t zero_array_ = 0;
+  std::uint32_t zero_cube_ = 0;
+  std::uint32_t zero_uniforms_ = 0;
+  std::uint32_t default_sampler_ = 0;
+  std::uint32_t empty_vao_ = 0;
+  std::vector<Framebuffer*> framebuffers_;
+  std::map<std::pair<std::uint64_t, std::uint64_t>, Program*> programs_;
+};
+
+}  // namespace moxtrell::gfx

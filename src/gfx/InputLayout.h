@@ -1,0 +1,42 @@
+// How the vertex buffers' bytes feed a vertex shader's inputs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "gfx/DeviceChild.h"
+#include "gfx/Result.h"
+#include "gfx/Types.h"
+
+namespace moxtrell::gfx {
+
+// An OpenGL vertex array whose attributes sit at the locations of their semantics; every
+// shader the layer compiles reads a semantic from the same location, so one layout serves
+// all of them.
+class InputLayout : public DeviceChild {
+ public:
+  static constexpr std::uint32_t kVertexSlots = 8;
+
+  // Layer internals.
+  static HRESULT Create(DeviceCore* core, const InputElementDesc* elements, std::uint32_t count,
+                        const void* bytecode, std::size_t size, InputLayout** layout);
+  std::uint32_t vertex_array() const { return vertex_array_; }
+
+  // What is bound to the vertex array now, so that only changes reach OpenGL.
+  struct Binding {
+    // Serial of the buffer; names can be reused once a buffer is gone, serials cannot.
+    std::uint64_t buffer = 0;
+    std::uint32_t offset = 0;
+    std::uint32_t stride = 0;
+  };
+  Binding bound[kVertexSlots];
+  std::uint64_t bound_index_buffer = 0;
+
+ private:
+  explicit InputLayout(DeviceCore* core) : DeviceChild(core) {}
+  ~InputLayout() override;
+
+  std::uint32_t vertex_array_ = 0;
+};
+
+}  // namespace moxtrell::gfx

@@ -1,0 +1,77 @@
+// A vertex and pixel shader linked together, with what binding them needs per draw.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gfx/DeviceCore.h"
+
+namespace moxtrell::gfx {
+
+class Shader;
+
+class Program {
+ public:
+  // Uniform-buffer binding of the array of draw records.
+  static constexpr std::uint32_t kRecordBinding = 40;
+  // Varying location that carries the instance index to the pixel stage.
+  static constexpr std::uint32_t kInstanceLocation = 31;
+
+  struct Block {
+    // Uniform-buffer binding, the stage's register and the bytes the code reads.
+    std::uint32_t binding = 0;
+    std::uint32_t slot = 0;
+    std::uint32_t bytes = 0;
+    bool pixel = false;
+  };
+
+  // Where each constant-buffer register's contents sit in a draw's record: the record of
+  // one draw holds every register either stage reads, so that draws differing only in
+  // those contents can run as one instanced draw over an array of records.
+  struct Entry {
+    std::uint32_t slot = 0;
+    std::uint32_t bytes = 0;
+    std::uint32_t offset = 0;
+    bool vertex = false;
+    bool pixel = false;
+  };
+
+  // Null when the driver refuses to link the pair.
+  static Program* Link(const Shader& vs, const Shader& ps, std::uint32_t uniform_alignment,
+                       std::uint32_t max_block_bytes);
+  void Destroy(bool context_alive);
+
+  std::uint32_t name() const { return name_; }
+  std::uint64_t serial() const { return serial_; }
+  const std::vector<Entry>& entries() const { return entries_; }
+  std::uint32_t record_bytes() const { return record_bytes_; }
+  // How many draws one instanced draw can take; below 2 the pair is never merged.
+  std::uint32_t max_instances() const { return max_instances_; }
+  // The program that reads its constants from the array of records (linked on first use;
+  // 0 when that fails, and then draws stay single).
+  std::uint32_t InstancedName();
+  std::uint64_t instanced_serial() const { return instanced_serial_; }
+  const std::vector<Block>& blocks() const { return blocks_; }
+  // The sampler register each texture unit is read with.
+  std::uint32_t sampler_for_unit(std::uint32_t unit) const { return unit_sampler_[unit]; }
+  std::uint32_t output_mask() const { return output_mask_; }
+
+ private:
+  Program() = default;
+
+  std::uint32_t name_ = 0;
+  std::uint64_t serial_ = 0;
+  const Shader* vs_ = nullptr;
+  const Shader* ps_ = nullptr;
+  std::vector<Entry> entries_;
+  std::uint32_t record_bytes_ = 0;
+  std::uint32_t max_instances_ = 0;
+  std::uint32_t instanced_name_ = 0;
+  std::uint64_t instanced_serial_ = 0;
+  bool instanced_tried_ = false;
+  std::vector<Block> blocks_;
+  std::uint32_t unit_sampler_[DeviceCore::kTextureSlots] = {};
+  std::uint32_t output_mask_ = 0;
+};
+
+}  // namespace moxtrell::gfx

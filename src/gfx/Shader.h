@@ -1,0 +1,50 @@
+// What vertex and pixel shaders share: the layer's code and its compiled OpenGL shader.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "gfx/DeviceChild.h"
+#include "gfx/Result.h"
+#include "gfx/ShaderCode.h"
+
+namespace moxtrell::gfx {
+
+class ClassLinkage;
+class ClassInstance;
+
+class Shader : public DeviceChild {
+ public:
+  // Layer internals.
+  const ShaderCode& code() const { return code_; }
+  std::uint32_t name() const { return name_; }
+
+ protected:
+  explicit Shader(DeviceCore* core) : DeviceChild(core) {}
+  ~Shader() override;
+  // Reads the code blob and compiles its GLSL; E_INVALIDARG for code of another stage.
+  HRESULT Build(const void* bytecode, std::size_t size, ShaderCode::Stage stage);
+
+  // Creation of either kind of shader from its code.
+  template <typename T>
+  static HRESULT Make(DeviceCore* core, const void* bytecode, std::size_t size, ShaderCode::Stage stage, T** shader) {
+    if (shader == nullptr) return E_POINTER;
+    *shader = nullptr;
+    T* made = new (std::nothrow) T(core);
+    if (made == nullptr) return E_OUTOFMEMORY;
+    const HRESULT result = made->Build(bytecode, size, stage);
+    if (Failed(result)) {
+      made->Release();
+      return result;
+    }
+    *shader = made;
+    return S_OK;
+  }
+
+ private:
+  ShaderCode code_;
+  std::uint32_t name_ = 0;
+};
+
+}  // namespace moxtrell::gfx

@@ -1,0 +1,32 @@
+// HLSL compilation: source files to the layer's shader code, with the compiler's messages as text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gfx/Result.h"
+
+namespace moxtrell::gfx {
+
+class Blob;
+
+namespace CompileFlag {
+constexpr std::uint32_t EnableStrictness = 0x800;
+// Matrices in constant buffers are read row by row, so row-major matrices upload unchanged.
+constexpr std::uint32_t PackMatrixRowMajor = 0x8;
+}  // namespace CompileFlag
+
+// Compiles one entry point of an HLSL file for a profile ("vs_4_0", "ps_4_0"; any vs_ or
+// ps_ profile is accepted). On success *code receives the code for CreateVertexShader,
+// CreatePixelShader and CreateInputLayout. Whenever the compiler says anything, errors or
+// only warnings, *messages receives its text (zero-terminated); with errors the result is
+// E_FAIL and there is no code. A file that cannot be read fails with
+// D3D11_ERROR_FILE_NOT_FOUND and no messages. #include is resolved relative to the file.
+HRESULT CompileFromFile(const std::string& path, const char* function, const char* profile, std::uint32_t flags,
+                        Blob** code, Blob** messages);
+
+// The same for source held in memory; name appears in the messages.
+HRESULT CompileFromMemory(const std::string& source, const std::string& name, const char* function,
+                          const char* profile, std::uint32_t flags, Blob** code, Blob** messages);
+
+}  // namespace moxtrell::gfx

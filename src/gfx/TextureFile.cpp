@@ -1,0 +1,133 @@
+// Decoding image files into textures (stb_image, libtiff, our DDS reader) and saving TIFFs.
+#include "gfx/TextureFile.h"
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "gfx/DdsReader.h"
+#include "gfx/Device.h"
+#include "gfx/DeviceCore.h"
+#include "gfx/FormatTable.h"
+#include "gfx/ImageData.h"
+#include "gfx/ShaderResourceView.h"
+#include "gfx/Texture2D.h"
+#include "gfx/TiffFile.h"
+
+namespace moxtrell::gfx {
+namespace {
+
+bool ReadBytes(const std::string& path, std::vector<std::uint8_t>* bytes) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool DecodeWithStb(const std::vector<std::uint8_t>& bytes, ImageData* image) {
+  const auto* data = bytes.data();
+  const int size = static_cast<int>(bytes.size());
+  int width = 0, height = 0, channels = 0;
+  void* pixels = nullptr;
+  std::size_t sample = 1;
+  if (stbi_is_hdr_from_memory(data, size) != 0) {
+    pixels = stbi_loadf_from_memory(data, size, &width, &height, &channels, 4);
+    image->format = Format::R32G32B32A32_FLOAT;
+    sample = 4;
+  } else if (stbi_is_16_bit_from_memory(data, size) != 0) {
+    pixels = stbi_load_16_from_memory(data, size, &width, &height, &channels, 4);
+    image->format = Format::R16G16B16A16_UNORM;
+    sample = 2;
+  } else {
+    pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
+    image->format = Format::R8G8B8A8_UNORM;
+  }
+  if (pixels == nullptr) return false;
+  image->width = static_cast<std::uint32_t>(width);
+  image->height = static_cast<std::uint32_t>(height);
+  const std::size_t total = static_cast<std::size_t>(width) * height * 4 * sample;
+  image->subresources.assign(1, std::vector<std::uint8_t>(static_cast<std::uint8_t*>(pixels),
+                                                          static_cast<std::uint8_t*>(pixels) + total));
+  stbi_image_free(pixels);
+  return width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
+
+bool Decode(const std::string& path, const std::vector<std::uint8_t>& bytes, ImageData* image) {
+  if (DdsReader::IsDds(bytes)) {
+    std::string error;
+    return DdsReader::Read(bytes, image, &error);
+  }
+  image->generate_mips = true;
+  if (TiffFile::IsTiff(bytes)) return TiffFile::Read(path, image);
+  return DecodeWithStb(bytes, image);
+}
+
+}  // namespace
+
+HRESULT CreateShaderResourceViewFromFile(Device* device, const std::string& path, ShaderResourceView** view) {
+  if (view == nullptr) return E_POINTER;
+  *view = nullptr;
+  if (device == nullptr) return E_INVALIDARG;
+  std::vector<std::uint8_t> bytes;
+  if (!ReadBytes(path, &bytes)) return D3D11_ERROR_FILE_NOT_FOUND;
+  ImageData image;
+  if (!Decode(path, bytes, &image)) return E_INVALID_IMAGE;
+  const FormatInfo* info = FindFormat(image.format);
+  if (info == nullptr) return E_INVALID_IMAGE;
+
+  Texture2DDesc desc;
+  desc.Width = image.width;
+  desc.Height = image.height;
+  desc.ArraySize = image.slices;
+  desc.Format = image.format;
+  desc.BindFlags = BindFlag::ShaderResource;
+  desc.MiscFlags = image.cube ? ResourceMisc::TextureCube : 0;
+  const bool generate = image.generate_mips && !info->compressed;
+  desc.MipLevels = generate ? 0 : image.levels;
+  Texture2D* texture = nullptr;
+  HRESULT result = device->CreateTexture2D(&desc, nullptr, &texture);
+  if (Failed(result)) return result;
+  const std::uint32_t levels = texture->desc().MipLevels;
+  for (std::uint32_t slice = 0; slice < image.slices && Succeeded(result); ++slice) {
+    for (std::uint32_t level = 0; level < image.levels && level < levels && Succeeded(result); ++level) {
+      result = texture->Upload(level + slice * levels, image.subresources[level + slice * image.levels].data(), 0,
+                               nullptr);
+    }
+  }
+  if (Succeeded(result) && generate && levels > 1) glGenerateTextureMipmap(texture->name());
+  if (Succeeded(result)) result = device->CreateShaderResourceView(texture, nullptr, view);
+  texture->Release();
+  return result;
+}
+
+HRESULT SaveTextureToFile(DeviceContext* context, Resource* resource, ImageFileFormat format,
+                          const std::string& path) {
+  if (context == nullptr || resource == nullptr || resource->dimension() != ResourceDimension::Texture2D) {
+    return E_INVALIDARG;
+  }
+  if (format != ImageFileFormat::Tiff) return E_NOTIMPL;
+  auto* texture = static_cast<Texture2D*>(resource);
+  const FormatInfo& info = texture->format_info();
+  if (info.depth || info.compressed || IsDepthStorage(texture->storage())) return E_NOTIMPL;
+  const std::uint32_t width = texture->desc().Width, height = texture->desc().Height;
+  const bool floats = info.pixel_type == GL_FLOAT || info.pixel_type == GL_HALF_FLOAT;
+  std::vector<std::uint8_t> texels(static_cast<std::size_t>(width) * height * 4 * (floats ? 4 : 1));
+  if (texture->staging()) {
+    // Staging memory holds the format's own bytes; only RGBA layouts are written as they are.
+    if (info.format != Format::R8G8B8A8_UNORM && info.format != Format::R32G32B32A32_FLOAT) return E_NOTIMPL;
+    texels = texture->memory(0);
+  } else {
+    if (!texture->core()->alive()) return DXGI_ERROR_DEVICE_REMOVED;
+    texture->core()->FlushDraws();
+    // OpenGL converts any colour format to RGBA on the way out.
+    glGetTextureSubImage(texture->name(), 0, 0, 0, 0, width, height, 1, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE,
+                         static_cast<GLsizei>(texels.size()), texels.data());
+  }
+  return TiffFile::Write(path, width, height, floats, texels) ? S_OK : E_FAIL;
+}
+
+}  // namespace moxtrell::gfx

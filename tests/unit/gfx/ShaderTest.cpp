@@ -1,0 +1,240 @@
+// HLSL as the engine's shaders write it: semantics matched across stages, constant buffers
+// packed by HLSL's rules, row-major matrices, and the compiler's messages.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "GfxHarness.h"
+#include "gfx/RasterizerState.h"
+
+namespace moxtrell::gfx::testing {
+namespace {
+
+class ShaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(h.ok()) << h.surface().error();
+    target = h.MakeTarget(8, 8, Format::R32G32B32A32_FLOAT);
+    RenderTargetView* views[] = {target.view.get()};
+    h.context->OMSetRenderTargets(1, views, nullptr);
+    h.SetViewport(8, 8);
+    RasterizerDesc desc;
+    desc.CullMode = CullMode::None;
+    h.device->CreateRasterizerState(&desc, raster.put());
+    h.context->RSSetState(raster.get());
+    const float clear[4] = {0, 0, 0, 0};
+    h.context->ClearRenderTargetView(target.view.get(), clear);
+  }
+
+  // The float RGBA value of pixel (x, y) of the target.
+  std::vector<float> Pixel(int x, int y) {
+    std::vector<std::uint8_t> texels = h.Read(target.texture.get());
+    std::vector<float> value(4);
+    std::memcpy(value.data(), &texels[(static_cast<std::size_t>(y) * 8 + x) * 16], 16);
+    return value;
+  }
+
+  static void ExpectNear(const std::vector<float>& got, std::initializer_list<float> expected) {
+    int i = 0;
+    for (float e : expected) EXPECT_NEAR(got[i++], e, 1e-5f) << "component " << i - 1;
+  }
+
+  Harness h{16, 16};
+  Target target;
+  Ref<RasterizerState> raster;
+};
+
+TEST_F(ShaderTest, StagesDeclaringTheirStructuresInOtherOrdersStillMeet) {
+  Program program = h.Compile(R"(
+struct VSIn { float2 Tex : TEXCOORD0; float3 Normal : NORMAL; float4 Colour : COLOUR; float4 Position : POSITION; };
+struct VSOut { float4 Position : SV_POSITION; float2 Tex : TEXCOORD0; float4 Colour : COLOUR; float3 Extra : TEXCOORD3; };
+VSOut VS(VSIn i) {
+  VSOut o; o.Position = i.Position; o.Tex = i.Tex; o.Colour = i.Colour; o.Extra = i.Normal * 0.5; return o;
+}
+struct PSIn { float3 Extra : TEXCOORD3; float4 Colour : COLOUR; float2 Tex : TEXCOORD0; float4 Position : SV_POSITION; };
+float4 PS(PSIn i) : SV_Target { return float4(i.Extra.z, i.Colour.g, i.Tex.x, i.Colour.a); }
+)");
+  ASSERT_TRUE(program.vs && program.ps) << program.messages;
+  h.Use(program);
+  const float colour[4] = {0.1f, 0.7f, 0.2f, 0.9f};
+  // Constant texture coordinates and normals over the whole rectangle.
+  std::vector<Vertex> vertices = {MakeVertex(-1, 1, 0, 0.25f, 0.25f, colour), MakeVertex(1, 1, 0, 0.25f, 0.25f, colour),
+                                  MakeVertex(1, -1, 0, 0.25f, 0.25f, colour), MakeVertex(-1, -1, 0, 0.25f, 0.25f, colour)};
+  h.DrawTriangles(vertices, {0, 1, 2, 0, 2, 3});
+  ExpectNear(Pixel(4, 4), {0.5f, 0.7f, 0.25f, 0.9f});
+}
+
+TEST_F(ShaderTest, ConstantBuffersFollowHlslPackingAndRowMajorMatrices) {
+  Program program = h.Compile(R"(
+cbuffer Global : register(b0) { float Time; float3 Tint; float4x4 Offset; }
+struct Mixed { float4 Scale; int Kind; float Bias; };
+cbuffer PerObject : register(b1) { Mixed M; float4 After; }
+float4 VS(float4 p : POSITION) : SV_POSITION { return mul(p, Offset); }
+float4 PS() : SV_Target { return float4(Tint * M.Scale.xyz, Time + M.Kind + M.Bias + After.w); }
+)");
+  ASSERT_TRUE(program.vs && program.ps) << program.messages;
+  h.Use(program);
+  // Time at 0, Tint at 4 (packed into the first register), Offset at 16: a row-major
+  // translation by (1, 0, 0), in its last row.
+  float global[20] = {0.25f, 0.5f, 0.75f, 1.0f};
+  const float offset[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1};
+  std::memcpy(global + 4, offset, sizeof(offset));
+  // Scale at 0, Kind at 16, Bias at 20, After at 32.
+  std::uint8_t per_object[48] = {};
+  const float scale[4] = {2.0f, 1.0f, 0.5f, 0.0f};
+  const std::int32_t kind = 2;
+  const float bias = 0.125f;
+  const float after[4] = {0, 0, 0, 0.0625f};
+  std::memcpy(per_object, scale, 16);
+  std::memcpy(per_object + 16, &kind, 4);
+  std::memcpy(per_object + 20, &bias, 4);
+  std::memcpy(per_object + 32, after, 16);
+  Ref<Buffer> b0 = h.MakeBuffer(BindFlag::ConstantBuffer, nullptr, 96);
+  Ref<Buffer> b1 = h.MakeBuffer(BindFlag::ConstantBuffer, nullptr, 48);
+  ASSERT_TRUE(b0 && b1);
+  h.Write(b0.get(), global, sizeof(global));
+  h.Write(b1.get(), per_object, sizeof(per_object));
+  Buffer* buffers[] = {b0.get(), b1.get()};
+  h.context->VSSetConstantBuffers(0, 2, buffers);
+  h.context->PSSetConstantBuffers(0, 2, buffers);
+  // The left half, moved right by one unit of clip space: the right half.
+  h.DrawRect(-1, -1, 0, 1);
+  ExpectNear(Pixel(6, 4), {1.0f, 0.75f, 0.5f, 2.4375f});
+  ExpectNear(Pixel(1, 4), {0, 0, 0, 0});
+
+  // A rewrite between draws reaches the next draw, whatever the previous one read.
+  global[0] = 1.0f;
+  h.Write(b0.get(), global, sizeof(global));
+  h.DrawRect(-1, -1, 0, 1);
+  EXPECT_NEAR(Pixel(6, 4)[3], 3.1875f, 1e-5f);
+}
+
+TEST_F(ShaderTest, CompileErrorsAndWarningsComeBackAsText) {
+  Ref<Blob> code, messages;
+  const std::string broken = "float4 VS(float4 p : POSITION) : SV_POSITION { return undefined_name; }\n";
+  EXPECT_TRUE(Failed(CompileFromMemory(broken, "broken.fx", "VS", "vs_4_0", 0x808, code.put(), messages.put())));
+  EXPECT_FALSE(code);
+  ASSERT_TRUE(messages);
+  const std::string error = static_cast<const char*>(messages->GetBufferPointer());
+  EXPECT_NE(error.find("broken.fx:1"), std::string::npos) << error;
+  EXPECT_NE(error.find("undefined_name"), std::string::npos) << error;
+
+  // A warning alone still compiles, and its text comes back too.
+  const std::string warned = "[unknown_attribute] float4 VS(float4 p : POSITION) : SV_POSITION { return p; }\n";
+  EXPECT_TRUE(Succeeded(CompileFromMemory(warned, "warned.fx", "VS", "vs_4_0", 0x808, code.put(), messages.put())));
+  EXPECT_TRUE(code);
+  ASSERT_TRUE(messages);
+  const std::string warning = static_cast<const char*>(messages->GetBufferPointer());
+  EXPECT_NE(warning.find("warning"), std::string::npos) << warning;
+
+  // Clean code says nothing.
+  const std::string clean = "float4 VS(float4 p : POSITION) : SV_POSITION { return p; }\n";
+  EXPECT_TRUE(Succeeded(CompileFromMemory(clean, "clean.fx", "VS", "vs_4_0", 0x808, code.put(), messages.put())));
+  EXPECT_FALSE(messages);
+}
+
+TEST_F(ShaderTest, FilesIncludesAndMissingFiles) {
+  const std::string directory = ::testing::TempDir();
+  std::ofstream(directory + "gfx_common.fxh") << "float4 Twice(float4 v) { return v * 2; }\n";
+  std::ofstream(directory + "gfx_main.fx") << "#include \"gfx_common.fxh\"\n"
+                                              "float4 VS(float4 p : POSITION) : SV_POSITION { return Twice(p); }\n";
+  Ref<Blob> code, messages;
+  EXPECT_TRUE(Succeeded(CompileFromFile(directory + "gfx_main.fx", "VS", "vs_4_0", 0x808, code.put(), messages.put())))
+      << (messages ? static_cast<const char*>(messages->GetBufferPointer()) : "");
+  Ref<VertexShader> vs;
+  EXPECT_TRUE(Succeeded(h.device->CreateVertexShader(code->GetBufferPointer(), code->GetBufferSize(), nullptr, vs.put())));
+  // Code of the wrong stage is refused.
+  Ref<PixelShader> ps;
+  EXPECT_EQ(h.device->CreatePixelShader(code->GetBufferPointer(), code->GetBufferSize(), nullptr, ps.put()), E_INVALIDARG);
+
+  EXPECT_EQ(CompileFromFile(directory + "gfx_absent.fx", "VS", "vs_4_0", 0x808, code.put(), messages.put()),
+            D3D11_ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(code);
+  EXPECT_FALSE(messages);
+  std::remove((directory + "gfx_common.fxh").c_str());
+  std::remove((directory + "gfx_main.fx").c_str());
+}
+
+TEST_F(ShaderTest, InputLayoutMustFeedEveryInput) {
+  Program program = h.Compile(R"(
+float4 VS(float4 p : POSITION, float4 w : BLENDWEIGHT) : SV_POSITION { return p * w; }
+float4 PS() : SV_Target { return 1; }
+)");
+  ASSERT_TRUE(program.vs) << program.messages;
+  Ref<InputLayout> layout;
+  EXPECT_EQ(h.device->CreateInputLayout(VertexElements(), kVertexElementCount, program.vs_code->GetBufferPointer(),
+                                        program.vs_code->GetBufferSize(), layout.put()),
+            E_INVALIDARG);
+}
+
+}  // namespace
+}  // namespace moxtrell::gfx::testing
+
+namespace moxtrell::gfx::testing {
+namespace {
+
+// Draws that differ only in their constants run merged; each must still see its own
+// constants, in its own order, with the blending of separate draws.
+TEST_F(ShaderTest, ConsecutiveDrawsWithTheirOwnConstantsKeepOrderAndValues) {
+  Program program = h.Compile(R"(
+cbuffer PerObject : register(b1) { float4x4 World; float4 Colour; }
+float4 VS(float4 p : POSITION) : SV_POSITION { return mul(p, World); }
+float4 PS() : SV_Target { return Colour; }
+)");
+  ASSERT_TRUE(program.vs && program.ps) << program.messages;
+  h.Use(program);
+  BlendDesc blend;
+  blend.RenderTarget[0].BlendEnable = true;
+  blend.RenderTarget[0].SrcBlend = Blend::SrcAlpha;
+  blend.RenderTarget[0].DestBlend = Blend::InvSrcAlpha;
+  Ref<BlendState> state;
+  ASSERT_TRUE(Succeeded(h.device->CreateBlendState(&blend, state.put())));
+  h.context->OMSetBlendState(state.get(), nullptr, 0xFF);
+  Ref<Buffer> b1 = h.MakeBuffer(BindFlag::ConstantBuffer, nullptr, 80);
+  Buffer* buffers[] = {nullptr, b1.get()};
+  h.context->VSSetConstantBuffers(0, 2, buffers);
+  h.context->PSSetConstantBuffers(0, 2, buffers);
+
+  const float quad_colours[3][4] = {{1, 0, 0, 0.5f}, {0, 1, 0, 0.5f}, {0, 0, 1, 0.5f}};
+  // Draw i covers columns i..7 of the 8 x 8 target: a translation of i quarter-units.
+  Ref<Buffer> vb, ib;
+  const std::vector<Vertex> quad = {MakeVertex(-1, 1, 0), MakeVertex(-0.75f, 1, 0), MakeVertex(-0.75f, -1, 0),
+                                    MakeVertex(-1, -1, 0)};
+  const std::uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+  vb = h.MakeBuffer(BindFlag::VertexBuffer, quad.data(), sizeof(Vertex) * 4);
+  ib = h.MakeBuffer(BindFlag::IndexBuffer, indices, sizeof(indices));
+  Buffer* vbs[] = {vb.get()};
+  const std::uint32_t stride = sizeof(Vertex), offset = 0;
+  h.context->IASetVertexBuffers(0, 1, vbs, &stride, &offset);
+  h.context->IASetIndexBuffer(ib.get(), Format::R32_UINT, 0);
+  h.context->IASetPrimitiveTopology(PrimitiveTopology::TriangleList);
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 3; ++i) {
+      for (int column = i; column < 8; ++column) {
+        float constants[20] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25f * column, 0, 0, 1};
+        std::memcpy(constants + 16, quad_colours[i], 16);
+        h.Write(b1.get(), constants, sizeof(constants));
+        h.context->DrawIndexed(6, 0, 0);
+      }
+    }
+  }
+  // Black, then two rounds of red, green, blue at one half alpha each, in that order.
+  auto expect = [&](int column) {
+    float c[4] = {0, 0, 0, 0};
+    for (int round = 0; round < 2; ++round) {
+      for (int i = 0; i <= std::min(column, 2); ++i) {
+        for (int k = 0; k < 4; ++k) c[k] = quad_colours[i][k] * 0.5f + c[k] * 0.5f;
+      }
+    }
+    return std::vector<float>(c, c + 4);
+  };
+  for (int column : {0, 1, 5}) {
+    const std::vector<float> got = Pixel(column, 4);
+    const std::vector<float> want = expect(column);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 1e-5f) << "column " << column << " channel " << k;
+  }
+}
+
+}  // namespace
+}  // namespace moxtrell::gfx::testing
