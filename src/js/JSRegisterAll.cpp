@@ -7,6 +7,7 @@
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "js/JSStateWrapper.h"
+#include "media/SoundSystem.h"
 
 namespace moxtrell {
 
@@ -18,6 +19,7 @@ void JSStateWrapper::RegisterAll() {
   RegisterSingleton<Mouse>("Mouse");
   RegisterSingleton<ContentManager>("ContentManager");
   RegisterSingleton<IOManager>("IO");
+  RegisterSingleton<SoundSystem>("SoundSystem");
 }
 
 }  // namespace moxtrell

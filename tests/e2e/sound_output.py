@@ -1,0 +1,103 @@
+"""Measures the sound that SDL's disk driver recorded for a sound_* case.
+
+The mixer writes float32 stereo at 48 kHz; every test sound is mono, so both sides are equal
+and only the left one is read. Times are in seconds from the start of the recording.
+
+The recording's clock is not the wall clock: the disk driver writes a buffer, sleeps and writes
+the next, and falls behind real time when the machine is busy. So a case's driver runs follow()
+while the engine runs, noting how long the recording was when each timeline step was logged;
+the checks compare the sound with those times.
+"""
+import array
+import math
+import os
+import re
+import time
+
+RATE = 48000
+# Quieter than any test sound at any volume the cases use; louder than rounding noise.
+THRESHOLD = 1e-3
+
+
+def read(ctx, name="out.raw"):
+    with open(os.path.join(ctx.game, name), "rb") as f:
+        data = f.read()
+    samples = array.array("f")
+    samples.frombytes(data[:len(data) // 8 * 8])
+    return samples[0::2]
+
+
+def segments(samples, gap=0.005):
+    """The stretches that are audible, as (start, end); silences shorter than gap are bridged."""
+    found = []
+    start = last = None
+    bridge = int(gap * RATE)
+    for i, value in enumerate(samples):
+        if abs(value) > THRESHOLD:
+            if start is None:
+                start = i
+            elif i - last > bridge:
+                found.append((start / RATE, (last + 1) / RATE))
+                start = i
+            last = i
+    if start is not None:
+        found.append((start / RATE, (last + 1) / RATE))
+    return found
+
+
+def window(samples, start, end):
+    return samples[int(start * RATE):int(end * RATE)]
+
+
+def peak(samples, start, end):
+    return max((abs(v) for v in window(samples, start, end)), default=0.0)
+
+
+def tone_level(samples, start, end, frequency):
+    """The amplitude of one sine frequency over a stretch (a single-bin Fourier transform)."""
+    part = window(samples, start, end)
+    step = 2 * math.pi * frequency / RATE
+    re_sum = sum(v * math.cos(step * i) for i, v in enumerate(part))
+    im_sum = sum(v * math.sin(step * i) for i, v in enumerate(part))
+    return 2 * math.hypot(re_sum, im_sum) / max(len(part), 1)
+
+
+# A step's change is heard from the next buffer the mixer fills (1024 frames, 21 ms); the rest
+# is the time the driver takes to see the line, which grows on a busy machine.
+STEP_TOLERANCE = 0.1
+STEP_LINE = re.compile(r"\$ step (\S+) at ")
+
+
+def follow(ctx, name="out.raw"):
+    """Until the engine exits, notes the recording's length when each step line appears."""
+    path = os.path.join(ctx.game, name)
+    seen = {}
+    while True:
+        done = ctx.proc.poll() is not None
+        out = ctx.output()
+        size = os.path.getsize(path) if os.path.exists(path) else 0
+        for match in STEP_LINE.finditer(out):
+            seen.setdefault(match.group(1), size / 8.0 / RATE)
+        if done:
+            break
+        time.sleep(0.002)
+    ctx.steps = seen
+
+
+def steps(ctx):
+    """The recording time of each timeline step, by name (follow() must have run)."""
+    return ctx.steps
+
+
+def near(what, value, expected, tolerance):
+    assert abs(value - expected) <= tolerance, "%s: %.4f, expected %.4f +- %.4f" % (
+        what, value, expected, tolerance)
+
+
+def near_step(what, recorded, expected):
+    """Compares a time in the recording with one worked out from the steps' times."""
+    near(what, recorded, expected, STEP_TOLERANCE)
+
+
+def describe(found):
+    return ", ".join("%.3f-%.3f" % s for s in found)

@@ -1,0 +1,1 @@
+../sounds/timeline.js
