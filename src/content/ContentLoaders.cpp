@@ -2,12 +2,20 @@
 // Keep this file to the table alone: the content unit tests link a table of their own in its place.
 #include "content/ContentManager.h"
 #include "content/Vantle.h"
+#include "d3d11/D3D11Effect.h"
+#include "d3d11/D3D11Material.h"
+#include "d3d11/D3D11Shader.h"
+#include "d3d11/D3D11Texture.h"
 #include "media/Sound.h"
 
 namespace moxtrell {
 
 Content* CreateContent(const ContentTypes& type) {
   switch (type) {
+    case ContentTypes::Texture: return AllocatedMemory::Construct<D3D11Texture>();
+    case ContentTypes::Shader: return AllocatedMemory::Construct<D3D11Shader>();
+    case ContentTypes::Effect: return AllocatedMemory::Construct<D3D11Effect>();
+    case ContentTypes::Material: return AllocatedMemory::Construct<D3D11Material>();
     case ContentTypes::Sound: return AllocatedMemory::Construct<Sound>();
     case ContentTypes::Vantle: return AllocatedMemory::Construct<Vantle>();
     default: return nullptr;

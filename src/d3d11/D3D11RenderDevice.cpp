@@ -1,20 +1,627 @@
-// The render device: swap chain, default resources, the frame's queue of camera and target pairs.
+// The render device: creation and default resources, the frame, presentation, resizing and disposal.
 #include "d3d11/D3D11RenderDevice.h"
 
-#include "core/SharedPtr.h"
+#include <algorithm>
+
+#include "content/ContentManager.h"
+#include "core/Game.h"
+#include "core/Log.h"
+#include "d3d11/D3D11BlendState.h"
+#include "d3d11/D3D11BuiltinShaders.h"
+#include "d3d11/D3D11Camera.h"
+#include "d3d11/D3D11ConstantBuffer.h"
+#include "d3d11/D3D11DepthState.h"
+#include "d3d11/D3D11Effect.h"
+#include "d3d11/D3D11InputLayout.h"
+#include "d3d11/D3D11Lighting.h"
+#include "d3d11/D3D11LineBatch.h"
+#include "d3d11/D3D11Material.h"
+#include "d3d11/D3D11RasterizerState.h"
+#include "d3d11/D3D11RenderSettings.h"
+#include "d3d11/D3D11RenderTarget.h"
+#include "d3d11/D3D11SamplerState.h"
+#include "d3d11/D3D11Shader.h"
+#include "d3d11/D3D11Texture.h"
+#include "d3d11/D3D11Uniforms.h"
+#include "d3d11/D3D11VertexBuffer.h"
+#include "d3d11/D3D11Viewport.h"
+#include "gfx/Adapter.h"
+#include "gfx/DepthStencilView.h"
+#include "gfx/Device.h"
+#include "gfx/DeviceContext.h"
+#include "gfx/Factory.h"
+#include "gfx/ShaderResourceView.h"
+#include "gfx/SwapChain.h"
+#include "gfx/Texture2D.h"
+#include "platform/win32/Win32Window.h"
+#include "platform/win32/Win32WindowSurface.h"
 
 namespace moxtrell {
+
+using namespace math;
+
+namespace {
+
+bool g_device_exists = false;
+
+constexpr const char* kBaseShader = "shaders/base.fx";
+
+void CheckCall(const gfx::HRESULT& result, const char* call, const char* context, const int& line) {
+  if (result != gfx::S_OK) {
+    Assert(D3D11RenderDevice::HRESULTToString(result, call), context, line);
+  }
+}
+
+template <typename T>
+SharedPtr<T> Make() {
+  return SharedPtr<T>(AllocatedMemory::Construct<T>());
+}
+
+template <typename State>
+SharedPtr<State> StateFromJSON(const std::string& json) {
+  SharedPtr<State> state = Make<State>();
+  state->CreateFromJSON(json);
+  return state;
+}
+
+EffectPass Pass(const char* shader, const SharedPtr<D3D11BlendState>& blend, const SharedPtr<D3D11DepthState>& depth,
+                const SamplingType& sampling) {
+  EffectPass pass;
+  pass.shader.reset(ContentManager::Instance()->Get<D3D11Shader>(shader));
+  pass.blend = blend;
+  pass.depth = depth;
+  pass.sampling = sampling;
+  return pass;
+}
+
+void AddOnePassTechnique(D3D11Effect* effect, const char* name, const EffectPass& pass) {
+  EffectTechnique technique;
+  technique.name = name;
+  technique.passes.push_back(pass);
+  effect->AddTechnique({name, technique});
+}
+
+SharedPtr<D3D11Texture> OnePixelTexture(const float (&pixel)[4]) {
+  SharedPtr<D3D11Texture> texture = Make<D3D11Texture>();
+  texture->Create(1, 1, gfx::Format::R32G32B32A32_FLOAT, pixel, 16);
+  texture->Validate();
+  return texture;
+}
+
+}  // namespace
 
 D3D11RenderDevice* D3D11RenderDevice::Instance() {
   static SharedPtr<D3D11RenderDevice> instance(AllocatedMemory::Construct<D3D11RenderDevice>());
   return instance.get();
 }
 
-bool D3D11RenderDevice::Initialise() { return true; }
-void D3D11RenderDevice::Resize(const int& width, const int& height) {}
-void D3D11RenderDevice::Clear() {}
-void D3D11RenderDevice::Draw() {}
-void D3D11RenderDevice::QueueRender(D3D11Camera* camera, D3D11RenderTarget* target) {}
-void D3D11RenderDevice::Dispose() {}
+bool D3D11RenderDevice::exists() { return g_device_exists; }
+
+D3D11RenderDevice::D3D11RenderDevice() { g_device_exists = true; }
+
+D3D11RenderDevice::~D3D11RenderDevice() {
+  // The members release themselves in reverse order of declaration; the resources among
+  // them must not reach for the device that is going.
+  g_device_exists = false;
+}
+
+std::string D3D11RenderDevice::HRESULTToString(const gfx::HRESULT& code, const std::string& call) {
+  return "(" + call + ") " + gfx::ErrorText(code);
+}
+
+void D3D11RenderDevice::WindowSize(int& width, int& height) const {
+  width = 0;
+  height = 0;
+  Win32Window* window = static_cast<Win32Window*>(Game::Instance()->window());
+  if (window != nullptr) {
+    width = window->width();
+    height = window->height();
+  }
+}
+
+void D3D11RenderDevice::BufferSize(int& width, int& height) const {
+  gfx::SwapChainDesc description;
+  swap_chain_->GetDesc(&description);
+  width = static_cast<int>(description.BufferDesc.Width);
+  height = static_cast<int>(description.BufferDesc.Height);
+}
+
+// Creation.
+
+bool D3D11RenderDevice::Initialise() {
+  CreateDevice();
+  CreateBackBuffer();
+  CreateScreenQuad();
+  CreateDefaultShaders();
+  CreateInputLayout();
+  CreateViewports();
+
+  sampler_linear_ = SharedPtr<D3D11SamplerState>(AllocatedMemory::Construct<D3D11SamplerState>(SamplingType::Linear));
+  sampler_anisotropic_ =
+      SharedPtr<D3D11SamplerState>(AllocatedMemory::Construct<D3D11SamplerState>(SamplingType::Anisotropic));
+  sampler_point_ = SharedPtr<D3D11SamplerState>(AllocatedMemory::Construct<D3D11SamplerState>(SamplingType::Point));
+  sampler_linear_->Set();
+  std::fill(std::begin(bound_.textures), std::end(bound_.textures), nullptr);
+
+  CreateDefaultStates();
+  CreateDefaultTextures();
+  CreateBaseEffects();
+  CreateDepthStencilView();
+
+  lighting_ = D3D11Lighting::Instance();
+  constant_buffer_ = D3D11ConstantBuffer::Instance();
+  constant_buffer_->Create();
+
+  Log(LogSeverity::Success, "Succesfully initialised the Direct3D 11 render device");
+  ready_ = true;
+  return true;
+}
+
+void D3D11RenderDevice::CreateDevice() {
+  swap_chain_ = nullptr;
+  Win32Window* window = static_cast<Win32Window*>(Game::Instance()->window());
+  if (window == nullptr) {
+    Assert(kNullPointerMessage, "D3D11DisplayDevice::CreateDevice::window", __LINE__);
+  }
+  gfx::SwapChainDesc description;
+  description.BufferDesc.Width = static_cast<std::uint32_t>(std::max(window->width(), 1));
+  description.BufferDesc.Height = static_cast<std::uint32_t>(std::max(window->height(), 1));
+  description.BufferDesc.RefreshRate.Numerator = 60;
+  description.BufferDesc.RefreshRate.Denominator = 1;
+  description.BufferDesc.Format = gfx::Format::R8G8B8A8_UNORM;
+  description.SampleDesc.Count = 1;
+  description.SampleDesc.Quality = 0;
+  description.BufferUsage = gfx::BufferUsage::RenderTargetOutput;
+  description.BufferCount = 1;
+  description.OutputWindow = Win32WindowSurface::Of(*window);
+  description.Windowed = true;
+  description.SwapEffect = gfx::SwapEffect::Discard;
+  description.Flags = gfx::SwapChainFlag::AllowModeSwitch;
+
+  FindAdapter();
+
+  const gfx::HRESULT result = gfx::CreateDeviceAndSwapChain(&description, 0, &swap_chain_, &device_, &context_);
+  if (gfx::Failed(result)) {
+    Assert(HRESULTToString(result, "D3D11CreateDeviceAndSwapChain"), "D3D11DisplayDevice::CreateDevice", __LINE__);
+  }
+  context_->IASetPrimitiveTopology(gfx::PrimitiveTopology::TriangleList);
+}
+
+void D3D11RenderDevice::FindAdapter() {
+  const char* context = "D3D11RenderDevice::FindAdapter";
+  gfx::Factory* factory = nullptr;
+  const gfx::HRESULT created = gfx::CreateFactory(&factory);
+  if (gfx::Failed(created)) {
+    Assert(HRESULTToString(created, "CreateDXGIFactory"), context, __LINE__);
+  }
+  CheckCall(factory->EnumAdapters(0, &adapter_), "EnumAdapters", context, __LINE__);
+  gfx::AdapterDesc description;
+  CheckCall(adapter_->GetDesc(&description), "GetDesc", context, __LINE__);
+  const auto mebibytes = [](const std::size_t& bytes) {
+    return std::to_string(static_cast<std::int32_t>(bytes >> 20));
+  };
+  Log(LogSeverity::Info, std::string("\n\nDefault display adapter: ") + "\n\tVideo card name: " +
+                             description.DescriptionUtf8 + "\n" + "\tVirtual memory: " +
+                             mebibytes(description.DedicatedVideoMemory) + "\n" + "\tShared system memory: " +
+                             mebibytes(description.SharedSystemMemory) + "\n");
+  factory->Release();
+}
+
+void D3D11RenderDevice::CreateBackBuffer() {
+  back_buffer_ = SharedPtr<D3D11RenderTarget>(AllocatedMemory::Construct<D3D11RenderTarget>("Backbuffer"));
+  back_buffer_->Create(static_cast<int>(RenderTargetType::BackBuffer), swap_chain_, device_, -1, -1);
+  back_buffer_->Set(context_, nullptr);
+}
+
+void D3D11RenderDevice::CreateScreenQuad() {
+  // Clip-space corners: the bottom of the screen (y = -1) samples texture row v = 0.
+  const float corners[4][4] = {{-1.0f, -1.0f, 0.0f, 0.0f}, {-1.0f, 1.0f, 0.0f, 1.0f},
+                               {1.0f, -1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+  std::vector<Vertex> vertices;
+  for (const auto& corner : corners) {
+    Vertex vertex{};
+    vertex.position = XMFLOAT4(corner[0], corner[1], 0.0f, 1.0f);
+    vertex.colour = XMFLOAT4(1.0f, 1.0f, 1.0f, 1.0f);
+    vertex.tex_coords = XMFLOAT2(corner[2], corner[3]);
+    vertex.normal = XMFLOAT3(0.0f, 0.0f, 1.0f);
+    vertices.push_back(vertex);
+  }
+  screen_quad_ = SharedPtr<D3D11VertexBuffer>(AllocatedMemory::Construct<D3D11VertexBuffer>(VertexBufferType::ScreenQuad));
+  screen_quad_->Create(vertices, {0, 1, 3, 0, 3, 2}, true);
+}
+
+void D3D11RenderDevice::CreateDefaultShaders() {
+  // A file the game ships under a built-in name replaces that built-in shader.
+  D3D11BuiltinShaders::WriteAndLoad();
+}
+
+void D3D11RenderDevice::CreateInputLayout() {
+  D3D11Shader* shader = ContentManager::Instance()->Get<D3D11Shader>(kBaseShader);
+  if (shader == nullptr) {
+    // Without the base shader the device neither clears nor draws.
+    return;
+  }
+  input_layout_ = Make<D3D11InputLayout>();
+  input_layout_->Create(D3D11InputLayout::VertexElements(), shader->vs_buffer());
+  input_layout_->Set();
+  shader->Set();
+}
+
+void D3D11RenderDevice::CreateViewports() {
+  int width = 0;
+  int height = 0;
+  BufferSize(width, height);
+  const XMFLOAT2& resolution = D3D11RenderSettings::Instance()->resolution();
+  viewport_ = Make<D3D11Viewport>();
+  viewport_->AspectFit(static_cast<float>(width), static_cast<float>(height), resolution.x, resolution.y);
+  window_viewport_ = Make<D3D11Viewport>();
+  window_viewport_->Create(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+}
+
+void D3D11RenderDevice::CreateDefaultStates() {
+  default_blend_state_ = StateFromJSON<D3D11BlendState>("{}");
+  default_blend_state_->Set();
+  default_depth_state_ = StateFromJSON<D3D11DepthState>("{}");
+  default_depth_state_->Set();
+  default_rasterizer_state_ = StateFromJSON<D3D11RasterizerState>("{}");
+  default_rasterizer_state_->Set();
+}
+
+void D3D11RenderDevice::CreateDefaultTextures() {
+  white_texture_ = OnePixelTexture({1.0f, 1.0f, 1.0f, 1.0f});
+  default_normal_map_ = OnePixelTexture({0.0f, 0.0f, 1.0f, 1.0f});
+  cube_map_ = Make<D3D11Texture>();
+  cube_map_->CreateCubeMap(std::vector<D3D11Texture*>(6, white_texture_.get()));
+  cube_map_->Validate();
+}
+
+void D3D11RenderDevice::CreateBaseEffects() {
+  const SharedPtr<D3D11DepthState> no_depth;
+  const SharedPtr<D3D11DepthState> depth_off = StateFromJSON<D3D11DepthState>("{\"DepthEnable\":\"false\"}");
+  const SharedPtr<D3D11BlendState> text_blend = StateFromJSON<D3D11BlendState>(
+      "{\"SrcBlend\":\"SrcAlpha\",\"DestBlend\":\"InvSrcAlpha\",\"SrcBlendAlpha\":\"InvDestAlpha\","
+      "\"DestBlendAlpha\":\"One\"}");
+
+  base_effect_ = Make<D3D11Effect>();
+  AddOnePassTechnique(base_effect_.get(), "Default",
+                      Pass("shaders/base.fx", StateFromJSON<D3D11BlendState>("{\"BlendEnable\":\"false\"}"),
+                           no_depth, SamplingType::Linear));
+  AddOnePassTechnique(base_effect_.get(), "Diffuse",
+                      Pass("shaders/base_diffuse.fx", StateFromJSON<D3D11BlendState>("{}"), no_depth,
+                           SamplingType::Linear));
+  AddOnePassTechnique(base_effect_.get(), "UI",
+                      Pass("shaders/ui.fx", StateFromJSON<D3D11BlendState>("{}"), depth_off, SamplingType::Linear));
+  AddOnePassTechnique(base_effect_.get(), "Text",
+                      Pass("shaders/text.fx", text_blend,
+                           StateFromJSON<D3D11DepthState>("{\"DepthEnable\":\"false\"}"), SamplingType::Point));
+  base_effect_->Validate();
+
+  default_material_ = Make<D3D11Material>();
+  default_material_->SetTextures(white_texture_.get(), nullptr, nullptr, nullptr);
+  default_material_->set_effect(base_effect_.get());
+  MaterialAttributes& attributes = default_material_->attributes();
+  attributes.diffuse = XMFLOAT4(1.0f, 1.0f, 1.0f, 1.0f);
+  attributes.ambient = XMFLOAT4(1.0f, 1.0f, 1.0f, 1.0f);
+  attributes.specular_power = 4.0f;
+  attributes.specular_intensity = 1.0f;
+  attributes.reflectivity = 0.0f;
+  attributes.normal_scale = 1.0f;
+  attributes.emissive = 0.0f;
+  default_material_->Validate();
+
+  // Both techniques share the text technique's alpha blending and depth-off objects.
+  const SharedPtr<D3D11DepthState>& text_depth = base_effect_->techniques().at("Text").passes[0].depth;
+  post_processing_effect_ = Make<D3D11Effect>();
+  AddOnePassTechnique(post_processing_effect_.get(), "Default",
+                      Pass("shaders/post_processing.fx", text_blend, text_depth, SamplingType::Linear));
+  AddOnePassTechnique(post_processing_effect_.get(), "Diffuse",
+                      Pass("shaders/post_processing_diffuse.fx", text_blend, text_depth, SamplingType::Linear));
+  post_processing_effect_->Validate();
+}
+
+void D3D11RenderDevice::CreateDepthStencilView() {
+  const char* context = "D3D11RenderDevice::CreateDepthStencilView";
+  int width = 0;
+  int height = 0;
+  BufferSize(width, height);
+  gfx::Texture2DDesc description;
+  description.Width = static_cast<std::uint32_t>(width);
+  description.Height = static_cast<std::uint32_t>(height);
+  description.MipLevels = 1;
+  description.ArraySize = 1;
+  description.Format = gfx::Format::R32_TYPELESS;
+  description.SampleDesc.Count = 1;
+  description.SampleDesc.Quality = 0;
+  description.Usage = gfx::Usage::Default;
+  description.BindFlags = gfx::BindFlag::DepthStencil | gfx::BindFlag::ShaderResource;
+  CheckCall(device_->CreateTexture2D(&description, nullptr, &depth_stencil_buffer_), "CreateTexture2D", context,
+            __LINE__);
+
+  gfx::DepthStencilViewDesc view;
+  view.Format = gfx::Format::D32_FLOAT;
+  view.ViewDimension = gfx::DsvDimension::Texture2D;
+  view.Flags = 0;
+  view.Texture2D.MipSlice = 0;
+  CheckCall(device_->CreateDepthStencilView(depth_stencil_buffer_, &view, &depth_stencil_view_),
+            "CreateDepthStencilView", context, __LINE__);
+
+  gfx::ShaderResourceViewDesc resource;
+  resource.Format = gfx::Format::R32_FLOAT;
+  resource.ViewDimension = gfx::SrvDimension::Texture2D;
+  resource.Texture2D.MostDetailedMip = 0;
+  resource.Texture2D.MipLevels = 1;
+  CheckCall(device_->CreateShaderResourceView(depth_stencil_buffer_, &resource, &depth_stencil_resource_),
+            "CreateShaderResourceView", context, __LINE__);
+}
+
+void D3D11RenderDevice::ReleaseDepthStencil() {
+  gfx::ReleaseReference(depth_stencil_view_);
+  gfx::ReleaseReference(depth_stencil_buffer_);
+  gfx::ReleaseReference(depth_stencil_resource_);
+}
+
+// Render targets by name.
+
+void D3D11RenderDevice::AddRenderTarget(D3D11RenderTarget* target) {
+  for (const D3D11RenderTarget* registered : render_targets_) {
+    if (registered->name() == target->name()) {
+      Log(LogSeverity::Warning,
+          "Attempted to add a render target with an already existing name '" + target->name() + "'");
+      return;
+    }
+  }
+  render_targets_.push_back(target);
+  Log(LogSeverity::Info, "Added render target '" + target->name() + "'");
+}
+
+void D3D11RenderDevice::RemoveRenderTarget(D3D11RenderTarget* target) {
+  auto found = std::find(render_targets_.begin(), render_targets_.end(), target);
+  if (found != render_targets_.end()) {
+    render_targets_.erase(found);
+  }
+}
+
+D3D11RenderTarget* D3D11RenderDevice::GetRenderTarget(const std::string& name) {
+  for (D3D11RenderTarget* target : render_targets_) {
+    if (target->name() == name) {
+      return target;
+    }
+  }
+  Log(LogSeverity::Warning, "Attempted to retrieve a non-existant render target '" + name + "'");
+  return nullptr;
+}
+
+void D3D11RenderDevice::ForgetCamera(const D3D11Camera* camera) {
+  for (FramePair& pair : frame_queue_) {
+    if (pair.first == camera) {
+      pair.first = nullptr;
+    }
+  }
+  if (camera_ == camera) {
+    camera_ = nullptr;
+  }
+}
+
+void D3D11RenderDevice::ForgetRenderTarget(const D3D11RenderTarget* target) {
+  for (FramePair& pair : frame_queue_) {
+    if (pair.second == target) {
+      pair.second = nullptr;
+    }
+  }
+  if (current_target_ == target) {
+    current_target_ = nullptr;
+  }
+}
+
+void D3D11RenderDevice::SetSamplerState(const SamplingType& type) {
+  switch (type) {
+    case SamplingType::Linear: sampler_linear_->Set(); break;
+    case SamplingType::Anisotropic: sampler_anisotropic_->Set(); break;
+    case SamplingType::Point: sampler_point_->Set(); break;
+  }
+}
+
+// The frame.
+
+void D3D11RenderDevice::Clear() {
+  if (input_layout_.empty() || context_ == nullptr) {
+    return;
+  }
+  back_buffer_->Clear(context_);
+}
+
+void D3D11RenderDevice::QueueRender(D3D11Camera* camera, D3D11RenderTarget* target) {
+  frame_queue_.emplace_back(camera, target);
+}
+
+void D3D11RenderDevice::Draw() {
+  if (input_layout_.empty() || context_ == nullptr) {
+    // Nothing is drawn without the base shader or after disposal; the pairs go all the same.
+    frame_queue_.clear();
+    return;
+  }
+  // By index: a camera or target deleted meanwhile only blanks its entries.
+  for (size_t i = 0; i < frame_queue_.size(); ++i) {
+    camera_ = frame_queue_[i].first;
+    RenderTarget(frame_queue_[i].second);
+    gfx::ShaderResourceView* const none[D3D11Texture::kSlots] = {};
+    context_->PSSetShaderResources(0, D3D11Texture::kSlots, none);
+  }
+  swap_chain_->Present(D3D11RenderSettings::Instance()->vsync() ? 1 : 0, 0);
+  camera_ = nullptr;
+  frame_queue_.clear();
+}
+
+void D3D11RenderDevice::RenderTarget(D3D11RenderTarget* target) {
+  if (target == nullptr) {
+    Log(LogSeverity::Warning, "Attempted to render an invalid render target");
+    return;
+  }
+  if (target->clear_depth()) {
+    context_->ClearDepthStencilView(depth_stencil_view_, gfx::ClearFlag::Depth | gfx::ClearFlag::Stencil, 1.0f, 0);
+  }
+  current_target_ = target;
+  window_viewport_->Set();
+  if (target->has_viewport() && target->viewport()->valid()) {
+    // The script's viewport is in render-resolution units; the pipeline's in window pixels.
+    const D3D11Viewport& area = *target->viewport();
+    const XMFLOAT2& resolution = D3D11RenderSettings::Instance()->resolution();
+    const float scale_x = window_viewport_->width() / resolution.x;
+    const float scale_y = window_viewport_->height() / resolution.y;
+    D3D11Viewport viewport;
+    viewport.Create(area.x() * scale_x, area.y() * scale_y, area.width() * scale_x, area.height() * scale_y);
+    viewport.Set();
+  }
+  // Without a camera only what needs none is drawn: interface elements, lines and the
+  // post-processing.
+  if (camera_ != nullptr) {
+    UpdateCameraBuffer();
+  }
+  if (D3D11Shader* shader = ContentManager::Instance()->Get<D3D11Shader>(kBaseShader)) {
+    shader->Set();
+  }
+  target->Clear(context_);
+  default_depth_state_->Set();
+  const bool perspective = camera_ != nullptr && camera_->type() == static_cast<int>(CameraType::Perspective);
+  target->Set(context_, perspective ? depth_stencil_view_ : nullptr);
+  target->Draw(context_);
+  if (camera_ != nullptr) {
+    UpdateCameraBuffer();
+  }
+  target->line_batch()->Flush();
+
+  sampler_linear_->Set();
+  back_buffer_->Set(context_, nullptr);
+  viewport_->Set();
+  screen_quad_->Set();
+  target->SetAsTexture(context_, depth_stencil_resource_);
+  default_blend_state_->Set();
+  // Directly, past the record: the record still names the default depth state.
+  context_->OMSetDepthStencilState(nullptr, 1);
+  if (D3D11Uniforms* uniforms = target->uniforms()) {
+    uniforms->Apply();
+  }
+
+  D3D11Effect* effect = target->post_processing();
+  if (effect != nullptr) {
+    const std::string& technique = target->technique();
+    const unsigned passes = effect->NumPasses(technique);
+    for (unsigned pass = 0; pass < std::max(passes, 1u); ++pass) {
+      if (passes > 0) {
+        effect->Apply(technique, pass);
+      }
+      screen_quad_->Draw();
+      if (target->lighting_enabled()) {
+        lighting_->Draw(constant_buffer_, screen_quad_.get());
+      }
+    }
+  } else {
+    target->set_post_processing(nullptr);
+    screen_quad_->Draw();
+  }
+
+  // Binding the target's textures and drawing went past the record: start it afresh.
+  std::fill(std::begin(bound_.textures), std::end(bound_.textures), nullptr);
+  bound_.shader = nullptr;
+  current_target_ = nullptr;
+  bound_.rasterizer_state = nullptr;
+}
+
+void D3D11RenderDevice::UpdateCameraBuffer() {
+  if (camera_ == nullptr) {
+    return;
+  }
+  GlobalBuffer global;
+  global.time = static_cast<float>(Game::Instance()->time());
+  const XMMATRIX view = camera_->View();
+  const XMMATRIX projection = camera_->Projection();
+  XMStoreFloat4x4(&global.view, view);
+  XMStoreFloat4x4(&global.projection, projection);
+  const XMVECTOR& eye = camera_->translation();
+  global.eye_position = XMFLOAT4(eye.f[0], eye.f[1], eye.f[2], eye.f[3]);
+  XMStoreFloat4x4(&global.inv_view_projection, XMMatrixInverse(nullptr, view * projection));
+  constant_buffer_->UpdateGlobal(global);
+}
+
+void D3D11RenderDevice::UpdateScreenBuffer() {
+  float a = 1.0f;
+  float b = 1.0f;
+  if (current_target_ != nullptr && current_target_->has_viewport() && current_target_->viewport()->valid()) {
+    a = window_viewport_->width() / current_target_->viewport()->width();
+    b = window_viewport_->height() / current_target_->viewport()->height();
+  }
+  const XMFLOAT2& resolution = D3D11RenderSettings::Instance()->resolution();
+  const float sx = 2.0f / (resolution.x / a);
+  const float sy = 2.0f / (resolution.y / b);
+  GlobalBuffer global;
+  global.time = static_cast<float>(Game::Instance()->time());
+  XMStoreFloat4x4(&global.view, XMMatrixIdentity());
+  XMStoreFloat4x4(&global.projection, XMMatrixSet(sx, 0.0f, 0.0f, 0.0f, 0.0f, sy, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f,
+                                                  0.0f, 0.0f, -5.0000004e-8f, 1.0f));
+  global.eye_position = XMFLOAT4(0.0f, 0.0f, 0.0f, 1.0f);
+  constant_buffer_->UpdateGlobal(global);
+}
+
+// Resizing, full screen and disposal.
+
+void D3D11RenderDevice::ResizeBuffers(const int& width, const int& height) {
+  if (!ready_) {
+    return;
+  }
+  int window_width = 0;
+  int window_height = 0;
+  WindowSize(window_width, window_height);
+  if (window_width <= 0 || window_height <= 0) {
+    // A minimised window: the buffers keep their size until it has an area again.
+    return;
+  }
+  ready_ = false;
+  back_buffer_->Release();
+  ReleaseDepthStencil();
+  CheckCall(swap_chain_->ResizeBuffers(1, 0, 0, gfx::Format::R8G8B8A8_UNORM, gfx::SwapChainFlag::AllowModeSwitch),
+            "ResizeBuffers", "D3D11RenderDevice::ResizeBuffers", __LINE__);
+  CreateBackBuffer();
+  CreateDepthStencilView();
+  for (D3D11RenderTarget* target : render_targets_) {
+    target->Create(static_cast<int>(RenderTargetType::Texture), swap_chain_, device_, -1, -1);
+  }
+  CreateViewports();
+  bound_.rasterizer_state = nullptr;
+  ready_ = true;
+}
+
+void D3D11RenderDevice::SetFullscreen(const bool& fullscreen) {
+  if (swap_chain_ != nullptr) {
+    swap_chain_->SetFullscreenState(fullscreen, nullptr);
+  }
+}
+
+namespace {
+
+template <typename T>
+void DisposeMember(T*& member, const char* name) {
+  if (member == nullptr) {
+    Assert(kNullPointerMessage, std::string("D3D11RenderDevice::Dispose::") + name, __LINE__);
+  }
+  gfx::ReleaseReference(member);
+}
+
+}  // namespace
+
+void D3D11RenderDevice::Dispose() {
+  if (swap_chain_ != nullptr) {
+    swap_chain_->SetFullscreenState(false, nullptr);
+  }
+  // Nothing may resize or draw from here on.
+  ready_ = false;
+  DisposeMember(adapter_, "adapter_");
+  DisposeMember(swap_chain_, "swap_chain_");
+  DisposeMember(device_, "device_");
+  DisposeMember(context_, "context_");
+  DisposeMember(depth_stencil_view_, "depth_stencil_view_");
+  DisposeMember(depth_stencil_buffer_, "depth_stencil_buffer_");
+  DisposeMember(depth_stencil_resource_, "depth_stencil_resource_");
+  Log(LogSeverity::Info, "Disposed the Direct3D 11 render device");
+}
 
 }  // namespace moxtrell

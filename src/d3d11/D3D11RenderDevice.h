@@ -2,16 +2,43 @@
 // and the record of what is bound to the pipeline, so that no bind is made twice.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/SharedPtr.h"
+#include "d3d11/IRenderDeviceBase.h"
+#include "gfx/Result.h"
+
+namespace moxtrell::gfx {
+class Adapter;
+class DepthStencilView;
+class Device;
+class DeviceContext;
+class ShaderResourceView;
+class SwapChain;
+class Texture2D;
+}  // namespace moxtrell::gfx
+
 namespace moxtrell {
 
-class D3D11Camera;
-class D3D11RenderTarget;
-class D3D11Texture;
-class D3D11Shader;
-class D3D11VertexBuffer;
 class D3D11BlendState;
+class D3D11Camera;
+class D3D11ConstantBuffer;
 class D3D11DepthState;
+class D3D11Effect;
+class D3D11InputLayout;
+class D3D11Lighting;
+class D3D11Material;
 class D3D11RasterizerState;
+class D3D11RenderTarget;
+class D3D11SamplerState;
+class D3D11Shader;
+class D3D11Texture;
+class D3D11VertexBuffer;
+class D3D11Viewport;
+enum class SamplingType : std::int32_t;
 
 // What the binding classes last bound. Each Set compares with it and skips an unchanged bind;
 // a resource that is destroyed or reloaded clears its own entries (Forget), so the record
@@ -40,21 +67,121 @@ struct D3D11BoundState {
   }
 };
 
-class D3D11RenderDevice {
+class D3D11RenderDevice : public IRenderDeviceBase {
  public:
-  static D3D11RenderDevice* Instance();
+  using FramePair = std::pair<D3D11Camera*, D3D11RenderTarget*>;
 
-  bool Initialise();
-  void Resize(const int& width, const int& height);
-  void Clear();
-  void Draw();
+  static D3D11RenderDevice* Instance();
+  // False once the device's destruction at exit has begun: from then on Instance() must not
+  // be called (the objects it owns are being released).
+  static bool exists();
+
+  D3D11RenderDevice();
+  ~D3D11RenderDevice() override;
+
+  bool Initialise() override;
+  void Clear() override;
+  void Draw() override;
+  // The swap chain follows the window's client area; the arguments are not used. Ignored
+  // until the device is initialised, after it is disposed, and while the window has no area.
+  void ResizeBuffers(const int& width, const int& height) override;
+  void Dispose() override;
+
   void QueueRender(D3D11Camera* camera, D3D11RenderTarget* target);
-  void Dispose();
+  void QueueRender(const FramePair& pair) { QueueRender(pair.first, pair.second); }
+  void UpdateCameraBuffer();
+  void UpdateScreenBuffer();
+  void SetFullscreen(const bool& fullscreen);
+
+  void AddRenderTarget(D3D11RenderTarget* target);
+  void RemoveRenderTarget(D3D11RenderTarget* target);
+  D3D11RenderTarget* GetRenderTarget(const std::string& name);
+  // The frame queue holds cameras and targets without owning them: one that is deleted
+  // blanks its entries, and a blank camera or target is never read.
+  void ForgetCamera(const D3D11Camera* camera);
+  void ForgetRenderTarget(const D3D11RenderTarget* target);
+  void SetSamplerState(const SamplingType& type);
+
+  static std::string HRESULTToString(const gfx::HRESULT& code, const std::string& call);
+
+  // The window's client size, 0 by 0 without a window.
+  void WindowSize(int& width, int& height) const;
+
+  gfx::Device* device() const { return device_; }
+  gfx::DeviceContext* context() const { return context_; }
+  gfx::SwapChain* swap_chain() const { return swap_chain_; }
+  D3D11RenderTarget* back_buffer() const { return back_buffer_.get(); }
+  D3D11RenderTarget* back_buffer_or_null() const { return back_buffer_.empty() ? nullptr : back_buffer_.get(); }
+  D3D11Camera* camera() const { return camera_; }
+  D3D11RenderTarget* current_target() const { return current_target_; }
+  D3D11ConstantBuffer* constant_buffer() const { return constant_buffer_; }
+  D3D11Viewport* viewport() const { return viewport_.get(); }
+  D3D11Viewport* window_viewport() const { return window_viewport_.get(); }
+  D3D11BlendState* default_blend_state() const { return default_blend_state_.get(); }
+  D3D11DepthState* default_depth_state() const { return default_depth_state_.get(); }
+  D3D11RasterizerState* default_rasterizer_state() const { return default_rasterizer_state_.get(); }
+  D3D11Texture* white_texture() const { return white_texture_.get(); }
+  D3D11Texture* default_normal_map() const { return default_normal_map_.get(); }
+  D3D11Texture* cube_map() const { return cube_map_.get(); }
+  D3D11Effect* base_effect() const { return base_effect_.get(); }
+  D3D11Effect* post_processing_effect() const { return post_processing_effect_.get(); }
+  D3D11Material* default_material() const { return default_material_.get(); }
+  bool has_default_material() const { return !default_material_.empty(); }
+  const std::vector<D3D11RenderTarget*>& render_targets() const { return render_targets_; }
+  const std::vector<FramePair>& frame_queue() const { return frame_queue_; }
+  const bool& ready() const { return ready_; }
 
   D3D11BoundState& bound() { return bound_; }
 
  private:
+  void CreateDevice();
+  void FindAdapter();
+  void CreateBackBuffer();
+  void CreateScreenQuad();
+  void CreateDefaultShaders();
+  void CreateInputLayout();
+  void CreateViewports();
+  void CreateDefaultStates();
+  void CreateDefaultTextures();
+  void CreateBaseEffects();
+  void CreateDepthStencilView();
+  void ReleaseDepthStencil();
+  void RenderTarget(D3D11RenderTarget* target);
+  // The size of the swap chain's buffer, which every window-sized resource takes.
+  void BufferSize(int& width, int& height) const;
+
+  bool ready_ = false;
+  gfx::Adapter* adapter_ = nullptr;
+  gfx::SwapChain* swap_chain_ = nullptr;
+  gfx::Device* device_ = nullptr;
+  gfx::DeviceContext* context_ = nullptr;
+  SharedPtr<D3D11RenderTarget> back_buffer_;
+  std::vector<D3D11RenderTarget*> render_targets_;
+  std::vector<FramePair> frame_queue_;
+  D3D11RenderTarget* current_target_ = nullptr;
+  SharedPtr<D3D11VertexBuffer> screen_quad_;
+  SharedPtr<D3D11InputLayout> input_layout_;
+  SharedPtr<D3D11Viewport> viewport_;
+  SharedPtr<D3D11Viewport> window_viewport_;
+  SharedPtr<D3D11SamplerState> sampler_linear_;
+  SharedPtr<D3D11SamplerState> sampler_anisotropic_;
+  SharedPtr<D3D11SamplerState> sampler_point_;
+  D3D11Camera* camera_ = nullptr;
+  D3D11ConstantBuffer* constant_buffer_ = nullptr;
+  SharedPtr<D3D11BlendState> default_blend_state_;
+  SharedPtr<D3D11DepthState> default_depth_state_;
+  SharedPtr<D3D11RasterizerState> default_rasterizer_state_;
+  gfx::DepthStencilView* depth_stencil_view_ = nullptr;
+  gfx::Texture2D* depth_stencil_buffer_ = nullptr;
+  gfx::ShaderResourceView* depth_stencil_resource_ = nullptr;
   D3D11BoundState bound_;
+  D3D11Lighting* lighting_ = nullptr;
+  SharedPtr<D3D11Texture> white_texture_;
+  SharedPtr<D3D11Texture> default_normal_map_;
+  SharedPtr<D3D11Texture> cube_map_;
+  SharedPtr<D3D11Effect> base_effect_;
+  SharedPtr<D3D11Effect> post_processing_effect_;
+  SharedPtr<D3D11Material> default_material_;
 };
 
 }  // namespace moxtrell

@@ -1,17 +1,247 @@
-// Mouse state, fed by the window's mouse messages.
+// Mouse state: the queued mouse events applied once a frame, the three position modes, and the
+// script objects "MouseButton", "MousePosition" and "Mouse".
 #include "input/Mouse.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "core/Game.h"
 #include "core/SharedPtr.h"
+#include "js/JSStateWrapper.h"
+#include "js/JSWrapper.h"
+#include "platform/win32/Win32Window.h"
 
 namespace moxtrell {
+
+namespace {
+
+// One axis of a Screen position: the picture's start maps to -1 and its end to 1.
+float ScreenAxis(const int32_t& position, const float& start, const float& extent) {
+  if (!(extent > 0.0f)) {
+    return 0.0f;
+  }
+  const float value = (static_cast<float>(position) - start) / extent * 2.0f - 1.0f;
+  return std::clamp(value, -1.0f, 1.0f);
+}
+
+// The answer for a flag that a button without a state entry would have.
+const bool kNoFlag = false;
+
+}  // namespace
 
 Mouse* Mouse::Instance() {
   static SharedPtr<Mouse> instance(AllocatedMemory::Construct<Mouse>());
   return instance.get();
 }
 
-void Mouse::Update() {}
+void Mouse::ReceiveEvent(const MouseData& event) { queue_.push_back(event); }
 
-void Mouse::RegisterFunctions(v8::Local<v8::Object>& object) {}
+void Mouse::Update() {
+  for (ButtonState& state : buttons_) {
+    state.pressed = false;
+    state.released = false;
+    state.double_clicked = false;
+  }
+  wheel_down_ = false;
+  wheel_up_ = false;
+
+  while (!queue_.empty()) {
+    const MouseData event = queue_.front();
+    queue_.pop_front();
+    const bool has_button = event.type == 0 || event.type == 1 || event.type == 4;
+    // A button event for a button without a state entry is dropped whole, position included.
+    if (has_button && !ValidButton(event.button)) {
+      continue;
+    }
+    switch (event.type) {
+      case 0:
+        buttons_[event.button].down = true;
+        buttons_[event.button].pressed = true;
+        x_ = event.x;
+        y_ = event.y;
+        break;
+      case 1:
+        buttons_[event.button].down = false;
+        buttons_[event.button].released = true;
+        break;
+      case 2: wheel_down_ = true; break;
+      case 3: wheel_up_ = true; break;
+      case 4:
+        buttons_[event.button].down = true;
+        buttons_[event.button].double_clicked = true;
+        x_ = event.x;
+        y_ = event.y;
+        break;
+      case 5:
+        x_ = event.x;
+        y_ = event.y;
+        break;
+      default: break;
+    }
+  }
+
+  dx_ = x_ - prev_x_;
+  dy_ = y_ - prev_y_;
+  prev_x_ = x_;
+  prev_y_ = y_;
+}
+
+MousePoint Mouse::MapPosition(const MousePosition& mode, const int32_t& x, const int32_t& y,
+                              const PictureFrame& frame) {
+  MousePoint point;
+  switch (mode) {
+    case MousePosition::Absolute:
+      point.x = static_cast<float>(x);
+      point.y = static_cast<float>(y);
+      break;
+    case MousePosition::Screen:
+      point.x = ScreenAxis(x, frame.left, frame.width);
+      point.y = ScreenAxis(y, frame.top, frame.height);
+      break;
+    case MousePosition::Relative:
+      point.x = ScreenAxis(x, frame.left, frame.width) * frame.resolution_x * 0.5f;
+      point.y = ScreenAxis(y, frame.top, frame.height) * frame.resolution_y * 0.5f;
+      break;
+  }
+  return point;
+}
+
+PictureFrame Mouse::CurrentFrame() {
+  PictureFrame frame;
+  // Until the render settings exist the letterbox is the whole window and the resolution the
+  // start-up one.
+  const auto* window = static_cast<const Win32Window*>(Game::Instance()->window());
+  if (window != nullptr) {
+    frame.width = static_cast<float>(window->width());
+    frame.height = static_cast<float>(window->height());
+  }
+  frame.resolution_x = 640.0f;
+  frame.resolution_y = 480.0f;
+  return frame;
+}
+
+MousePoint Mouse::Position(const MousePosition& mode) const {
+  return MapPosition(mode, x_, y_, CurrentFrame());
+}
+
+void Mouse::AddMouseArea(MouseArea* area) { areas_.push_back(area); }
+
+void Mouse::RemoveMouseArea(MouseArea* area) {
+  auto found = std::find(areas_.begin(), areas_.end(), area);
+  if (found != areas_.end()) {
+    areas_.erase(found);
+  }
+}
+
+const ButtonState* Mouse::State(const MouseButton& button) const {
+  const int index = static_cast<int>(button);
+  return ValidButton(index) ? &buttons_[index] : nullptr;
+}
+
+const bool& Mouse::is_down(const MouseButton& button) const {
+  const ButtonState* state = State(button);
+  return state != nullptr ? state->down : kNoFlag;
+}
+
+const bool& Mouse::is_pressed(const MouseButton& button) const {
+  const ButtonState* state = State(button);
+  return state != nullptr ? state->pressed : kNoFlag;
+}
+
+const bool& Mouse::is_released(const MouseButton& button) const {
+  const ButtonState* state = State(button);
+  return state != nullptr ? state->released : kNoFlag;
+}
+
+const bool& Mouse::is_double_clicked(const MouseButton& button) const {
+  const ButtonState* state = State(button);
+  return state != nullptr ? state->double_clicked : kNoFlag;
+}
+
+// Script functions.
+
+namespace {
+
+// A plain object of number properties, set in the order given.
+v8::Local<v8::Object> NumberObject(std::initializer_list<std::pair<const char*, double>> values) {
+  JSStateWrapper* state = JSStateWrapper::Instance();
+  v8::Local<v8::Object> object = JSWrapper::CreateObject();
+  for (const auto& value : values) {
+    state->SetProperty(object, value.first, v8::Number::New(state->isolate(), value.second));
+  }
+  return object;
+}
+
+// The four button functions answer even when the check fails, for the left button.
+template <const bool& (Mouse::*Query)(const MouseButton&) const>
+void AnswerForButton(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  wrapper.Check("N");
+  const MouseButton button = static_cast<MouseButton>(wrapper.GetValue<int>(0, 0));
+  wrapper.ReturnBoolean((Mouse::Instance()->*Query)(button));
+}
+
+}  // namespace
+
+void Mouse::RegisterFunctions(v8::Local<v8::Object>& object) {
+  JSStateWrapper* state = JSStateWrapper::Instance();
+  state->RegisterGlobal("MouseButton", NumberObject({{"Left", 0}, {"Right", 1}, {"Middle", 2}}));
+  state->RegisterGlobal("MousePosition",
+                        NumberObject({{"Absolute", 2}, {"Screen", 0}, {"Relative", 1}}));
+
+  static const JSFunctionRegister rows[] = {
+      {"isDown", JSIsDown},
+      {"isPressed", JSIsPressed},
+      {"isReleased", JSIsReleased},
+      {"isDoubleClicked", JSIsDoubleClicked},
+      {"wheelDown", JSWheelDown},
+      {"wheelUp", JSWheelUp},
+      {"position", JSPosition},
+      {"movement", JSMovement},
+  };
+  state->RegisterFunctions(rows, 8, object);
+}
+
+void Mouse::JSIsDown(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  AnswerForButton<&Mouse::is_down>(args);
+}
+
+void Mouse::JSIsPressed(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  AnswerForButton<&Mouse::is_pressed>(args);
+}
+
+void Mouse::JSIsReleased(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  AnswerForButton<&Mouse::is_released>(args);
+}
+
+void Mouse::JSIsDoubleClicked(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  AnswerForButton<&Mouse::is_double_clicked>(args);
+}
+
+void Mouse::JSWheelDown(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper(args).ReturnBoolean(Instance()->wheel_down_);
+}
+
+void Mouse::JSWheelUp(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper(args).ReturnBoolean(Instance()->wheel_up_);
+}
+
+void Mouse::JSPosition(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (!wrapper.Check("N")) {
+    return;
+  }
+  const auto mode = static_cast<MousePosition>(wrapper.GetValue<int>(0, 0));
+  const MousePoint point = Instance()->Position(mode);
+  wrapper.ReturnValue(NumberObject({{"x", point.x}, {"y", point.y}}));
+}
+
+void Mouse::JSMovement(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  const Mouse* mouse = Instance();
+  const double dx = mouse->dx_;
+  const double dy = mouse->dy_;
+  JSWrapper(args).ReturnValue(NumberObject({{"x", dx}, {"y", dy}}));
+}
 
 }  // namespace moxtrell

@@ -4,10 +4,17 @@
 #include "core/CVar.h"
 #include "core/Game.h"
 #include "core/LogFunctions.h"
+#include "d3d11/D3D11Camera.h"
+#include "d3d11/D3D11Light.h"
+#include "d3d11/D3D11Lighting.h"
+#include "d3d11/D3D11RenderSettings.h"
+#include "d3d11/D3D11RenderTarget.h"
+#include "d3d11/D3D11Uniforms.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "js/JSStateWrapper.h"
 #include "media/SoundSystem.h"
+#include "platform/win32/Win32Window.h"
 
 namespace moxtrell {
 
@@ -19,7 +26,14 @@ void JSStateWrapper::RegisterAll() {
   RegisterSingleton<Mouse>("Mouse");
   RegisterSingleton<ContentManager>("ContentManager");
   RegisterSingleton<IOManager>("IO");
+  RegisterSingleton<D3D11RenderSettings>("RenderSettings");
+  RegisterSingleton<D3D11Lighting>("Lighting");
+  RegisterSingleton<D3D11Uniforms>("Uniform");
+  RegisterSingleton<Window>("Window");
   RegisterSingleton<SoundSystem>("SoundSystem");
+  RegisterConstructor<D3D11RenderTarget>("RenderTarget");
+  RegisterConstructor<D3D11Camera>("Camera");
+  RegisterConstructor<D3D11Light>("Light");
 }
 
 }  // namespace moxtrell

@@ -65,7 +65,7 @@ void Win32FileWatch::Update() {
     if (!GetLastWriteTime(file.path, time) || time == file.last_write_) {
       continue;
     }
-    if (time <= now && now - time < kSettleTicks) {
+    if (time <= now && now - time < settle_ticks_) {
       continue;  // still being written, or just finished: looked at again next frame
     }
     file.last_write_ = time;

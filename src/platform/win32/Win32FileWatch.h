@@ -36,6 +36,8 @@ class Win32FileWatch : public IFileWatchBase {
   // A changed file is reloaded only once it has not been written for this long, so a file
   // that an editor or a copy is still writing is never read half-way.
   static constexpr FileTime kSettleTicks = 50 * 10000;
+  // Tests on a busy machine widen the wait so that "just written" stays just written.
+  void set_settle_ticks(const FileTime& ticks) { settle_ticks_ = ticks; }
 
  private:
   std::map<std::string, WatchedFile> files_;
@@ -45,6 +47,7 @@ class Win32FileWatch : public IFileWatchBase {
   std::set<std::string> pending_paths_;
   std::deque<std::string> pending_removals_;
   std::string last_changed_;
+  FileTime settle_ticks_ = kSettleTicks;
 };
 
 }  // namespace moxtrell

@@ -1,9 +1,70 @@
-// The engine's one window.
+// The engine's one window on SDL2, and the script object "Window".
+//
+// Win32 runs the window procedure synchronously from inside window creation and SetWindowPos;
+// X11 delivers its events later. The effects the engine relies on are therefore made here by
+// hand: the first size message at the end of Initialise (it is what first creates the render
+// device, which fixes the device's place in the exit order) and the size message inside
+// SetSize. SDL's later echo of a size the window already has is dropped.
 #include "platform/win32/Win32Window.h"
 
+#include <csignal>
+
+#include <SDL.h>
+
 #include "core/Game.h"
+#include "core/Log.h"
+#include "core/SharedPtr.h"
+#include "d3d11/D3D11RenderDevice.h"
+#include "gfx/Surface.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+#include "js/JSStateWrapper.h"
+#include "js/JSWrapper.h"
+#include "platform/win32/VirtualKeys.h"
 
 namespace moxtrell {
+
+namespace {
+
+// Set by SIGINT and SIGTERM, read by the message pump: a stop from the terminal takes the same
+// path as the close button. The handler does nothing else.
+volatile std::sig_atomic_t g_quit_signal = 0;
+struct sigaction g_previous_int {};
+struct sigaction g_previous_term {};
+
+extern "C" void OnQuitSignal(int) { g_quit_signal = 1; }
+
+void InstallSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  // One signal asks the game to quit; a second one, should the game hang, ends the process.
+  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  sigaction(SIGINT, &action, &g_previous_int);
+  sigaction(SIGTERM, &action, &g_previous_term);
+}
+
+void RestoreSignalHandlers() {
+  sigaction(SIGINT, &g_previous_int, nullptr);
+  sigaction(SIGTERM, &g_previous_term, nullptr);
+}
+
+void LogSDLError(const std::string& call) {
+  Log(LogSeverity::Error, "(" + call + ") " + SDL_GetError());
+}
+
+int MouseButtonOf(const Uint8& button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return static_cast<int>(MouseButton::Left);
+    case SDL_BUTTON_RIGHT: return static_cast<int>(MouseButton::Right);
+    case SDL_BUTTON_MIDDLE: return static_cast<int>(MouseButton::Middle);
+    default: return -1;
+  }
+}
+
+Win32Window* GameWindow() { return static_cast<Win32Window*>(Game::Instance()->window()); }
+
+}  // namespace
 
 Win32Window::Win32Window(const int& x, const int& y, const int& width, const int& height,
                          const std::string& name)
@@ -11,18 +72,344 @@ Win32Window::Win32Window(const int& x, const int& y, const int& width, const int
   Initialise();
 }
 
-Win32Window::~Win32Window() = default;
+Win32Window::~Win32Window() {
+  if (handle_ == nullptr) {
+    Assert(kNullPointerMessage, "Win32Window::~Win32Window", 425);
+  }
+  RestoreSignalHandlers();
+  AllocatedMemory::Destruct(surface_);
+  surface_ = nullptr;
+  SDL_GL_DeleteContext(gl_context_);
+  SDL_SetWindowMouseGrab(handle_, SDL_FALSE);
+  SDL_DestroyWindow(handle_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  Log(LogSeverity::Info, "Destroyed the window with name '" + name_ + "'");
+}
 
-void Win32Window::Initialise() {}
-void Win32Window::Show() {}
+void Win32Window::Initialise() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Win32's double-click box is 4 by 4 pixels around the first click.
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    LogSDLError("SDL_InitSubSystem");
+    Assert("Unable to register window class!", "Win32Window::Initialise", 163);
+  }
+
+  // The renderer draws into textures of its own, so the window needs no depth buffer.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+  // The frame is not known before the window manager has framed the window, so creation
+  // centres the client area; SetSize later centres the whole frame.
+  int centred_x = 0;
+  int centred_y = 0;
+  CentredPosition(width_, height_, centred_x, centred_y);
+  if (x_ == -1) x_ = centred_x;
+  if (y_ == -1) y_ = centred_y;
+
+  handle_ = SDL_CreateWindow(name_.c_str(), x_, y_, width_, height_,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (handle_ == nullptr) {
+    LogSDLError("SDL_CreateWindow");
+    Assert("Unable to create window!", "Win32Window::Initialise", 183);
+  }
+  gl_context_ = SDL_GL_CreateContext(handle_);
+  if (gl_context_ == nullptr) {
+    LogSDLError("SDL_GL_CreateContext");
+    Assert("Unable to create an OpenGL 4.5 core context for the window!",
+           "Win32Window::Initialise", __LINE__);
+  }
+  // Keys arrive as key events only, never through an input method.
+  SDL_StopTextInput();
+  InstallSignalHandlers();
+
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(handle_, &width, &height);
+  OnSize(width, height);
+}
+
+void Win32Window::Show() {
+  SDL_ShowWindow(handle_);
+  SDL_RaiseWindow(handle_);
+}
+
 void Win32Window::SetSize(const int& width, const int& height) {
+  if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize) {
+    Log(LogSeverity::Error, "The window cannot be resized to " + std::to_string(width) + " x " +
+                                std::to_string(height) + ", each side must lie between " +
+                                std::to_string(kMinSize) + " and " + std::to_string(kMaxSize));
+    return;
+  }
   width_ = width;
   height_ = height;
+
+  int before_width = 0;
+  int before_height = 0;
+  SDL_GetWindowSize(handle_, &before_width, &before_height);
+  int x = 0;
+  int y = 0;
+  CentredPosition(width, height, x, y);
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  FrameBorders(top, left, bottom, right);
+  SDL_SetWindowSize(handle_, width, height);
+  SDL_SetWindowPosition(handle_, x + left, y + top);
+  SDL_RaiseWindow(handle_);
+
+  // SDL has waited for the window manager: the size it reports is the one the window got.
+  int actual_width = 0;
+  int actual_height = 0;
+  SDL_GetWindowSize(handle_, &actual_width, &actual_height);
+  if (actual_width != before_width || actual_height != before_height) {
+    OnSize(actual_width, actual_height);
+  }
+  D3D11RenderDevice::Instance()->ResizeBuffers(width, height);
 }
-void Win32Window::SetName(const std::string& name) { name_ = name; }
-void Win32Window::ProcessMessages() {}
+
+void Win32Window::SetName(const std::string& name) {
+  SDL_SetWindowTitle(handle_, name.c_str());
+  if (&name != &name_) {
+    name_ = name;
+  }
+}
+
+void Win32Window::ProcessMessages() {
+  if (handle_ == nullptr) {
+    return;
+  }
+  ApplyCursorClip();
+  if (g_quit_signal != 0) {
+    g_quit_signal = 0;
+    OnClose();
+  }
+  // Only what has arrived by now is taken, so a flood of events cannot hold up the frame.
+  SDL_PumpEvents();
+  SDL_Event events[64];
+  int count = 0;
+  while ((count = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
+    for (int i = 0; i < count; ++i) {
+      WndProc(events[i]);
+    }
+  }
+}
+
 void Win32Window::OnClose() { Game::Instance()->Notify(GameNotifications::Quit); }
 
-void Win32Window::RegisterFunctions(v8::Local<v8::Object>& object) {}
+void Win32Window::OnSize(const int& width, const int& height) {
+  // A minimised window has no client area: the renderer and the mouse keep the last real size
+  // rather than dividing by zero.
+  if (width <= 0 || height <= 0) {
+    return;
+  }
+  width_ = width;
+  height_ = height;
+  D3D11RenderDevice::Instance()->ResizeBuffers(width_, height_);
+  Log(LogSeverity::Info, "The window was resized to " + std::to_string(width_) + " x " +
+                             std::to_string(height_));
+}
+
+void Win32Window::WndProc(const SDL_Event& event) {
+  Game* game = Game::Instance();
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (event.window.data1 != width_ || event.window.data2 != height_) {
+            OnSize(event.window.data1, event.window.data2);
+          }
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          Log(LogSeverity::Info, "The window regained focus");
+          ApplyCursorClip();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          Log(LogSeverity::Info, "The window lost focus");
+          ApplyCursorClip();
+          break;
+        case SDL_WINDOWEVENT_CLOSE: OnClose(); break;
+        default: break;
+      }
+      break;
+
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = event.type == SDL_KEYDOWN;
+      const SDL_Keysym& key = event.key.keysym;
+      const int virtual_key = VirtualKeyFromScancode(key.scancode, (key.mod & KMOD_NUM) != 0);
+      if (virtual_key == 0 || IsSystemKey(virtual_key, down, (key.mod & KMOD_ALT) != 0)) {
+        break;
+      }
+      if (game->keyboard() != nullptr) {
+        KeyData data;
+        data.type = down ? 0 : 1;
+        data.key = virtual_key;
+        game->keyboard()->ReceiveEvent(data);
+      }
+      break;
+    }
+
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL: {
+      MouseData data;
+      if (event.type == SDL_MOUSEMOTION) {
+        mouse_x_ = event.motion.x;
+        mouse_y_ = event.motion.y;
+        data.type = 5;
+      } else if (event.type == SDL_MOUSEWHEEL) {
+        mouse_x_ = event.wheel.mouseX;
+        mouse_y_ = event.wheel.mouseY;
+        float delta = event.wheel.preciseY;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
+        // A purely horizontal scroll is a message the window does not handle.
+        if (delta == 0.0f) break;
+        data.type = delta > 0.0f ? 3 : 2;
+      } else {
+        data.button = MouseButtonOf(event.button.button);
+        if (data.button < 0) break;  // extra buttons are not handled
+        mouse_x_ = event.button.x;
+        mouse_y_ = event.button.y;
+        // Win32 turns every second click of a quick series into a double click in place of
+        // its button-down.
+        const bool double_click = event.button.clicks >= 2 && event.button.clicks % 2 == 0;
+        data.type = event.type == SDL_MOUSEBUTTONUP ? 1 : (double_click ? 4 : 0);
+      }
+      data.x = mouse_x_;
+      data.y = mouse_y_;
+      if (game->mouse() != nullptr) {
+        game->mouse()->ReceiveEvent(data);
+      }
+      break;
+    }
+
+    default: break;
+  }
+}
+
+void Win32Window::ApplyCursorClip() {
+  const bool clip = focused_ && clip_cursor_;
+  if (clip == cursor_clipped_) {
+    return;
+  }
+  SDL_SetWindowMouseGrab(handle_, clip ? SDL_TRUE : SDL_FALSE);
+  cursor_clipped_ = clip;
+}
+
+void Win32Window::FrameBorders(int& top, int& left, int& bottom, int& right) const {
+  top = left = bottom = right = 0;
+  if (handle_ == nullptr || SDL_GetWindowBordersSize(handle_, &top, &left, &bottom, &right) != 0) {
+    top = left = bottom = right = 0;
+  }
+}
+
+void Win32Window::CentredPosition(const int& width, const int& height, int& x, int& y) const {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  FrameBorders(top, left, bottom, right);
+  const int outer_width = width + left + right;
+  const int outer_height = height + top + bottom;
+  // The primary display, as the screen metrics give it; a window larger than the screen gets
+  // a negative position and overhangs both edges equally.
+  SDL_Rect screen{0, 0, 0, 0};
+  SDL_GetDisplayBounds(0, &screen);
+  x = screen.x + (screen.w - outer_width) / 2;
+  y = screen.y + (screen.h - outer_height) / 2;
+}
+
+bool Win32Window::MakeCurrent() { return SDL_GL_MakeCurrent(handle_, gl_context_) == 0; }
+
+void Win32Window::SwapBuffers() { SDL_GL_SwapWindow(handle_); }
+
+bool Win32Window::SetSwapInterval(const int& interval) {
+  return SDL_GL_SetSwapInterval(interval) == 0;
+}
+
+void Win32Window::DrawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(handle_, &width, &height);
+}
+
+bool Win32Window::SetFullscreen(const bool& fullscreen) {
+  return SDL_SetWindowFullscreen(handle_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+void Win32Window::set_surface(gfx::Surface* surface) {
+  if (surface_ != surface) {
+    AllocatedMemory::Destruct(surface_);
+  }
+  surface_ = surface;
+}
+
+// Script functions. They act on the game's window, not on anything the script object holds.
+
+void Win32Window::RegisterFunctions(v8::Local<v8::Object>& object) {
+  static const JSFunctionRegister rows[] = {
+      {"setSize", JSSetSize},
+      {"size", JSSize},
+      {"setName", JSSetName},
+      {"name", JSName},
+      {"setCursorClip", JSSetCursorClip},
+  };
+  JSStateWrapper::Instance()->RegisterFunctions(rows, 5, object);
+}
+
+void Win32Window::JSSetSize(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  Win32Window* window = GameWindow();
+  if (!wrapper.Check("NN") || window == nullptr) {
+    return;
+  }
+  window->SetSize(wrapper.GetValue<int>(0, 640), wrapper.GetValue<int>(1, 480));
+}
+
+void Win32Window::JSSize(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  Win32Window* window = GameWindow();
+  if (window == nullptr) {
+    return;
+  }
+  JSStateWrapper* state = JSStateWrapper::Instance();
+  v8::Local<v8::Object> size = JSWrapper::CreateObject();
+  state->SetProperty(size, "w", v8::Number::New(state->isolate(), window->width_));
+  state->SetProperty(size, "h", v8::Number::New(state->isolate(), window->height_));
+  wrapper.ReturnValue(size);
+}
+
+void Win32Window::JSSetName(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  Win32Window* window = GameWindow();
+  if (!wrapper.Check("S") || window == nullptr) {
+    return;
+  }
+  window->SetName(wrapper.GetValue<std::string>(0, window->name_));
+}
+
+void Win32Window::JSName(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  Win32Window* window = GameWindow();
+  if (window != nullptr) {
+    wrapper.ReturnValue(window->name_);
+  }
+}
+
+void Win32Window::JSSetCursorClip(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  Win32Window* window = GameWindow();
+  if (!wrapper.Check("B") || window == nullptr) {
+    return;
+  }
+  window->set_clip_cursor(wrapper.GetValue<bool>(0, false));
+}
 
 }  // namespace moxtrell

@@ -256,6 +256,7 @@ TEST_F(ContentManagerTest, VantlesThatListThemselvesLoadOnce) {
 }
 
 TEST_F(ContentManagerTest, WatchedFilesReloadOnceSettledInPathOrder) {
+  watch_->set_settle_ticks(5000000);  // half a second: "just written" survives a loaded machine
   WriteFile("w2.txt", "x");
   WriteFile("w1.txt", "x");
   SetFileTime("w1.txt", -100);

@@ -1,0 +1,149 @@
+// Effect files: techniques and passes, and the bind of one pass.
+#include "d3d11/D3D11Effect.h"
+
+#include "content/ContentManager.h"
+#include "core/AllocatedMemory.h"
+#include "core/Log.h"
+#include "d3d11/D3D11Json.h"
+#include "d3d11/D3D11RenderDevice.h"
+#include "js/JSStateWrapper.h"
+
+namespace moxtrell {
+
+namespace {
+
+// A pass's state description "taken as an object": a missing key (or null) is an empty
+// handle, which gives the defaults without a message.
+v8::Local<v8::Object> DescriptionObject(const v8::Local<v8::Value>& value) {
+  if (value.IsEmpty() || value->IsUndefined() || value->IsNull()) {
+    return v8::Local<v8::Object>();
+  }
+  v8::Local<v8::Object> object;
+  if (!value->ToObject(JSStateWrapper::Instance()->context()).ToLocal(&object)) {
+    return v8::Local<v8::Object>();
+  }
+  return object;
+}
+
+template <typename State>
+SharedPtr<State> NewState(const v8::Local<v8::Value>& description) {
+  SharedPtr<State> state(AllocatedMemory::Construct<State>());
+  state->Parse(DescriptionObject(description));
+  return state;
+}
+
+EffectPass ReadPass(v8::Local<v8::Object> object) {
+  EffectPass pass;
+  pass.shader.reset(ContentManager::Instance()->Get<D3D11Shader>(JsonText(JsonProperty(object, "shader"))));
+  pass.blend = NewState<D3D11BlendState>(JsonProperty(object, "blend"));
+  pass.depth = NewState<D3D11DepthState>(JsonProperty(object, "depth"));
+  pass.rasterizer = NewState<D3D11RasterizerState>(JsonProperty(object, "rasterizer"));
+  pass.sampling = SamplingTypeFromName(JsonText(JsonProperty(object, "sampling")));
+  return pass;
+}
+
+}  // namespace
+
+D3D11Effect::D3D11Effect() : Content(ContentTypes::Effect) { ContentLife::Born(this); }
+
+D3D11Effect::~D3D11Effect() {
+  techniques_.clear();
+  ContentLife::Died(this);
+}
+
+SamplingType D3D11Effect::SamplingTypeFromName(const std::string& name) {
+  return moxtrell::SamplingTypeFromName(name);
+}
+
+void D3D11Effect::Load(const std::string& path) {
+  techniques_.clear();
+  JSStateWrapper* state = JSStateWrapper::Instance();
+  v8::HandleScope scope(state->isolate());
+  v8::Local<v8::Context> ctx = state->context();
+  v8::Local<v8::Object> file;
+  if (!ReadJsonObjectFile(path, "effect", "an", file)) {
+    return;
+  }
+  const v8::Local<v8::Value> techniques = JsonProperty(file, "techniques");
+  if (!IsJsonObject(techniques)) {
+    Log(LogSeverity::Error, "'techniques' of '" + path + "' are not of an object type or undefined");
+    return;
+  }
+  v8::Local<v8::Array> names;
+  if (!techniques.As<v8::Object>()->GetOwnPropertyNames(ctx).ToLocal(&names)) {
+    return;
+  }
+  for (uint32_t t = 0; t < names->Length(); ++t) {
+    v8::HandleScope technique_scope(state->isolate());
+    v8::Local<v8::Value> key;
+    if (!names->Get(ctx, t).ToLocal(&key)) {
+      continue;
+    }
+    const std::string name = JsonText(key);
+    v8::Local<v8::Value> technique;
+    if (!techniques.As<v8::Object>()->Get(ctx, key).ToLocal(&technique)) {
+      continue;
+    }
+    const v8::Local<v8::Value> passes =
+        IsJsonObject(technique) ? JsonProperty(technique.As<v8::Object>(), "passes") : v8::Local<v8::Value>();
+    if (passes.IsEmpty() || !passes->IsArray()) {
+      Log(LogSeverity::Error,
+          "'passes' of technique '" + name + "' of '" + path + "' is not of an array type or is undefined");
+      continue;
+    }
+    const v8::Local<v8::Array> list = passes.As<v8::Array>();
+    EffectTechnique read{name, {}};
+    for (uint32_t i = 0; i < list->Length(); ++i) {
+      v8::Local<v8::Value> element;
+      if (!list->Get(ctx, i).ToLocal(&element) || !IsJsonObject(element)) {
+        Log(LogSeverity::Error, "Pass " + std::to_string(i + 1) + " of technique '" + name + "' of '" + path +
+                                    "' is not of an object type or is undefined");
+        continue;
+      }
+      read.passes.push_back(ReadPass(element.As<v8::Object>()));
+    }
+    techniques_.emplace(name, std::move(read));
+  }
+}
+
+EffectTechnique* D3D11Effect::Find(const std::string& technique) {
+  const auto found = techniques_.find(technique);
+  if (found == techniques_.end()) {
+    Log(LogSeverity::Warning, "Technique with name '" + technique + "' does not exist in the effect");
+    return nullptr;
+  }
+  return &found->second;
+}
+
+void D3D11Effect::Apply(const std::string& technique, const unsigned& pass) {
+  EffectTechnique* found = Find(technique);
+  if (found == nullptr) {
+    return;
+  }
+  if (pass >= found->passes.size()) {
+    Log(LogSeverity::Warning, "Pass " + std::to_string(pass) + " does not exist in the technique '" + technique +
+                                  "', it has " + std::to_string(found->passes.size()));
+    return;
+  }
+  EffectPass& applied = found->passes[pass];
+  D3D11Shader* shader = applied.shader.get();
+  if (shader != nullptr) {
+    shader->Set();
+  }
+  D3D11RenderDevice* device = D3D11RenderDevice::Instance();
+  (applied.blend.empty() ? device->default_blend_state() : applied.blend.get())->Set();
+  (applied.depth.empty() ? device->default_depth_state() : applied.depth.get())->Set();
+  (applied.rasterizer.empty() ? device->default_rasterizer_state() : applied.rasterizer.get())->Set();
+  device->SetSamplerState(applied.sampling);
+}
+
+unsigned D3D11Effect::NumPasses(const std::string& technique) {
+  const EffectTechnique* found = Find(technique);
+  return found == nullptr ? 0u : static_cast<unsigned>(found->passes.size());
+}
+
+void D3D11Effect::AddTechnique(const std::pair<std::string, EffectTechnique>& technique) {
+  techniques_.insert(technique);
+}
+
+}  // namespace moxtrell

@@ -1,0 +1,60 @@
+// An effect content item: named techniques, each a list of passes, each pass a shader with
+// its blend, depth and rasterizer states and a sampling type.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/Content.h"
+#include "core/SharedPtr.h"
+#include "d3d11/D3D11BlendState.h"
+#include "d3d11/D3D11ContentRef.h"
+#include "d3d11/D3D11DepthState.h"
+#include "d3d11/D3D11RasterizerState.h"
+#include "d3d11/D3D11SamplerState.h"
+#include "d3d11/D3D11Shader.h"
+
+namespace moxtrell {
+
+struct EffectPass {
+  // Empty when the file named no loaded shader; emptied for good once that shader is unloaded.
+  ContentRef<D3D11Shader> shader;
+  // Empty states stand for the device's default ones.
+  SharedPtr<D3D11BlendState> blend;
+  SharedPtr<D3D11DepthState> depth;
+  SharedPtr<D3D11RasterizerState> rasterizer;
+  SamplingType sampling = SamplingType::Linear;
+};
+
+struct EffectTechnique {
+  std::string name;
+  std::vector<EffectPass> passes;
+};
+
+class D3D11Effect : public Content {
+ public:
+  D3D11Effect();
+  ~D3D11Effect() override;
+
+  // Replaces every technique by those of the file; a file that cannot be read leaves none.
+  void Load(const std::string& path) override;
+  // Binds the pass's shader, states and sampler, each skipping what is bound already.
+  void Apply(const std::string& technique, const unsigned& pass);
+  // 0, with a warning, for a technique that does not exist.
+  unsigned NumPasses(const std::string& technique);
+  // Nothing changes when a technique of that name exists.
+  void AddTechnique(const std::pair<std::string, EffectTechnique>& technique);
+  static SamplingType SamplingTypeFromName(const std::string& name);
+
+  const std::map<std::string, EffectTechnique>& techniques() const { return techniques_; }
+
+ private:
+  // The technique, or null after the warning that it does not exist.
+  EffectTechnique* Find(const std::string& technique);
+
+  std::map<std::string, EffectTechnique> techniques_;
+};
+
+}  // namespace moxtrell

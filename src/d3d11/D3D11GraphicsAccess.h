@@ -1,0 +1,61 @@
+// How the renderer's resources reach the render device: the graphics layer's device and
+// immediate context, the record of bound state, and the text of a failed call.
+#pragma once
+
+#include <string>
+
+#include "core/Log.h"
+#include "core/SharedPtr.h"
+#include "d3d11/D3D11RenderDevice.h"
+#include "gfx/Result.h"
+
+namespace moxtrell::gfx {
+class Device;
+class DeviceContext;
+}  // namespace moxtrell::gfx
+
+namespace moxtrell {
+
+gfx::Device* GraphicsDevice();
+gfx::DeviceContext* GraphicsContext();
+
+// The device's record of what is bound. Resources call this from their destructors, also
+// while the device itself is being released at exit (its default states and textures go with
+// it) and after it is gone (content is released later): without a device a spare record
+// stands in, so nobody reaches a released device.
+D3D11BoundState& GraphicsBound();
+
+// "(" + call + ") " + the layer's text for the code: the text of every fatal creation failure.
+std::string GraphicsErrorText(const gfx::HRESULT& code, const std::string& call);
+
+// A failed creation is fatal, with the text of the call and the operation as context.
+inline void CheckCreated(const gfx::HRESULT& result, const std::string& call, const std::string& context,
+                         const int& line) {
+  if (gfx::Failed(result)) {
+    Assert(GraphicsErrorText(result, call), context, line);
+  }
+}
+
+// Releases a layer object that a valid holder must have; a missing one is the null-pointer
+// assertion with the holder's context.
+template <typename T>
+void ReleaseHeld(T*& object, const std::string& context, const int& line) {
+  if (object == nullptr) {
+    Assert(kNullPointerMessage, context, line);
+  }
+  object->Release();
+  object = nullptr;
+}
+
+// Puts a newly made object in the holder's slot. The one it replaces may still be on the
+// pipeline, so the record forgets the holder: its next Set binds again.
+template <typename T>
+void ReplaceHeld(T*& slot, T* made, const void* holder) {
+  if (slot != nullptr) {
+    GraphicsBound().Forget(holder);
+    slot->Release();
+  }
+  slot = made;
+}
+
+}  // namespace moxtrell

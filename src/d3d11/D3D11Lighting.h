@@ -1,0 +1,50 @@
+// The lighting system ("Lighting"): every light that exists, the ambient and shadow colours, and
+// the additive pass that adds one screen quad per activated light.
+#pragma once
+
+#include <vector>
+
+#include <v8.h>
+
+#include "core/SharedPtr.h"
+#include "js/JSObject.h"
+#include "math/Math.h"
+
+namespace moxtrell {
+
+class D3D11BlendState;
+class D3D11ConstantBuffer;
+class D3D11Light;
+class D3D11VertexBuffer;
+
+class D3D11Lighting : public JSObject {
+ public:
+  static D3D11Lighting* Instance();
+
+  D3D11Lighting();
+  ~D3D11Lighting() override;
+
+  void AddLight(D3D11Light* light);
+  void RemoveLight(D3D11Light* light);
+  // Shades each activated light with whatever the current post-processing pass bound.
+  void Draw(D3D11ConstantBuffer* constant_buffer, D3D11VertexBuffer* quad);
+
+  const std::vector<D3D11Light*>& lights() const { return lights_; }
+  math::XMFLOAT4& ambient_colour() { return ambient_colour_; }
+  math::XMFLOAT4& shadow_colour() { return shadow_colour_; }
+
+  static void RegisterFunctions(v8::Local<v8::Object>& object);
+
+ private:
+  static void JSSetAmbientColour(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSAmbientColour(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSetShadowColour(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSShadowColour(const v8::FunctionCallbackInfo<v8::Value>& args);
+
+  std::vector<D3D11Light*> lights_;
+  math::XMFLOAT4 ambient_colour_{0.0f, 0.0f, 0.0f, 1.0f};
+  math::XMFLOAT4 shadow_colour_{0.0f, 0.0f, 0.0f, 1.0f};
+  SharedPtr<D3D11BlendState> blend_state_;
+};
+
+}  // namespace moxtrell

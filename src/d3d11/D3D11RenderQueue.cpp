@@ -1,0 +1,258 @@
+// The elements of one render target: ordering, the drawing walk, and drawing one element.
+#include "d3d11/D3D11RenderQueue.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Game.h"
+#include "d3d11/D3D11Camera.h"
+#include "d3d11/D3D11ConstantBuffer.h"
+#include "d3d11/D3D11Effect.h"
+#include "d3d11/D3D11Material.h"
+#include "d3d11/D3D11RenderDevice.h"
+#include "d3d11/D3D11Uniforms.h"
+#include "d3d11/D3D11VertexBuffer.h"
+#include "d3d11/elements/D3D11RenderElement.h"
+
+namespace moxtrell {
+
+using namespace math;
+
+namespace {
+
+void EraseFrom(std::vector<D3D11RenderQueue*>& queues, D3D11RenderQueue* queue) {
+  queues.erase(std::remove(queues.begin(), queues.end(), queue), queues.end());
+}
+
+bool Contains(const std::vector<D3D11RenderElement*>& list, const D3D11RenderElement* element) {
+  return std::find(list.begin(), list.end(), element) != list.end();
+}
+
+float DistanceFromCamera(const D3D11RenderElement* element, const D3D11Camera* camera) {
+  const XMFLOAT4& a = element->translation();
+  const XMVECTOR& b = camera->translation();
+  const float dx = a.x - b.f[0];
+  const float dy = a.y - b.f[1];
+  const float dz = a.z - b.f[2];
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+float Depth(const D3D11RenderElement* element, const D3D11Camera*) {
+  return element->translation().z;
+}
+
+}  // namespace
+
+D3D11RenderQueue::D3D11RenderQueue(D3D11RenderTarget* owner) : owner_(owner) {}
+
+D3D11RenderQueue::~D3D11RenderQueue() {
+  for (List* list : {&world_elements_, &ui_elements_}) {
+    for (D3D11RenderElement* element : *list) {
+      if (element != nullptr) {
+        EraseFrom(element->listed_in_, this);
+      }
+    }
+  }
+}
+
+void D3D11RenderQueue::Add(D3D11RenderElement* element) {
+  if (element == nullptr) {
+    return;
+  }
+  List& list = element->element_type() != static_cast<int>(ElementType::World) ? ui_elements_ : world_elements_;
+  if (Contains(list, element)) {
+    return;
+  }
+  list.push_back(element);
+  if (std::find(element->listed_in_.begin(), element->listed_in_.end(), this) == element->listed_in_.end()) {
+    element->listed_in_.push_back(this);
+  }
+}
+
+void D3D11RenderQueue::Remove(D3D11RenderElement* element) {
+  if (element == nullptr) {
+    return;
+  }
+  for (List* list : {&world_elements_, &ui_elements_}) {
+    std::replace(list->begin(), list->end(), element, static_cast<D3D11RenderElement*>(nullptr));
+  }
+  EraseFrom(element->listed_in_, this);
+}
+
+void D3D11RenderQueue::Clear() {
+  // Each list is taken first, so that nothing an element does on despawning can change it
+  // underfoot.
+  List world;
+  List ui;
+  world.swap(world_elements_);
+  ui.swap(ui_elements_);
+  for (List* list : {&world, &ui}) {
+    for (D3D11RenderElement* element : *list) {
+      if (element == nullptr) {
+        continue;
+      }
+      EraseFrom(element->listed_in_, this);
+      if (element->render_target() == owner_) {
+        element->Despawn();
+      }
+    }
+  }
+}
+
+bool D3D11RenderQueue::Drawable(const D3D11RenderElement* element) const {
+  return element->spawned() && element->render_target() == owner_;
+}
+
+void D3D11RenderQueue::Unlink(D3D11RenderElement* element) {
+  if (!Contains(world_elements_, element) && !Contains(ui_elements_, element)) {
+    EraseFrom(element->listed_in_, this);
+  }
+}
+
+void D3D11RenderQueue::Order(List& list, const bool& ascending,
+                             float (*key)(const D3D11RenderElement*, const D3D11Camera*),
+                             const D3D11Camera* camera) {
+  auto blanks_end = std::partition(list.begin(), list.end(),
+                                          [](const D3D11RenderElement* element) { return element == nullptr; });
+  keys_.clear();
+  for (auto it = blanks_end; it != list.end(); ++it) {
+    keys_.emplace_back(key(*it, camera), *it);
+  }
+  if (ascending) {
+    std::sort(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  } else {
+    std::sort(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  }
+  for (const auto& entry : keys_) {
+    *blanks_end++ = entry.second;
+  }
+}
+
+void D3D11RenderQueue::WalkList(List& list, const ElementVisitor* visit) {
+  for (size_t i = list.size(); i > 0;) {
+    --i;
+    // Whatever a visit does (a script clearing the target from an animation callback), the
+    // index never runs past the list.
+    if (i >= list.size()) {
+      i = list.size();
+      continue;
+    }
+    D3D11RenderElement* element = list[i];
+    if (element != nullptr && Drawable(element)) {
+      if (visit != nullptr) {
+        (*visit)(element);
+      }
+      continue;
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    if (element != nullptr) {
+      Unlink(element);
+    }
+  }
+}
+
+void D3D11RenderQueue::Walk(const D3D11Camera* camera, const ElementVisitor& world,
+                            const std::function<void()>& between, const ElementVisitor& interface) {
+  if (camera != nullptr) {
+    if (camera->type() == static_cast<int>(CameraType::Perspective)) {
+      Order(world_elements_, true, DistanceFromCamera, camera);
+    } else {
+      Order(world_elements_, false, Depth, camera);
+    }
+    WalkList(world_elements_, &world);
+  } else {
+    // Without a camera nothing of the world can be drawn; stale entries still go.
+    WalkList(world_elements_, nullptr);
+  }
+  between();
+  Order(ui_elements_, false, Depth, camera);
+  WalkList(ui_elements_, &interface);
+}
+
+void D3D11RenderQueue::Draw(gfx::DeviceContext* context) {
+  D3D11RenderDevice* device = D3D11RenderDevice::Instance();
+  Walk(
+      device->camera(), [&](D3D11RenderElement* element) { DrawElement(context, element); },
+      [&] { device->UpdateScreenBuffer(); },
+      [&](D3D11RenderElement* element) { DrawInterfaceElement(context, element); });
+}
+
+void D3D11RenderQueue::DrawInterfaceElement(gfx::DeviceContext* context, D3D11RenderElement* element) {
+  ITextElementBase* text = dynamic_cast<ITextElementBase*>(element);
+  if (text != nullptr && text->has_shadow()) {
+    const XMFLOAT3 blend = element->blend();
+    const float alpha = element->alpha();
+    text->ApplyShadow();
+    DrawElement(context, element);
+    text->RestoreShadow(blend, alpha);
+  }
+  DrawElement(context, element);
+  if (text != nullptr) {
+    text->DrawIcons();
+  }
+}
+
+void D3D11RenderQueue::DrawElement(gfx::DeviceContext* context, D3D11RenderElement* element) {
+  D3D11RenderDevice* device = D3D11RenderDevice::Instance();
+  if (Animation* animation = element->animation()) {
+    animation->Update(static_cast<float>(Game::Instance()->delta_time()));
+  }
+
+  PerObjectBuffer constants;
+  const XMMATRIX world = element->world_matrix();
+  XMStoreFloat4x4(&constants.world, world);
+  const XMMATRIX inverse = XMMatrixInverse(nullptr, world);
+  // A billboard's rotation already faces the camera; every other normal needs the inverse
+  // transpose.
+  XMStoreFloat4x4(&constants.inv_world, element->billboarding() ? inverse : XMMatrixTranspose(inverse));
+  constants.animation_coords = element->animation_coords();
+  constants.blend = element->blend();
+  constants.alpha = element->alpha();
+  D3D11Material* material = element->material();
+  if (material != nullptr && material->is_valid()) {
+    constants.material = material->attributes();
+  }
+  device->constant_buffer()->UpdatePerObject(constants);
+  element->uniforms()->Apply();
+
+  D3D11VertexBuffer* vertex_buffer = element->vertex_buffer();
+  if (vertex_buffer == nullptr) {
+    return;
+  }
+  vertex_buffer->Set();
+  if (material == nullptr) {
+    element->set_material(device->default_material());
+    vertex_buffer->Draw();
+    return;
+  }
+  if (!material->is_valid()) {
+    element->set_material(nullptr);
+    vertex_buffer->Draw();
+    return;
+  }
+  material->Apply(element->diffuse_map(), element->normal_map(), element->specular_map(), element->light_map());
+
+  D3D11Effect* effect = element->effect();
+  if (effect == nullptr) {
+    effect = material->effect();
+  }
+  if (effect == nullptr) {
+    return;
+  }
+  if (!effect->is_valid()) {
+    material->set_effect(nullptr);
+    return;
+  }
+  const std::string& technique = element->technique();
+  const unsigned passes = effect->NumPasses(technique);
+  if (passes == 0) {
+    vertex_buffer->Draw();
+    return;
+  }
+  for (unsigned pass = 0; pass < passes; ++pass) {
+    effect->Apply(technique, pass);
+    vertex_buffer->Draw();
+  }
+}
+
+}  // namespace moxtrell

@@ -1,0 +1,384 @@
+// Render targets: their views, clears and binds, multi-targets, and the script object "RenderTarget".
+#include "d3d11/D3D11RenderTarget.h"
+
+#include <algorithm>
+
+#include "content/ContentManager.h"
+#include "core/Log.h"
+#include "d3d11/D3D11Effect.h"
+#include "d3d11/D3D11LineBatch.h"
+#include "d3d11/D3D11RenderDevice.h"
+#include "d3d11/D3D11RenderQueue.h"
+#include "d3d11/D3D11RenderSettings.h"
+#include "d3d11/D3D11Uniforms.h"
+#include "d3d11/D3D11Viewport.h"
+#include "gfx/Device.h"
+#include "gfx/DeviceContext.h"
+#include "gfx/RenderTargetView.h"
+#include "gfx/ShaderResourceView.h"
+#include "gfx/SwapChain.h"
+#include "gfx/Texture2D.h"
+#include "js/JSStateWrapper.h"
+#include "js/JSWrapper.h"
+
+namespace moxtrell {
+
+namespace {
+
+void CheckCreation(const gfx::HRESULT& result, const char* call) {
+  if (result != gfx::S_OK) {
+    Assert(D3D11RenderDevice::HRESULTToString(result, call), "D3D11RenderTarget::Create", __LINE__);
+  }
+}
+
+template <typename T>
+void ReleaseMember(T*& member, const char* name) {
+  if (member == nullptr) {
+    Assert(kNullPointerMessage, std::string("D3D11RenderTarget::~D3D11RenderTarget::") + name, __LINE__);
+  }
+  gfx::ReleaseReference(member);
+}
+
+void EraseAll(std::vector<D3D11RenderTarget*>& list, const D3D11RenderTarget* target) {
+  list.erase(std::remove(list.begin(), list.end(), target), list.end());
+}
+
+}  // namespace
+
+D3D11RenderTarget::D3D11RenderTarget(const std::string& name)
+    : name_(name), line_batch_(AllocatedMemory::Construct<D3D11LineBatch>()) {}
+
+D3D11RenderTarget::D3D11RenderTarget(const v8::FunctionCallbackInfo<v8::Value>& args)
+    : line_batch_(AllocatedMemory::Construct<D3D11LineBatch>()) {
+  JSWrapper wrapper(args);
+  if (!wrapper.Check("S")) {
+    Assert("There was an attempt to create a render target without a name", "RenderTarget::RenderTarget",
+           __LINE__);
+  }
+  name_ = wrapper.GetValue<std::string>(0, "undefined");
+  scripted_ = true;
+  D3D11RenderDevice* device = D3D11RenderDevice::Instance();
+  Create(static_cast<int>(RenderTargetType::Texture), device->swap_chain(), device->device(), -1, -1);
+  device->AddRenderTarget(this);
+  viewport_ = SharedPtr<D3D11Viewport>(AllocatedMemory::Construct<D3D11Viewport>());
+}
+
+D3D11RenderTarget::~D3D11RenderTarget() {
+  Release();
+  // Also when the views were never made: no element may keep pointing at a target that is gone.
+  if (!render_queue_.empty()) {
+    render_queue_->Clear();
+  }
+  Unlink();
+  // Only script targets are known to the device; the engine's own go with their owners,
+  // the back buffer with the device itself.
+  if (scripted_) {
+    D3D11RenderDevice* device = D3D11RenderDevice::Instance();
+    device->RemoveRenderTarget(this);
+    device->ForgetRenderTarget(this);
+  }
+}
+
+void D3D11RenderTarget::Unlink() {
+  for (D3D11RenderTarget* owner : listed_by_) {
+    EraseAll(owner->multi_targets_, this);
+  }
+  listed_by_.clear();
+  for (D3D11RenderTarget* target : multi_targets_) {
+    if (target != this) {
+      EraseAll(target->listed_by_, this);
+    }
+  }
+  multi_targets_.clear();
+}
+
+void D3D11RenderTarget::Create(const int& type, gfx::SwapChain* swap_chain, gfx::Device* device, const int& width,
+                               const int& height) {
+  gfx::ReleaseReference(buffer_);
+  gfx::ReleaseReference(view_);
+  switch (static_cast<RenderTargetType>(type)) {
+    case RenderTargetType::BackBuffer:
+      name_ = "Backbuffer";
+      CheckCreation(swap_chain->GetBuffer(0, &buffer_), "GetBuffer");
+      CheckCreation(device->CreateRenderTargetView(buffer_, nullptr, &view_), "CreateRenderTargetView");
+      break;
+    case RenderTargetType::Texture: {
+      gfx::ReleaseReference(resource_);
+      // Made once: a later Create (every resize) keeps the queue, uniforms and effect.
+      if (render_queue_.empty()) {
+        render_queue_ = SharedPtr<D3D11RenderQueue>(AllocatedMemory::Construct<D3D11RenderQueue>(this));
+        uniforms_ = SharedPtr<D3D11Uniforms>(AllocatedMemory::Construct<D3D11Uniforms>());
+        post_processing_.reset(D3D11RenderDevice::Instance()->post_processing_effect());
+      }
+      D3D11RenderTarget* back_buffer = D3D11RenderDevice::Instance()->back_buffer_or_null();
+      if (back_buffer == nullptr || !back_buffer->valid()) {
+        Assert("Tried to create a render target without a corresponding back buffer!", "D3D11RenderTarget::Create",
+               __LINE__);
+      }
+      gfx::Texture2DDesc description;
+      back_buffer->buffer_->GetDesc(&description);
+      description.Format = gfx::Format::R8G8B8A8_UNORM;
+      description.BindFlags |= gfx::BindFlag::ShaderResource;
+      if (width != -1 && height != -1) {
+        width_ = width;
+        height_ = height;
+      }
+      if (width_ != -1 && height_ != -1) {
+        description.Width = static_cast<std::uint32_t>(width_);
+        description.Height = static_cast<std::uint32_t>(height_);
+      }
+      CheckCreation(device->CreateTexture2D(&description, nullptr, &buffer_), "CreateTexture2D");
+      gfx::ShaderResourceViewDesc resource_description;
+      resource_description.Format = gfx::Format::R8G8B8A8_UNORM;
+      resource_description.ViewDimension = gfx::SrvDimension::Texture2D;
+      resource_description.Texture2D.MostDetailedMip = 0;
+      resource_description.Texture2D.MipLevels = 1;
+      CheckCreation(device->CreateShaderResourceView(buffer_, &resource_description, &resource_),
+                    "CreateShaderResourceView");
+      CheckCreation(device->CreateRenderTargetView(buffer_, nullptr, &view_), "CreateRenderTargetView");
+      break;
+    }
+    default:
+      return;
+  }
+  if (multi_targets_.empty()) {
+    multi_targets_.push_back(this);
+  }
+  type_ = type;
+  valid_ = true;
+}
+
+void D3D11RenderTarget::Release() {
+  if (!valid_) {
+    return;
+  }
+  ReleaseMember(buffer_, "buffer_");
+  ReleaseMember(view_, "view_");
+  if (type_ == static_cast<int>(RenderTargetType::Texture)) {
+    ReleaseMember(resource_, "resource_");
+    render_queue_->Clear();
+  }
+  valid_ = false;
+}
+
+void D3D11RenderTarget::Clear(gfx::DeviceContext* context) {
+  if (!valid_) {
+    Log(LogSeverity::Warning, "Render target with name '" + name_ + "' is invalid");
+    return;
+  }
+  if (type_ == static_cast<int>(RenderTargetType::BackBuffer)) {
+    static const float kOpaqueBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    context->ClearRenderTargetView(view_, kOpaqueBlack);
+    return;
+  }
+  static const float kTransparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  for (D3D11RenderTarget* target : multi_targets_) {
+    if ((target == this || target->clear_albedo_) && target->view_ != nullptr) {
+      context->ClearRenderTargetView(target->view_, kTransparent);
+    }
+  }
+}
+
+void D3D11RenderTarget::Set(gfx::DeviceContext* context, gfx::DepthStencilView* depth_stencil_view) {
+  if (!valid_) {
+    Log(LogSeverity::Warning, "Render target with name '" + name_ + "' is invalid, rendering will fail");
+    return;
+  }
+  gfx::RenderTargetView* views[gfx::kMaxRenderTargets] = {};
+  const size_t count = std::min(multi_targets_.size(), kMaxMultiTargets);
+  for (size_t i = 0; i < count; ++i) {
+    views[i] = multi_targets_[i]->view_;
+  }
+  context->OMSetRenderTargets(static_cast<std::uint32_t>(count), views, depth_stencil_view);
+}
+
+void D3D11RenderTarget::SetAsTexture(gfx::DeviceContext* context, gfx::ShaderResourceView* depth) {
+  gfx::ShaderResourceView* views[kMaxMultiTargets + 1] = {};
+  const size_t count = std::min(multi_targets_.size(), kMaxMultiTargets);
+  for (size_t i = 0; i < count; ++i) {
+    views[i] = multi_targets_[i]->resource_;
+  }
+  views[count] = depth;
+  context->PSSetShaderResources(0, static_cast<std::uint32_t>(count + 1), views);
+}
+
+void D3D11RenderTarget::AddMultiTarget(D3D11RenderTarget* target) {
+  if (target == nullptr) {
+    Log(LogSeverity::Error, "Attempted to add an invalid multi-target to the render target with name '" + name_ + "'");
+    return;
+  }
+  if (multi_targets_.size() >= kMaxMultiTargets) {
+    Log(LogSeverity::Warning, "Attempted to add more than " + std::to_string(kMaxMultiTargets) +
+                                  " multi-targets to the render target with name '" + name_ + "'");
+    return;
+  }
+  multi_targets_.push_back(target);
+  if (target != this) {
+    target->listed_by_.push_back(this);
+  }
+}
+
+void D3D11RenderTarget::Draw(gfx::DeviceContext* context) {
+  if (!render_queue_.empty()) {
+    render_queue_->Draw(context);
+  }
+}
+
+void D3D11RenderTarget::RemoveElement(D3D11RenderElement* element) {
+  if (!render_queue_.empty()) {
+    render_queue_->Remove(element);
+  }
+}
+
+D3D11Effect* D3D11RenderTarget::post_processing() { return post_processing_.get(); }
+
+void D3D11RenderTarget::set_post_processing(D3D11Effect* effect) { post_processing_.reset(effect); }
+
+// Script functions.
+
+void D3D11RenderTarget::RegisterFunctions(v8::Local<v8::ObjectTemplate>& prototype) {
+  static const JSFunctionRegister rows[] = {
+      {"clear", JSClear},
+      {"setPostProcessing", JSSetPostProcessing},
+      {"setTechnique", JSSetTechnique},
+      {"setUniform", JSSetUniform},
+      {"setViewport", JSSetViewport},
+      {"addMultiTarget", JSAddMultiTarget},
+      {"setClearDepth", JSSetClearDepth},
+      {"clearDepth", JSClearDepth},
+      {"setLightingEnabled", JSSetLightingEnabled},
+      {"lightingEnabled", JSLightingEnabled},
+      {"setClearAlbedo", JSSetClearAlbedo},
+      {"clearAlbedo", JSClearAlbedo},
+      {"drawLine", JSDrawLine},
+  };
+  JSStateWrapper::Instance()->RegisterFunctions(rows, 13, prototype);
+}
+
+namespace {
+
+// The receiver when it is a render target and the arguments pass the check.
+D3D11RenderTarget* Receiver(JSWrapper& wrapper, const char* format) {
+  D3D11RenderTarget* self = wrapper.Self<D3D11RenderTarget>();
+  if (self == nullptr || !wrapper.Check(format)) {
+    return nullptr;
+  }
+  return self;
+}
+
+void SetFlag(const v8::FunctionCallbackInfo<v8::Value>& args, bool& (D3D11RenderTarget::*flag)()) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderTarget* self = Receiver(wrapper, "B")) {
+    (self->*flag)() = wrapper.GetValue<bool>(0, false);
+  }
+}
+
+void ReturnFlag(const v8::FunctionCallbackInfo<v8::Value>& args, bool& (D3D11RenderTarget::*flag)()) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderTarget* self = Receiver(wrapper, "")) {
+    wrapper.ReturnBoolean((self->*flag)());
+  }
+}
+
+}  // namespace
+
+void D3D11RenderTarget::JSClear(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  D3D11RenderTarget* self = Receiver(wrapper, "");
+  if (self != nullptr && !self->render_queue_.empty()) {
+    self->render_queue_->Clear();
+  }
+}
+
+void D3D11RenderTarget::JSSetPostProcessing(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderTarget* self = Receiver(wrapper, "S")) {
+    const std::string path = wrapper.GetValue<std::string>(0, "undefined");
+    self->post_processing_.reset(ContentManager::Instance()->Get<D3D11Effect>(path));
+  }
+}
+
+void D3D11RenderTarget::JSSetTechnique(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderTarget* self = Receiver(wrapper, "S")) {
+    self->technique_ = wrapper.GetValue<std::string>(0, "undefined");
+  }
+}
+
+void D3D11RenderTarget::JSSetUniform(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  D3D11RenderTarget* self = Receiver(wrapper, "NSN");
+  if (self == nullptr || self->uniforms_.empty()) {
+    return;
+  }
+  const float values[4] = {wrapper.GetValue<float>(2, 0.0f), wrapper.GetValue<float>(3, 0.0f),
+                           wrapper.GetValue<float>(4, 0.0f), wrapper.GetValue<float>(5, 0.0f)};
+  self->uniforms_->SetUniform(wrapper.GetValue<int>(0, 1), wrapper.GetValue<std::string>(1, "undefined"), values);
+}
+
+void D3D11RenderTarget::JSSetViewport(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  D3D11RenderTarget* self = Receiver(wrapper, "NNNN");
+  if (self == nullptr || self->viewport_.empty()) {
+    return;
+  }
+  const float half_height = D3D11RenderSettings::Instance()->resolution().y * 0.5f;
+  self->viewport_->Create(wrapper.GetValue<float>(0, 0.0f), half_height - wrapper.GetValue<float>(1, 0.0f),
+                          wrapper.GetValue<float>(2, 640.0f), wrapper.GetValue<float>(3, 480.0f));
+  if (!self->viewport_->valid()) {
+    // The device would scale by its size: without area the target is drawn over the window.
+    Log(LogSeverity::Warning, "The viewport of the render target with name '" + self->name_ +
+                                  "' has no area, the whole window is used instead");
+  }
+}
+
+void D3D11RenderTarget::JSAddMultiTarget(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderTarget* self = Receiver(wrapper, "O")) {
+    self->AddMultiTarget(wrapper.Object<D3D11RenderTarget>(0));
+  }
+}
+
+void D3D11RenderTarget::JSSetClearDepth(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  SetFlag(args, &D3D11RenderTarget::clear_depth);
+}
+
+void D3D11RenderTarget::JSClearDepth(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  ReturnFlag(args, &D3D11RenderTarget::clear_depth);
+}
+
+void D3D11RenderTarget::JSSetLightingEnabled(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  SetFlag(args, &D3D11RenderTarget::lighting_enabled);
+}
+
+void D3D11RenderTarget::JSLightingEnabled(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  ReturnFlag(args, &D3D11RenderTarget::lighting_enabled);
+}
+
+void D3D11RenderTarget::JSSetClearAlbedo(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  SetFlag(args, &D3D11RenderTarget::clear_albedo);
+}
+
+void D3D11RenderTarget::JSClearAlbedo(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  gfx::DeviceContext* context = D3D11RenderDevice::Instance()->context();
+  D3D11RenderTarget* self = Receiver(wrapper, "");
+  if (self != nullptr && context != nullptr) {
+    self->Clear(context);
+  }
+}
+
+void D3D11RenderTarget::JSDrawLine(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  D3D11RenderTarget* self = Receiver(wrapper, "NNNNNNNNNNNN");
+  if (self == nullptr) {
+    return;
+  }
+  float v[12];
+  for (int i = 0; i < 12; ++i) {
+    v[i] = wrapper.GetValue<float>(i, 0.0f);
+  }
+  self->line_batch_->AddLine(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11]);
+}
+
+}  // namespace moxtrell

@@ -1,0 +1,94 @@
+// HLSL shader files compiled through the graphics layer.
+#include "d3d11/D3D11Shader.h"
+
+#include <cstring>
+
+#include "core/Game.h"
+#include "core/Log.h"
+#include "d3d11/D3D11ContentRef.h"
+#include "d3d11/D3D11GraphicsAccess.h"
+#include "gfx/Blob.h"
+#include "gfx/Device.h"
+#include "gfx/DeviceContext.h"
+#include "gfx/ShaderCompiler.h"
+#include "gfx/PixelShader.h"
+#include "gfx/Unknown.h"
+#include "gfx/VertexShader.h"
+
+namespace moxtrell {
+
+namespace {
+
+// Strictness with row-major matrices: the engine uploads its row-major matrices unchanged.
+constexpr std::uint32_t kCompileFlags = gfx::CompileFlag::EnableStrictness | gfx::CompileFlag::PackMatrixRowMajor;
+
+std::string MessageText(gfx::Blob* messages) {
+  const char* text = static_cast<const char*>(messages->GetBufferPointer());
+  return std::string(text, strnlen(text, messages->GetBufferSize()));
+}
+
+}  // namespace
+
+D3D11Shader::D3D11Shader() : Content(ContentTypes::Shader) { ContentLife::Born(this); }
+
+D3D11Shader::~D3D11Shader() {
+  GraphicsBound().Forget(this);
+  ContentLife::Died(this);
+  gfx::ReleaseReference(vs_buffer_);
+  gfx::ReleaseReference(ps_buffer_);
+  if (valid_) {
+    ReleaseHeld(vs_, "D3D11Shader::~D3D11Shader::vs_", __LINE__);
+    ReleaseHeld(ps_, "D3D11Shader::~D3D11Shader::ps_", __LINE__);
+  }
+}
+
+bool D3D11Shader::Compile(const std::string& path, const char* function, const char* profile, gfx::Blob** code) {
+  gfx::Blob* messages = nullptr;
+  const std::string full_path = Game::Instance()->src_directory() + "/" + path;
+  const gfx::HRESULT result = gfx::CompileFromFile(full_path, function, profile, kCompileFlags, code, &messages);
+  if (messages != nullptr) {
+    Log(LogSeverity::Error, MessageText(messages));
+    messages->Release();
+    gfx::ReleaseReference(*code);
+    return false;
+  }
+  CheckCreated(result, std::string("D3DX10CompileFromFileA::") + function, "D3D11Shader::Load::" + path, __LINE__);
+  return true;
+}
+
+void D3D11Shader::Load(const std::string& path) {
+  gfx::ReleaseReference(vs_buffer_);
+  gfx::ReleaseReference(ps_buffer_);
+  if (!Compile(path, "VS", "vs_4_0", &vs_buffer_) || !Compile(path, "PS", "ps_4_0", &ps_buffer_)) {
+    return;
+  }
+  if (valid_) {
+    // The pipeline still holds the old programs: the next Set must bind the new ones.
+    GraphicsBound().Forget(this);
+    gfx::ReleaseReference(vs_);
+    gfx::ReleaseReference(ps_);
+  }
+  gfx::Device* device = GraphicsDevice();
+  CheckCreated(device->CreateVertexShader(vs_buffer_->GetBufferPointer(), vs_buffer_->GetBufferSize(), nullptr, &vs_),
+               "CreateVertexShader", "D3D11Shader::Load::" + path, __LINE__);
+  CheckCreated(device->CreatePixelShader(ps_buffer_->GetBufferPointer(), ps_buffer_->GetBufferSize(), nullptr, &ps_),
+               "CreatePixelShader", "D3D11Shader::Load::" + path, __LINE__);
+  valid_ = true;
+}
+
+void D3D11Shader::Set() {
+  if (!valid_) {
+    Log(LogSeverity::Warning, "Attempted to set an invalid shader");
+    return;
+  }
+  D3D11BoundState& bound = GraphicsBound();
+  if (bound.shader == this) {
+    return;
+  }
+  gfx::DeviceContext* context = GraphicsContext();
+  context->VSSetShader(vs_);
+  context->PSSetShader(ps_);
+  bound.shader = this;
+}
+
+}  // namespace moxtrell

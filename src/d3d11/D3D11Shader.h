@@ -1,0 +1,44 @@
+// A shader content item: one HLSL file with the vertex function "VS" and the pixel function
+// "PS", compiled when loaded and again in place when the file changes.
+#pragma once
+
+#include <string>
+
+#include "content/Content.h"
+
+namespace moxtrell::gfx {
+class Blob;
+class PixelShader;
+class VertexShader;
+}  // namespace moxtrell::gfx
+
+namespace moxtrell {
+
+class D3D11Shader : public Content {
+ public:
+  D3D11Shader();
+  ~D3D11Shader() override;
+
+  // Any compiler message, a warning included, is logged as an error and ends the load before
+  // programs are made: a reload that does not compile keeps the previous programs.
+  void Load(const std::string& path) override;
+  // Binds both programs unless this is the shader bound last.
+  void Set();
+
+  gfx::Blob* vs_buffer() const { return vs_buffer_; }
+  // True once both programs have been made by some load.
+  const bool& valid() const { return valid_; }
+
+ private:
+  // Compiles one function into code; false (after logging the messages) when the compiler
+  // said anything.
+  bool Compile(const std::string& path, const char* function, const char* profile, gfx::Blob** code);
+
+  gfx::Blob* vs_buffer_ = nullptr;
+  gfx::Blob* ps_buffer_ = nullptr;
+  gfx::VertexShader* vs_ = nullptr;
+  gfx::PixelShader* ps_ = nullptr;
+  bool valid_ = false;
+};
+
+}  // namespace moxtrell

@@ -1,0 +1,290 @@
+// Meshes on the CPU and in dynamic GPU buffers: tangents, bounds, the ray test and the bind.
+#include "d3d11/D3D11VertexBuffer.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "core/Log.h"
+#include "d3d11/D3D11GraphicsAccess.h"
+#include "d3d11/D3D11RenderSettings.h"
+#include "d3d11/D3D11Shader.h"
+#include "gfx/Buffer.h"
+#include "gfx/Device.h"
+#include "gfx/DeviceContext.h"
+
+namespace moxtrell {
+
+using namespace math;
+
+namespace {
+
+void AddTo(XMFLOAT3& target, const XMFLOAT3& value) {
+  target.x += value.x;
+  target.y += value.y;
+  target.z += value.z;
+}
+
+bool SamePosition(const XMFLOAT4& a, const XMFLOAT4& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// A GPU buffer over count elements of the given size; fatal when it cannot be made.
+gfx::Buffer* CreateDynamicBuffer(const void* data, const std::size_t& count, const std::size_t& size,
+                                 const std::uint32_t& bind) {
+  gfx::Buffer* buffer = nullptr;
+  gfx::HRESULT result = gfx::E_OUTOFMEMORY;
+  if (count * size <= std::numeric_limits<std::uint32_t>::max()) {
+    gfx::BufferDesc description;
+    description.ByteWidth = static_cast<std::uint32_t>(count * size);
+    description.Usage = gfx::Usage::Dynamic;
+    description.BindFlags = bind;
+    description.CPUAccessFlags = gfx::CpuAccess::Write;
+    description.MiscFlags = 0;
+    description.StructureByteStride = 0;
+    gfx::SubresourceData initial;
+    initial.pSysMem = data;
+    result = GraphicsDevice()->CreateBuffer(&description, &initial, &buffer);
+  }
+  CheckCreated(result, "CreateBuffer", "D3D11VertexBuffer::Create", __LINE__);
+  return buffer;
+}
+
+void WriteBuffer(gfx::Buffer* buffer, const void* data, const std::size_t& bytes) {
+  gfx::DeviceContext* context = GraphicsContext();
+  gfx::MappedSubresource mapped;
+  const gfx::HRESULT result = context->Map(buffer, 0, gfx::MapType::WriteDiscard, 0, &mapped);
+  if (gfx::Failed(result) || mapped.pData == nullptr) {
+    Log(LogSeverity::Error, GraphicsErrorText(result, "Map") + ", the vertex buffer keeps its contents");
+    return;
+  }
+  std::memcpy(mapped.pData, data, bytes);
+  context->Unmap(buffer, 0);
+}
+
+}  // namespace
+
+D3D11VertexBuffer::D3D11VertexBuffer(const VertexBufferType& type) : type_(type) {}
+
+D3D11VertexBuffer::~D3D11VertexBuffer() {
+  GraphicsBound().Forget(this);
+  if (valid_) {
+    ReleaseHeld(vertex_buffer_, "D3D11VertexBuffer::~D3D11VertexBuffer::vertex_buffer_", __LINE__);
+    ReleaseHeld(index_buffer_, "D3D11VertexBuffer::~D3D11VertexBuffer::index_buffer_", __LINE__);
+  }
+}
+
+bool D3D11VertexBuffer::IndicesInRange(const std::vector<int>& indices, const std::size_t& vertex_count) {
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= vertex_count) {
+      Log(LogSeverity::Error, "The index " + std::to_string(indices[i]) + " at position " + std::to_string(i) +
+                                  " does not name one of the " + std::to_string(vertex_count) +
+                                  " vertices, the vertex buffer is left as it was");
+      return false;
+    }
+  }
+  return true;
+}
+
+void D3D11VertexBuffer::Release() {
+  // The pipeline may still hold the old buffers: the record must not let the next Set skip.
+  GraphicsBound().Forget(this);
+  ReleaseHeld(vertex_buffer_, "D3D11VertexBuffer::Create::vertex_buffer_", __LINE__);
+  ReleaseHeld(index_buffer_, "D3D11VertexBuffer::Create::index_buffer_", __LINE__);
+  valid_ = false;
+}
+
+void D3D11VertexBuffer::Create(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                               const bool& tangents) {
+  if (vertices.empty()) {
+    Assert("There are no vertices to create a vertex buffer with", "D3D11VertexBuffer::Create", __LINE__);
+  }
+  if (indices.empty()) {
+    Assert("There are no indices to create an index buffer with", "D3D11VertexBuffer::Create", __LINE__);
+  }
+  if (!IndicesInRange(indices, vertices.size())) {
+    return;
+  }
+  if (valid_) {
+    Release();
+  }
+  vertices_ = vertices;
+  indices_ = indices;
+  if (tangents) {
+    CalculateTangents();
+  }
+  vertex_buffer_ = CreateDynamicBuffer(vertices_.data(), vertices_.size(), sizeof(Vertex),
+                                       gfx::BindFlag::VertexBuffer);
+  index_buffer_ = CreateDynamicBuffer(indices_.data(), indices_.size(), sizeof(int), gfx::BindFlag::IndexBuffer);
+  vertex_count_ = static_cast<int>(vertices_.size());
+  index_count_ = static_cast<int>(indices_.size());
+  bounds_ = ComputeBounds(vertices_);
+  valid_ = true;
+}
+
+void D3D11VertexBuffer::Update(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                               const bool& tangents) {
+  if (!valid_) {
+    Log(LogSeverity::Warning, "Attempted to update an invalid vertex buffer");
+    return;
+  }
+  if (vertices.size() != static_cast<std::size_t>(vertex_count_) ||
+      indices.size() != static_cast<std::size_t>(index_count_)) {
+    Log(LogSeverity::Error,
+        "Could not update vertex buffer, the current vertices/indices sizes are not equal to the ones buffered");
+    return;
+  }
+  if (!IndicesInRange(indices, vertices.size())) {
+    return;
+  }
+  vertices_ = vertices;
+  indices_ = indices;
+  if (tangents) {
+    CalculateTangents();
+  }
+  WriteBuffer(vertex_buffer_, vertices_.data(), vertices_.size() * sizeof(Vertex));
+  WriteBuffer(index_buffer_, indices_.data(), indices_.size() * sizeof(int));
+  bounds_ = ComputeBounds(vertices_);
+}
+
+void D3D11VertexBuffer::Set() {
+  if (!valid_) {
+    Log(LogSeverity::Warning, "Attempted to set an invalid vertex buffer");
+    return;
+  }
+  D3D11BoundState& bound = GraphicsBound();
+  const int type = static_cast<int>(type_);
+  const bool already_bound =
+      type_ == VertexBufferType::Other ? bound.vertex_buffer == this : bound.vertex_buffer_type == type;
+  gfx::DeviceContext* context = GraphicsContext();
+  if (!already_bound) {
+    bound.vertex_buffer_type = type;
+    bound.vertex_buffer = this;
+    const std::uint32_t stride = sizeof(Vertex);
+    const std::uint32_t offset = 0;
+    context->IASetVertexBuffers(0, 1, &vertex_buffer_, &stride, &offset);
+    context->IASetIndexBuffer(index_buffer_, gfx::Format::R32_UINT, 0);
+  }
+  gfx::PrimitiveTopology current = gfx::PrimitiveTopology::Undefined;
+  context->IAGetPrimitiveTopology(&current);
+  const gfx::PrimitiveTopology wanted = static_cast<gfx::PrimitiveTopology>(topology_);
+  if (current != wanted) {
+    context->IASetPrimitiveTopology(wanted);
+  }
+}
+
+void D3D11VertexBuffer::Draw() {
+  if (!valid_) {
+    Log(LogSeverity::Warning, "Attempted to draw an invalid vertex buffer");
+    return;
+  }
+  const D3D11Shader* shader = GraphicsBound().shader;
+  if (shader == nullptr || !shader->valid()) {
+    return;
+  }
+  GraphicsContext()->DrawIndexed(static_cast<std::uint32_t>(indices_.size()), 0, 0);
+}
+
+void D3D11VertexBuffer::CalculateTangents() { CalculateTangents(vertices_, indices_); }
+
+bool D3D11VertexBuffer::CalculateTangents(std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+  const std::size_t n = indices.size();
+  if (n % 3 != 0) {
+    Log(LogSeverity::Error,
+        "Could not calculate tangents for a given vertex buffer, this is according to the indices size\n"
+        "        Triangle list topology can be used to prevent this (Given the right indices are used)");
+    return false;
+  }
+  if (!IndicesInRange(indices, vertices.size())) {
+    return false;
+  }
+  for (std::size_t k = 0; k + 2 < n; k += 3) {
+    Vertex& a = vertices[indices[k]];
+    Vertex& b = vertices[indices[k + 1]];
+    Vertex& c = vertices[indices[k + 2]];
+    const XMFLOAT3 e1(b.position.x - a.position.x, b.position.y - a.position.y, b.position.z - a.position.z);
+    const XMFLOAT3 e2(c.position.x - a.position.x, c.position.y - a.position.y, c.position.z - a.position.z);
+    const float du1 = b.tex_coords.x - a.tex_coords.x;
+    const float dv1 = b.tex_coords.y - a.tex_coords.y;
+    const float du2 = c.tex_coords.x - a.tex_coords.x;
+    const float dv2 = c.tex_coords.y - a.tex_coords.y;
+    const float determinant = du1 * dv2 - du2 * dv1;
+    // Texture coordinates without area give no direction: zero rather than infinities.
+    const float r = determinant != 0.0f ? 1.0f / determinant : 0.0f;
+    const XMFLOAT3 tangent((dv2 * e1.x - dv1 * e2.x) * r, (dv2 * e1.y - dv1 * e2.y) * r,
+                           (dv2 * e1.z - dv1 * e2.z) * r);
+    const XMFLOAT3 bitangent((du1 * e2.x - du2 * e1.x) * r, (du1 * e2.y - du2 * e1.y) * r,
+                             (du1 * e2.z - du2 * e1.z) * r);
+    for (Vertex* vertex : {&a, &b, &c}) {
+      vertex->tangent = tangent;
+      vertex->bitangent = bitangent;
+    }
+  }
+  // Shared positions sum their tangents, in index order: each copy is taken when its index
+  // is reached, so earlier additions carry on.
+  for (std::size_t j = 0; j < n; ++j) {
+    const Vertex& v = vertices[indices[j]];
+    const XMFLOAT3 tangent = v.tangent;
+    const XMFLOAT3 bitangent = v.bitangent;
+    const XMFLOAT4 position = v.position;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i == j) {
+        continue;
+      }
+      Vertex& w = vertices[indices[i]];
+      if (SamePosition(w.position, position)) {
+        AddTo(w.tangent, tangent);
+        AddTo(w.bitangent, bitangent);
+      }
+    }
+  }
+  return true;
+}
+
+BoundingBox D3D11VertexBuffer::ComputeBounds(const std::vector<Vertex>& vertices) {
+  BoundingBox bounds;
+  if (vertices.empty()) {
+    return bounds;
+  }
+  BoundingBox::CreateFromPoints(bounds, vertices.size(), reinterpret_cast<const XMFLOAT3*>(&vertices[0].position),
+                                sizeof(Vertex));
+  bounds.Center.y = -bounds.Center.y;
+  return bounds;
+}
+
+bool D3D11VertexBuffer::IntersectTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                                           FXMVECTOR origin, FXMVECTOR direction, const bool& invert_y,
+                                           float& distance) {
+  const float s = invert_y ? 1.0f : -1.0f;
+  const auto position = [&](const int& index) {
+    const XMFLOAT4& p = vertices[index].position;
+    return XMVectorSet(p.x, s * p.y, p.z, 0.0f);
+  };
+  bool hit = false;
+  float nearest = 0.0f;
+  const std::size_t count = vertices.size();
+  for (std::size_t k = 0; k + 2 < indices.size(); k += 3) {
+    const int i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
+    if (i0 < 0 || i1 < 0 || i2 < 0 || static_cast<std::size_t>(i0) >= count ||
+        static_cast<std::size_t>(i1) >= count || static_cast<std::size_t>(i2) >= count) {
+      continue;
+    }
+    float t = 0.0f;
+    if (IntersectRayTriangle(origin, direction, position(i0), position(i1), position(i2), t) &&
+        (!hit || t < nearest)) {
+      nearest = t;
+      hit = true;
+    }
+  }
+  distance = hit ? nearest : 0.0f;
+  return hit;
+}
+
+bool D3D11VertexBuffer::Intersect(const XMFLOAT3& origin, const XMFLOAT3& direction, float& distance,
+                                  const XMMATRIX& world) {
+  const XMMATRIX inverse = XMMatrixInverse(nullptr, world);
+  const XMVECTOR local_origin = XMVector3TransformCoord(XMLoadFloat3(&origin), inverse);
+  const XMVECTOR local_direction = XMVector3Normalize(XMVector3TransformNormal(XMLoadFloat3(&direction), inverse));
+  return IntersectTriangles(vertices_, indices_, local_origin, local_direction,
+                            D3D11RenderSettings::Instance()->invert_y(), distance);
+}
+
+}  // namespace moxtrell

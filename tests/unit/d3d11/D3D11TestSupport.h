@@ -1,0 +1,71 @@
+// What the renderer's resource tests share: one engine set up on a hidden window with its
+// render device in a fresh game directory, files in that directory, captured log output, and
+// targets whose pixels can be read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "d3d11/D3D11RenderDevice.h"
+#include "gfx/Types.h"
+
+namespace moxtrell::gfx {
+class RenderTargetView;
+class Texture2D;
+}  // namespace moxtrell::gfx
+
+namespace moxtrell::test {
+
+// The game directory of this test run; the environment makes it before the device starts,
+// with a game-supplied "shaders/ui.fx" whose text is kGameInterfaceShader.
+const std::string& GameDirectory();
+extern const char* const kGameInterfaceShader;
+
+void WriteGameFile(const std::string& path, const std::string& text);
+std::string ReadGameFile(const std::string& path);
+
+// An uncompressed TGA image of width x height texels, top row first, every texel the same
+// colour (8-bit r, g, b).
+std::string TgaImage(const int& width, const int& height, const std::uint8_t (&rgb)[3]);
+
+// What the engine logged while the function ran.
+template <typename Function>
+std::string Logged(Function function) {
+  testing::internal::CaptureStdout();
+  function();
+  return testing::internal::GetCapturedStdout();
+}
+
+// The lines of a log that say something, each without its line end.
+std::vector<std::string> LogLines(const std::string& log);
+
+// A render target of one or more RGBA float textures that draws can be read back from.
+class PixelTarget {
+ public:
+  PixelTarget(const int& width, const int& height, const int& count = 1);
+  ~PixelTarget();
+  PixelTarget(const PixelTarget&) = delete;
+  PixelTarget& operator=(const PixelTarget&) = delete;
+
+  // Clears to (0, 0, 0, 0), binds the textures as targets and sets the viewport over them.
+  void Bind();
+  // Texel (x, y) of target index, row 0 at the top.
+  std::vector<float> Pixel(const int& x, const int& y, const int& index = 0);
+
+ private:
+  int width_;
+  int height_;
+  std::vector<gfx::Texture2D*> textures_;
+  std::vector<gfx::RenderTargetView*> views_;
+};
+
+// The texels of one subresource of a texture, tightly packed.
+std::vector<std::uint8_t> ReadTexels(gfx::Texture2D* texture, const std::uint32_t& subresource);
+
+// Forgets every binding the record holds, so that a test starts from a clean record.
+inline void ForgetBindings() { D3D11RenderDevice::Instance()->bound() = D3D11BoundState(); }
+
+}  // namespace moxtrell::test

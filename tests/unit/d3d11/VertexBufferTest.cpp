@@ -1,0 +1,255 @@
+// Meshes: tangents, bounds and ray tests of small meshes against hand-computed values, and
+// the buffer's creation, update and binds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "D3D11TestSupport.h"
+#include "d3d11/D3D11RenderSettings.h"
+#include "d3d11/D3D11VertexBuffer.h"
+#include "gfx/DeviceContext.h"
+#include "d3d11/D3D11GraphicsAccess.h"
+
+namespace moxtrell::test {
+namespace {
+
+using math::XMFLOAT3;
+
+Vertex At(const float& x, const float& y, const float& z, const float& u = 0.0f, const float& v = 0.0f) {
+  Vertex vertex;
+  vertex.position = math::XMFLOAT4(x, y, z, 1.0f);
+  vertex.colour = math::XMFLOAT4(1.0f, 1.0f, 1.0f, 1.0f);
+  vertex.tex_coords = math::XMFLOAT2(u, v);
+  return vertex;
+}
+
+void ExpectFloat3(const XMFLOAT3& actual, const float& x, const float& y, const float& z, const char* what) {
+  EXPECT_FLOAT_EQ(actual.x, x) << what;
+  EXPECT_FLOAT_EQ(actual.y, y) << what;
+  EXPECT_FLOAT_EQ(actual.z, z) << what;
+}
+
+TEST(VertexBuffer, TangentsOfAQuadWhoseSharedVerticesAreNamedTwice) {
+  // Triangle (0, 1, 2): T = (1, 0, 0), B = (0, 1, 0). Triangle (2, 1, 3): du1 = 1, dv1 = -1,
+  // du2 = 2, dv2 = 0, r = 1/2, so T = (0.5, 0, 0) and B = (-0.5, 1, 0). Vertices 1 and 2 are
+  // named twice, so the smoothing pass adds their values to themselves twice: four times.
+  std::vector<Vertex> vertices = {At(0, 0, 0, 0, 0), At(1, 0, 0, 1, 0), At(0, 1, 0, 0, 1), At(1, 1, 0, 2, 1)};
+  EXPECT_TRUE(D3D11VertexBuffer::CalculateTangents(vertices, {0, 1, 2, 2, 1, 3}));
+  ExpectFloat3(vertices[0].tangent, 1, 0, 0, "tangent 0");
+  ExpectFloat3(vertices[0].bitangent, 0, 1, 0, "bitangent 0");
+  ExpectFloat3(vertices[3].tangent, 0.5f, 0, 0, "tangent 3");
+  ExpectFloat3(vertices[3].bitangent, -0.5f, 1, 0, "bitangent 3");
+  for (int shared : {1, 2}) {
+    ExpectFloat3(vertices[shared].tangent, 2, 0, 0, "shared tangent");
+    ExpectFloat3(vertices[shared].bitangent, -2, 4, 0, "shared bitangent");
+  }
+}
+
+TEST(VertexBuffer, TangentsOfVerticesAtOnePositionAddUpInIndexOrder) {
+  // Vertex 3 sits where vertex 0 does. At index 0, vertex 3 gets T1 added (T2 + T1); at
+  // index 3 that sum goes to vertex 0 (2 T1 + T2).
+  std::vector<Vertex> vertices = {At(0, 0, 0, 0, 0), At(1, 0, 0, 1, 0), At(0, 1, 0, 0, 1),
+                                  At(0, 0, 0, 0, 0), At(0, 2, 0, 1, 0), At(2, 0, 0, 0, 1)};
+  EXPECT_TRUE(D3D11VertexBuffer::CalculateTangents(vertices, {0, 1, 2, 3, 4, 5}));
+  // Triangle (3, 4, 5): e1 = (0, 2, 0), e2 = (2, 0, 0), du1 = 1, dv1 = 0, du2 = 0, dv2 = 1:
+  // T2 = (0, 2, 0), B2 = (2, 0, 0).
+  ExpectFloat3(vertices[3].tangent, 1, 2, 0, "tangent 3");
+  ExpectFloat3(vertices[3].bitangent, 2, 1, 0, "bitangent 3");
+  ExpectFloat3(vertices[0].tangent, 2, 2, 0, "tangent 0");
+  ExpectFloat3(vertices[0].bitangent, 2, 2, 0, "bitangent 0");
+  ExpectFloat3(vertices[1].tangent, 1, 0, 0, "tangent 1");
+}
+
+TEST(VertexBuffer, TangentsNeedWholeTriangles) {
+  std::vector<Vertex> vertices = {At(0, 0, 0, 0, 0), At(1, 0, 0, 1, 0), At(0, 1, 0, 0, 1)};
+  vertices[1].tangent = XMFLOAT3(7, 8, 9);
+  bool calculated = true;
+  const std::string log = Logged([&] {
+    calculated = D3D11VertexBuffer::CalculateTangents(vertices, {0, 1, 2, 0, 1});
+  });
+  EXPECT_FALSE(calculated);
+  EXPECT_EQ(LogLines(log),
+            (std::vector<std::string>{
+                "! Could not calculate tangents for a given vertex buffer, this is according to the indices size",
+                "        Triangle list topology can be used to prevent this (Given the right indices are used)"}));
+  ExpectFloat3(vertices[1].tangent, 7, 8, 9, "untouched");
+  ExpectFloat3(vertices[0].tangent, 0, 0, 0, "untouched");
+}
+
+TEST(VertexBuffer, TextureCoordinatesWithoutAreaGiveZeroTangents) {
+  std::vector<Vertex> vertices = {At(0, 0, 0, 0.5f, 0.5f), At(1, 0, 0, 0.5f, 0.5f), At(0, 1, 0, 0.5f, 0.5f)};
+  EXPECT_TRUE(D3D11VertexBuffer::CalculateTangents(vertices, {0, 1, 2}));
+  for (const Vertex& vertex : vertices) {
+    ExpectFloat3(vertex.tangent, 0, 0, 0, "tangent");
+    ExpectFloat3(vertex.bitangent, 0, 0, 0, "bitangent");
+  }
+}
+
+TEST(VertexBuffer, BoundsStoreTheCentreWithYNegated) {
+  const math::BoundingBox bounds =
+      D3D11VertexBuffer::ComputeBounds({At(2, 1, 0), At(4, 3, 5), At(3, 2, -1), At(2.5f, 3, 1)});
+  ExpectFloat3(bounds.Center, 3, -2, 2, "centre");
+  ExpectFloat3(bounds.Extents, 1, 1, 3, "extents");
+}
+
+// Two squares facing the ray at z = 5 and z = 3, one behind the origin at z = -2, and one at
+// z = 1 wound away from it; every square spans x and y from -1 to 1.
+std::vector<Vertex> g_squares;
+std::vector<int> g_square_indices;
+
+void Square(const float& z, const bool& facing) {
+  const int first = static_cast<int>(g_squares.size());
+  g_squares.insert(g_squares.end(), {At(-1, -1, z), At(-1, 1, z), At(1, -1, z), At(1, 1, z)});
+  if (facing) {
+    g_square_indices.insert(g_square_indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+  } else {
+    g_square_indices.insert(g_square_indices.end(), {first, first + 2, first + 1, first + 2, first + 3, first + 1});
+  }
+}
+
+void MakeSquares() {
+  g_squares.clear();
+  g_square_indices.clear();
+  Square(5, true);
+  Square(-2, true);
+  Square(1, false);
+  Square(3, true);
+}
+
+bool Ray(const XMFLOAT3& origin, const XMFLOAT3& direction, const bool& invert_y, float& distance) {
+  return D3D11VertexBuffer::IntersectTriangles(g_squares, g_square_indices, math::XMLoadFloat3(&origin),
+                                               math::XMLoadFloat3(&direction), invert_y, distance);
+}
+
+TEST(VertexBuffer, RayTestsGiveTheNearestTriangleInFront) {
+  MakeSquares();
+  float distance = -1.0f;
+  EXPECT_TRUE(Ray({-0.5f, -0.5f, 0}, {0, 0, 1}, true, distance));
+  EXPECT_FLOAT_EQ(distance, 3.0f);
+  // Behind the squares facing it, only the square at -2 is in front, and it faces away.
+  EXPECT_FALSE(Ray({0.25f, 0.5f, 10}, {0, 0, 1}, true, distance));
+  EXPECT_EQ(distance, 0.0f);
+  // Outside every square.
+  EXPECT_FALSE(Ray({1.5f, 0, 0}, {0, 0, 1}, true, distance));
+  // In the plane of a square: parallel to it, a miss and not a hit at NaN.
+  EXPECT_FALSE(Ray({-2, 0, 5}, {1, 0, 0}, true, distance));
+  EXPECT_EQ(distance, 0.0f);
+  // A trailing incomplete triangle and fewer than three indices never hit.
+  EXPECT_FALSE(D3D11VertexBuffer::IntersectTriangles(g_squares, {0, 1}, math::XMVectorZero(),
+                                                     math::XMVectorSet(0, 0, 1, 0), true, distance));
+}
+
+TEST(VertexBuffer, RayTestsNegateYUnlessInvertYIsOn) {
+  g_squares = {At(-1, 9, 4), At(1, 9, 4), At(-1, 11, 4)};
+  g_square_indices = {0, 1, 2};
+  float distance = 0.0f;
+  // Negated, the triangle spans y -11 to -9 and faces the ray.
+  EXPECT_TRUE(Ray({-0.5f, -9.5f, 0}, {0, 0, 1}, false, distance));
+  EXPECT_FLOAT_EQ(distance, 4.0f);
+  EXPECT_FALSE(Ray({-0.5f, -9.5f, 0}, {0, 0, 1}, true, distance));
+}
+
+TEST(VertexBuffer, IntersectTakesTheRayIntoTheMeshsSpace) {
+  MakeSquares();
+  D3D11VertexBuffer buffer(VertexBufferType::Other);
+  buffer.Create(g_squares, g_square_indices, false);
+  bool& invert_y = D3D11RenderSettings::Instance()->invert_y();
+  invert_y = true;
+  float distance = 0.0f;
+  // The mesh scaled by 2 and moved 10 along z: in its own space the ray starts at z = -5, so
+  // the square at -2 is the nearest, 3 of the mesh's units away. The direction's length does
+  // not matter.
+  const math::XMMATRIX world = math::XMMatrixScaling(2, 2, 2) * math::XMMatrixTranslation(0, 0, 10);
+  EXPECT_TRUE(buffer.Intersect({-1, -1, 0}, {0, 0, 5}, distance, world));
+  EXPECT_FLOAT_EQ(distance, 3.0f);
+  invert_y = false;
+  // The squares are symmetric in y, but negation flips their winding: the squares that faced
+  // the ray now face away, and the one at 1 faces it.
+  EXPECT_TRUE(buffer.Intersect({-1, -1, 0}, {0, 0, 1}, distance, world));
+  EXPECT_FLOAT_EQ(distance, 6.0f);
+}
+
+TEST(VertexBuffer, UpdateKeepsTheCountsOfCreate) {
+  D3D11VertexBuffer buffer(VertexBufferType::Other);
+  EXPECT_EQ(Logged([&] { buffer.Update({At(0, 0, 0)}, {0, 0, 0}, false); }),
+            "? Attempted to update an invalid vertex buffer\n");
+  buffer.Create({At(2, 1, 0), At(4, 3, 0), At(3, 2, 0)}, {0, 1, 2}, false);
+  ExpectFloat3(buffer.bounds().Center, 3, -2, 0, "created");
+  const std::string log =
+      Logged([&] { buffer.Update({At(0, 0, 0), At(1, 1, 0), At(2, 2, 0), At(3, 3, 0)}, {0, 1, 2}, false); });
+  EXPECT_EQ(LogLines(log), std::vector<std::string>{"! Could not update vertex buffer, the current vertices/indices "
+                                                    "sizes are not equal to the ones buffered"});
+  ExpectFloat3(buffer.bounds().Center, 3, -2, 0, "unchanged");
+  EXPECT_EQ(buffer.vertices().size(), 3u);
+  buffer.Update({At(0, 0, 0), At(2, 4, 0), At(1, 2, 0)}, {2, 1, 0}, true);
+  ExpectFloat3(buffer.bounds().Center, 1, -2, 0, "updated");
+  EXPECT_EQ(buffer.indices(), (std::vector<int>{2, 1, 0}));
+  EXPECT_TRUE(buffer.valid());
+}
+
+TEST(VertexBuffer, IndicesOutsideTheVerticesAreRefused) {
+  D3D11VertexBuffer buffer(VertexBufferType::Other);
+  const std::string log = Logged([&] { buffer.Create({At(0, 0, 0), At(1, 0, 0)}, {0, 1, 2}, true); });
+  EXPECT_EQ(LogLines(log),
+            std::vector<std::string>{"! The index 2 at position 2 does not name one of the 2 vertices, "
+                                     "the vertex buffer is left as it was"});
+  EXPECT_FALSE(buffer.valid());
+  EXPECT_EQ(Logged([&] { buffer.Set(); }), "? Attempted to set an invalid vertex buffer\n");
+  EXPECT_EQ(Logged([&] { buffer.Draw(); }), "? Attempted to draw an invalid vertex buffer\n");
+  buffer.Create({At(0, 0, 0), At(1, 0, 0), At(0, 1, 0)}, {0, 1, 2}, false);
+  Logged([&] { buffer.Update({At(0, 0, 0), At(1, 0, 0), At(0, 1, 0)}, {0, 1, -1}, false); });
+  EXPECT_EQ(buffer.indices(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(VertexBuffer, QuadBuffersShareOneBindAndOthersBindEach) {
+  ForgetBindings();
+  D3D11BoundState& bound = D3D11RenderDevice::Instance()->bound();
+  const std::vector<Vertex> quad = {At(0, 0, 0), At(1, 0, 0), At(0, 1, 0), At(1, 1, 0)};
+  D3D11VertexBuffer first(VertexBufferType::Quad);
+  D3D11VertexBuffer second(VertexBufferType::Quad);
+  first.Create(quad, {0, 1, 2, 2, 1, 3}, false);
+  second.Create(quad, {0, 1, 2, 2, 1, 3}, false);
+  first.Set();
+  second.Set();
+  EXPECT_EQ(bound.vertex_buffer, &first);
+  EXPECT_EQ(bound.vertex_buffer_type, static_cast<int>(VertexBufferType::Quad));
+  {
+    D3D11VertexBuffer other(VertexBufferType::Other);
+    D3D11VertexBuffer another(VertexBufferType::Other);
+    other.Create(quad, {0, 1, 2}, false);
+    another.Create(quad, {1, 2, 3}, false);
+    other.Set();
+    EXPECT_EQ(bound.vertex_buffer, &other);
+    another.set_topology(2);
+    another.Set();
+    EXPECT_EQ(bound.vertex_buffer, &another);
+    gfx::PrimitiveTopology topology = gfx::PrimitiveTopology::Undefined;
+    GraphicsContext()->IAGetPrimitiveTopology(&topology);
+    EXPECT_EQ(topology, gfx::PrimitiveTopology::LineList);
+  }
+  // A buffer that went is no longer recorded, so the next Quad buffer binds again.
+  EXPECT_EQ(bound.vertex_buffer, nullptr);
+  EXPECT_EQ(bound.vertex_buffer_type, -1);
+  second.Set();
+  EXPECT_EQ(bound.vertex_buffer, &second);
+  // Making the buffers again leaves the old ones on the pipeline: the record must let go.
+  second.Create(quad, {3, 2, 1}, false);
+  EXPECT_EQ(bound.vertex_buffer, nullptr);
+  ForgetBindings();
+}
+
+TEST(VertexBuffer, DrawWithoutAShaderDrawsNothingAndSaysNothing) {
+  ForgetBindings();
+  PixelTarget target(4, 4);
+  target.Bind();
+  D3D11VertexBuffer buffer(VertexBufferType::Other);
+  buffer.Create({At(-1, -1, 0), At(-1, 3, 0), At(3, -1, 0)}, {0, 1, 2}, false);
+  buffer.Set();
+  EXPECT_EQ(Logged([&] { buffer.Draw(); }), "");
+  EXPECT_EQ(target.Pixel(1, 1), (std::vector<float>{0, 0, 0, 0}));
+  ForgetBindings();
+}
+
+}  // namespace
+}  // namespace moxtrell::test
