@@ -115,7 +115,8 @@ class D3D11RenderDevice : public IRenderDeviceBase {
   D3D11Camera* camera() const { return camera_; }
   D3D11RenderTarget* current_target() const { return current_target_; }
   D3D11ConstantBuffer* constant_buffer() const { return constant_buffer_; }
-  D3D11Viewport* viewport() const { return viewport_.get(); }
+  // The letterbox; null until the device has made it.
+  D3D11Viewport* viewport() const { return viewport_.empty() ? nullptr : viewport_.get(); }
   D3D11Viewport* window_viewport() const { return window_viewport_.get(); }
   D3D11BlendState* default_blend_state() const { return default_blend_state_.get(); }
   D3D11DepthState* default_depth_state() const { return default_depth_state_.get(); }

@@ -2,6 +2,10 @@
 // script objects "MouseButton", "MousePosition" and "Mouse".
 #include "input/Mouse.h"
 
+#include "d3d11/D3D11RenderDevice.h"
+#include "d3d11/D3D11RenderSettings.h"
+#include "d3d11/D3D11Viewport.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
@@ -109,8 +113,20 @@ MousePoint Mouse::MapPosition(const MousePosition& mode, const int32_t& x, const
 
 PictureFrame Mouse::CurrentFrame() {
   PictureFrame frame;
-  // Until the render settings exist the letterbox is the whole window and the resolution the
-  // start-up one.
+  // The picture is the device's letterbox at the render resolution; before the device has
+  // made its letterbox, the whole window at the start-up resolution.
+  D3D11Viewport* letterbox =
+      D3D11RenderDevice::exists() ? D3D11RenderDevice::Instance()->viewport() : nullptr;
+  if (letterbox != nullptr && letterbox->valid()) {
+    frame.left = letterbox->x();
+    frame.top = letterbox->y();
+    frame.width = letterbox->width();
+    frame.height = letterbox->height();
+    const math::XMFLOAT2& resolution = D3D11RenderSettings::Instance()->resolution();
+    frame.resolution_x = resolution.x;
+    frame.resolution_y = resolution.y;
+    return frame;
+  }
   const auto* window = static_cast<const Win32Window*>(Game::Instance()->window());
   if (window != nullptr) {
     frame.width = static_cast<float>(window->width());
