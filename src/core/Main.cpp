@@ -7,10 +7,12 @@
 #include "core/Game.h"
 #include "core/Log.h"
 #include "core/SharedPtr.h"
+#include "d3d11/D3D11FontAtlasTexture.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "js/JSStateWrapper.h"
+#include "media/FontManager.h"
 #include "media/SoundSystem.h"
 #include "platform/win32/Win32FileWatch.h"
 #include "platform/win32/Win32Window.h"
@@ -59,6 +61,13 @@ int main(int argc, char** argv) {
   JSStateWrapper::set_ready();
 
   render_device->Initialise();
+
+  FontManager* font_manager = FontManager::Instance();
+  font_manager->set_directory(game->src_directory());
+  font_manager->Initialise();
+  // The atlas was packed while the default font loaded; its texture takes the pixels now.
+  font_manager->atlas()->set_texture(AllocatedMemory::Construct<D3D11FontAtlasTexture>());
+  font_manager->atlas()->Upload();
 
   script_state->CompileAndRun("main.js", false);
   game->Initialise();

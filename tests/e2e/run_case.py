@@ -12,6 +12,7 @@ A case is a folder with a main.js (and any content it needs) and a case.json:
   env         extra environment variables
   timeout     seconds before the run counts as hung (default 60)
   serial      run alone (cases that send real input to the window)
+  no_fonts    do not give the game the test font (every other case gets fonts/arial.ttf)
 A driver.py beside it may define drive(ctx), called while the engine runs, and check(ctx),
 called after it ends; ctx has .proc, .game (the copied game folder), .output() and .wait_for().
 
@@ -126,7 +127,8 @@ def main():
     shutil.rmtree(game, ignore_errors=True)
     shutil.copytree(case_dir, game, ignore=shutil.ignore_patterns("case.json", "driver.py", "__pycache__"))
     fonts = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fonts")
-    if os.path.isdir(fonts) and not os.path.exists(os.path.join(game, "fonts")):
+    if (os.path.isdir(fonts) and not case.get("no_fonts")
+            and not os.path.exists(os.path.join(game, "fonts"))):
         shutil.copytree(fonts, os.path.join(game, "fonts"))
 
     env = dict(os.environ)

@@ -1,0 +1,22 @@
+// The font atlas's image on the GPU: one texture, re-created from the atlas pixels on upload.
+#pragma once
+
+#include "core/SharedPtr.h"
+#include "d3d11/D3D11Texture.h"
+#include "media/FontAtlas.h"
+
+namespace moxtrell {
+
+class D3D11FontAtlasTexture : public IFontAtlasTextureBase {
+ public:
+  D3D11FontAtlasTexture();
+  void Replace(const uint8_t* pixels, int size, int row_pitch) override;
+
+  // The same texture object across uploads, so text elements may keep the pointer.
+  D3D11Texture* texture() const { return texture_.get(); }
+
+ private:
+  SharedPtr<D3D11Texture> texture_;
+};
+
+}  // namespace moxtrell

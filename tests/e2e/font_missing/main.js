@@ -1,0 +1,2 @@
+// A game without fonts/arial.ttf stops at start-up: the default font is required.
+Log.info('never printed');
