@@ -501,7 +501,11 @@ void DeviceContext::Submit(const Draw_& draw) {
   // Any change of state has issued the held-back run already, so this applies only
   // what the run shares.
   if (!Prepare()) return;
-  if (draw.instances == 1 && program_->max_instances() >= 2 && SameBuffersInBothStages()) {
+  // A merged draw is instanced: per-instance vertex data would no longer repeat, and its base
+  // instance is taken for the records.
+  const bool mergeable = draw.instances == 1 && draw.base_instance == 0 &&
+                         (layout_ == nullptr || !layout_->per_instance_data());
+  if (mergeable && program_->max_instances() >= 2 && SameBuffersInBothStages()) {
     const Draw_& held = pending_.draw;
     const bool same = held.kind == draw.kind && held.count == draw.count && held.first == draw.first &&
                       held.base_vertex == draw.base_vertex && held.base_instance == draw.base_instance &&
@@ -605,15 +609,17 @@ void DeviceContext::FlushPending() {
     return;
   }
   UseProgram(program_->instanced_serial(), instanced);
+  // The whole ring stays bound; the base instance names the register the run's records
+  // start at (the ring's alignment keeps them on whole registers).
   const GLuint ring = core()->ring().buffer();
-  const std::size_t size = static_cast<std::size_t>(pending_.count) * stride;
   Applied::UniformRange& applied = gl_.records;
-  if (applied.buffer != ring || applied.offset != pending_.first_record || applied.size != size) {
-    glBindBufferRange(GL_UNIFORM_BUFFER, Program::kRecordBinding, ring, static_cast<GLintptr>(pending_.first_record),
-                      static_cast<GLsizeiptr>(size));
-    applied = {ring, pending_.first_record, size};
+  if (applied.buffer != ring) {
+    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, Program::kRecordBinding, ring);
+    applied = {ring, 0, 0};
   }
-  IssueDraw(pending_.draw, pending_.mode, pending_.count);
+  Draw_ merged = pending_.draw;
+  merged.base_instance = static_cast<std::uint32_t>(pending_.first_record / 16);
+  IssueDraw(merged, pending_.mode, pending_.count);
 }
 
 bool DeviceContext::Prepare() {

@@ -33,7 +33,7 @@ class VertexShader;
 // Consecutive draws that differ only in the contents of their constant buffers are merged:
 // each draw's constants are copied into a record in the uniform ring when it is submitted,
 // and the run goes to OpenGL as one instanced draw whose shaders read each instance's
-// record. Instances are drawn in order, so blending and depth give what the separate
+// record from the ring, bound once as a storage buffer. Instances are drawn in order, so blending and depth give what the separate
 // draws would. A run is issued before any state changes and before anything else reads or
 // writes OpenGL resources, so callers never see the difference.
 class DeviceContext : public DeviceChild {

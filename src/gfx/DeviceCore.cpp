@@ -3,6 +3,9 @@
 #include "gfx/DeviceCore.h"
 
 #include <epoxy/gl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -60,6 +63,14 @@ bool DeviceCore::Initialise(Surface* surface, std::uint32_t flags) {
     glDebugMessageCallback(DebugMessage, nullptr);
   }
 
+#if defined(__GLIBC__)
+  // llvmpipe builds each frame in heap blocks that it frees once the frame is drawn. By
+  // default glibc hands that memory back to the system every frame and faults it in again
+  // on the next, which costs more than drawing thousands of small quads: keep it.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+
   // Direct3D's clip space: depth 0..1, and clip y = +1 on row 0 of the target.
   glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   glEnable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
@@ -75,6 +86,7 @@ bool DeviceCore::Initialise(Surface* surface, std::uint32_t flags) {
   GLint block = 16384;
   glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &block);
   max_uniform_block_ = static_cast<std::uint32_t>(block < 16384 ? 16384 : block);
+  draw_parameters_ = epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_shader_draw_parameters");
   if (!ring_.Create(kRingBytes, uniform_alignment_)) return false;
 
   // An empty slot samples (0, 0, 0, 0), whatever kind of texture the shader expects there.
@@ -202,7 +214,7 @@ Program* DeviceCore::GetProgram(VertexShader* vs, PixelShader* ps) {
   const auto key = std::make_pair(vs->serial(), ps->serial());
   auto found = programs_.find(key);
   if (found != programs_.end()) return found->second;
-  Program* program = Program::Link(*vs, *ps, uniform_alignment_, max_uniform_block_);
+  Program* program = Program::Link(*vs, *ps, uniform_alignment_, draw_parameters_);
   if (program != nullptr) programs_[key] = program;
   return program;
 }

@@ -97,6 +97,8 @@ class DeviceCore {
   UniformRing ring_;
   std::uint32_t uniform_alignment_ = 256;
   std::uint32_t max_uniform_block_ = 16384;
+  // Shaders can read their draw's base instance, which merged draws need.
+  bool draw_parameters_ = false;
   DeviceContext* immediate_ = nullptr;
   std::uint32_t zero_2d_ = 0;
   std::uint32_t zero_array_ = 0;

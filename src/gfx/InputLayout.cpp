@@ -77,6 +77,7 @@ HRESULT InputLayout::Create(DeviceCore* core, const InputElementDesc* elements, 
     glVertexArrayAttribBinding(vao, a.location, a.slot);
     if (a.classification == InputClassification::PerInstanceData) {
       glVertexArrayBindingDivisor(vao, a.slot, a.rate);
+      made->per_instance_data_ = true;
     }
   }
   core->Check("CreateInputLayout");

@@ -21,6 +21,8 @@ class InputLayout : public DeviceChild {
   static HRESULT Create(DeviceCore* core, const InputElementDesc* elements, std::uint32_t count,
                         const void* bytecode, std::size_t size, InputLayout** layout);
   std::uint32_t vertex_array() const { return vertex_array_; }
+  // Some attribute steps per instance rather than per vertex.
+  bool per_instance_data() const { return per_instance_data_; }
 
   // What is bound to the vertex array now, so that only changes reach OpenGL.
   struct Binding {
@@ -37,6 +39,7 @@ class InputLayout : public DeviceChild {
   ~InputLayout() override;
 
   std::uint32_t vertex_array_ = 0;
+  bool per_instance_data_ = false;
 };
 
 }  // namespace moxtrell::gfx

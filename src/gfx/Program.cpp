@@ -8,11 +8,21 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "gfx/Shader.h"
 
 namespace moxtrell::gfx {
 namespace {
+
+// A register of a constant buffer that the pixel stage reads, handed over from the vertex stage.
+struct PassedRegister {
+  std::uint32_t slot;
+  std::uint32_t index;
+};
+
+// More than this many stay in the records: the varyings are better spent on the shaders' own.
+constexpr std::size_t kMaxPassedRegisters = 12;
 
 GLuint CompileStage(GLenum stage, const std::string& text) {
   const GLuint shader = glCreateShader(stage);
@@ -50,9 +60,9 @@ GLuint LinkStages(GLuint vs, GLuint ps) {
 
 bool IdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
-// Every read of a flattened block, name[i], becomes a read of this draw's record,
-// records[instance * stride + offset + (i)].
-std::string RedirectReads(std::string glsl, const std::string& name, const std::string& replacement_prefix) {
+// Calls replace(i) for every read name[i] of a flattened block and puts its result there.
+template <typename Replace>
+std::string ReplaceReads(std::string glsl, const std::string& name, const Replace& replace) {
   const std::string token = name + "[";
   std::size_t at = 0;
   while ((at = glsl.find(token, at)) != std::string::npos) {
@@ -66,21 +76,53 @@ std::string RedirectReads(std::string glsl, const std::string& name, const std::
       if (glsl[close] == ']' && --depth == 0) break;
     }
     if (close >= glsl.size()) break;
-    const std::string inner = glsl.substr(at + token.size(), close - at - token.size());
-    const std::string replacement = replacement_prefix + "(" + inner + ")]";
+    const std::string replacement = replace(glsl.substr(at + token.size(), close - at - token.size()));
     glsl.replace(at, close + 1 - at, replacement);
     at += replacement.size();
   }
   return glsl;
 }
 
+std::string PassedName(const PassedRegister& passed) {
+  return "mx_pass_" + std::to_string(passed.slot) + "_" + std::to_string(passed.index);
+}
+
+// The registers of a block that the code reads, when every read names its register by a
+// number; false when one computes it.
+bool FixedReads(const std::string& glsl, const std::string& name, std::vector<std::uint32_t>* registers) {
+  bool fixed = true;
+  ReplaceReads(glsl, name, [&](const std::string& inner) {
+    const bool number = !inner.empty() && inner.size() < 6 &&
+                        std::all_of(inner.begin(), inner.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    if (!number) {
+      fixed = false;
+    } else if (std::find(registers->begin(), registers->end(), std::stoul(inner)) == registers->end()) {
+      registers->push_back(static_cast<std::uint32_t>(std::stoul(inner)));
+    }
+    return std::string();
+  });
+  return fixed;
+}
+
+// The records are one storage buffer over the whole ring, bound once: a merged draw's base
+// instance is the register its first record starts at, and each instance reads the record
+// after the one before. (Binding a buffer range per merged draw costs llvmpipe more than the
+// draw itself.) The vertex stage hands its record's register to the pixel stage, and the
+// registers in passed as flat varyings, so that pixels read them without a buffer load.
 std::string InstancedSource(const ShaderCode& code, const std::vector<Program::Entry>& entries,
-                            std::uint32_t record_registers, std::uint32_t max_instances) {
+                            std::uint32_t record_registers, const std::vector<PassedRegister>& passed) {
   const bool vertex = code.stage == ShaderCode::Stage::Vertex;
   std::string glsl = code.glsl;
-  const std::string index = vertex ? "gl_InstanceID" : "mx_instance_in";
+  const std::string index = vertex ? "mx_record" : "mx_instance_in";
+  const auto record_register = [&](const std::uint32_t& slot) {
+    std::uint32_t offset = 0;
+    for (const Program::Entry& entry : entries) {
+      if (entry.slot == slot) offset = entry.offset / 16;
+    }
+    return "mx_records[" + index + " + " + std::to_string(offset) + " + ";
+  };
   for (const ShaderCode::Block& block : code.blocks) {
-    // The block's own declaration goes; its reads go to the records.
+    // The block's own declaration goes; its reads go to the records or the passed registers.
     const std::string open = "uniform " + block.name + "_block {";
     std::size_t at = glsl.find(open);
     if (at != std::string::npos) {
@@ -88,19 +130,23 @@ std::string InstancedSource(const ShaderCode& code, const std::vector<Program::E
       const std::size_t end = glsl.find("};", at);
       if (start != std::string::npos && end != std::string::npos) glsl.erase(start, end + 2 - start);
     }
-    std::uint32_t offset = 0;
-    for (const Program::Entry& entry : entries) {
-      if (entry.slot == block.slot) offset = entry.offset / 16;
-    }
-    glsl = RedirectReads(glsl, block.name,
-                         "mx_records[" + index + " * " + std::to_string(record_registers) + " + " +
-                             std::to_string(offset) + " + ");
+    const bool handed = !vertex && std::any_of(passed.begin(), passed.end(),
+                                               [&](const PassedRegister& p) { return p.slot == block.slot; });
+    const std::string prefix = record_register(block.slot);
+    glsl = ReplaceReads(glsl, block.name, [&](const std::string& inner) {
+      return handed ? PassedName({block.slot, static_cast<std::uint32_t>(std::stoul(inner))})
+                    : prefix + "(" + inner + ")]";
+    });
   }
-  std::string declarations = "layout(std140, binding = " + std::to_string(Program::kRecordBinding) +
-                             ") uniform mx_record_block { vec4 mx_records[" +
-                             std::to_string(record_registers * max_instances) + "]; };\n";
+  std::string declarations = vertex ? "#extension GL_ARB_shader_draw_parameters : require\nint mx_record;\n" : "";
+  declarations += "layout(std430, binding = " + std::to_string(Program::kRecordBinding) +
+                  ") readonly buffer mx_record_block { vec4 mx_records[]; };\n";
   declarations += "layout(location = " + std::to_string(Program::kInstanceLocation) + ") flat " +
                   (vertex ? "out int mx_instance_out;\n" : "in int mx_instance_in;\n");
+  // Matched by name: the linker places them where the shaders' own varyings are not.
+  for (const PassedRegister& p : passed) {
+    declarations += std::string("flat ") + (vertex ? "out" : "in") + " vec4 " + PassedName(p) + ";\n";
+  }
   // After #version and any #extension lines.
   std::size_t insert = glsl.find('\n') + 1;
   for (std::size_t next = glsl.find("#extension", insert); next == insert; next = glsl.find("#extension", insert)) {
@@ -110,7 +156,12 @@ std::string InstancedSource(const ShaderCode& code, const std::vector<Program::E
   if (vertex) {
     const std::string main = "void main()\n{\n";
     const std::size_t body = glsl.find(main);
-    if (body != std::string::npos) glsl.insert(body + main.size(), "    mx_instance_out = gl_InstanceID;\n");
+    std::string start = "    mx_record = gl_BaseInstanceARB + gl_InstanceID * " + std::to_string(record_registers) +
+                        ";\n    mx_instance_out = mx_record;\n";
+    for (const PassedRegister& p : passed) {
+      start += "    " + PassedName(p) + " = " + record_register(p.slot) + std::to_string(p.index) + "];\n";
+    }
+    if (body != std::string::npos) glsl.insert(body + main.size(), start);
   }
   return glsl;
 }
@@ -118,7 +169,7 @@ std::string InstancedSource(const ShaderCode& code, const std::vector<Program::E
 }  // namespace
 
 Program* Program::Link(const Shader& vs, const Shader& ps, std::uint32_t uniform_alignment,
-                       std::uint32_t max_block_bytes) {
+                       bool draw_parameters) {
   const GLuint name = LinkStages(vs.name(), ps.name());
   if (name == 0) return nullptr;
   auto* program = new Program();
@@ -153,8 +204,8 @@ Program* Program::Link(const Shader& vs, const Shader& ps, std::uint32_t uniform
   // A shader that reads its instance index would see the merged draw's, not its own.
   const bool reads_instance = vs.code().glsl.find("gl_InstanceID") != std::string::npos ||
                               vs.code().glsl.find("gl_BaseInstance") != std::string::npos;
-  if (all_flattened && !reads_instance && at > 0) {
-    program->max_instances_ = std::min<std::uint32_t>(1024, max_block_bytes / at);
+  if (all_flattened && !reads_instance && at > 0 && draw_parameters) {
+    program->max_instances_ = kMaxMergedDraws;
   }
   for (const ShaderCode::Sampler& sampler : ps.code().samplers) program->unit_sampler_[sampler.unit] = sampler.sampler;
   program->output_mask_ = ps.code().output_mask;
@@ -165,11 +216,25 @@ std::uint32_t Program::InstancedName() {
   if (instanced_tried_) return instanced_name_;
   instanced_tried_ = true;
   const std::uint32_t registers = record_bytes_ / 16;
-  const GLuint vs = CompileStage(GL_VERTEX_SHADER, InstancedSource(vs_->code(), entries_, registers, max_instances_));
-  const GLuint ps = CompileStage(GL_FRAGMENT_SHADER, InstancedSource(ps_->code(), entries_, registers, max_instances_));
-  if (vs != 0 && ps != 0) instanced_name_ = LinkStages(vs, ps);
-  if (vs != 0) glDeleteShader(vs);
-  if (ps != 0) glDeleteShader(ps);
+  std::vector<PassedRegister> passed;
+  for (const ShaderCode::Block& block : ps_->code().blocks) {
+    std::vector<std::uint32_t> read;
+    if (!FixedReads(ps_->code().glsl, block.name, &read)) continue;
+    for (const std::uint32_t& index : read) passed.push_back({block.slot, index});
+  }
+  if (passed.size() > kMaxPassedRegisters) passed.clear();
+  // Without room for the passed registers, the pixel stage reads the records itself.
+  for (int attempt = 0; attempt < 2 && instanced_name_ == 0; ++attempt) {
+    if (attempt == 1) {
+      if (passed.empty()) break;
+      passed.clear();
+    }
+    const GLuint vs = CompileStage(GL_VERTEX_SHADER, InstancedSource(vs_->code(), entries_, registers, passed));
+    const GLuint ps = CompileStage(GL_FRAGMENT_SHADER, InstancedSource(ps_->code(), entries_, registers, passed));
+    if (vs != 0 && ps != 0) instanced_name_ = LinkStages(vs, ps);
+    if (vs != 0) glDeleteShader(vs);
+    if (ps != 0) glDeleteShader(ps);
+  }
   if (instanced_name_ != 0) instanced_serial_ = DeviceCore::NextSerial();
   return instanced_name_;
 }

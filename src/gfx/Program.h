@@ -12,8 +12,10 @@ class Shader;
 
 class Program {
  public:
-  // Uniform-buffer binding of the array of draw records.
-  static constexpr std::uint32_t kRecordBinding = 40;
+  // Storage-buffer binding of the array of draw records.
+  static constexpr std::uint32_t kRecordBinding = 0;
+  // The most draws one merged draw takes.
+  static constexpr std::uint32_t kMaxMergedDraws = 1024;
   // Varying location that carries the instance index to the pixel stage.
   static constexpr std::uint32_t kInstanceLocation = 31;
 
@@ -36,9 +38,10 @@ class Program {
     bool pixel = false;
   };
 
-  // Null when the driver refuses to link the pair.
+  // Null when the driver refuses to link the pair. Without draw parameters (a merged draw
+  // finds its records through its base instance) the pair's draws are never merged.
   static Program* Link(const Shader& vs, const Shader& ps, std::uint32_t uniform_alignment,
-                       std::uint32_t max_block_bytes);
+                       bool draw_parameters);
   void Destroy(bool context_alive);
 
   std::uint32_t name() const { return name_; }

@@ -10,6 +10,9 @@
 #include "d3d11/D3D11RenderSettings.h"
 #include "d3d11/D3D11RenderTarget.h"
 #include "d3d11/D3D11Uniforms.h"
+#include "d3d11/elements/D3D11Billboard.h"
+#include "d3d11/elements/D3D11Quad.h"
+#include "d3d11/elements/D3D11Widget.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "js/JSStateWrapper.h"
@@ -34,6 +37,9 @@ void JSStateWrapper::RegisterAll() {
   RegisterConstructor<D3D11RenderTarget>("RenderTarget");
   RegisterConstructor<D3D11Camera>("Camera");
   RegisterConstructor<D3D11Light>("Light");
+  RegisterConstructor<D3D11Quad>("Quad");
+  RegisterConstructor<D3D11Widget>("Widget");
+  RegisterConstructor<D3D11Billboard>("Billboard");
 }
 
 }  // namespace moxtrell

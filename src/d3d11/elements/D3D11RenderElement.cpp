@@ -1,15 +1,50 @@
-// The drawable base: defaults, spawning, the content-checked overrides and queue bookkeeping.
+// The drawable base: defaults, the parent argument, the world matrix, spawning, alpha and blend
+// handed to children, the animation link, bounds and the ray test, and the element functions.
 #include "d3d11/elements/D3D11RenderElement.h"
 
+#include <algorithm>
+#include <unordered_map>
+
+#include "content/ContentManager.h"
+#include "core/Log.h"
+#include "d3d11/D3D11Camera.h"
 #include "d3d11/D3D11Effect.h"
 #include "d3d11/D3D11Material.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/D3D11RenderQueue.h"
+#include "d3d11/D3D11RenderSettings.h"
 #include "d3d11/D3D11RenderTarget.h"
+#include "d3d11/D3D11ScriptValues.h"
 #include "d3d11/D3D11Texture.h"
 #include "d3d11/D3D11Uniforms.h"
+#include "d3d11/D3D11VertexBuffer.h"
+#include "js/JSStateWrapper.h"
+#include "js/JSWrapper.h"
 
 namespace moxtrell {
+
+using namespace math;
+
+namespace {
+
+// Which element each attached animation drives. An animation tells only its last element when
+// it goes, so no other element may keep it. Never released: elements may be deleted at exit.
+std::unordered_map<const Animation*, D3D11RenderElement*>& AnimationLinks() {
+  static auto* links = new std::unordered_map<const Animation*, D3D11RenderElement*>();
+  return *links;
+}
+
+XMMATRIX Scaling(const XMFLOAT4& scale) { return XMMatrixScaling(scale.x, scale.y, scale.z); }
+
+XMMATRIX Rotation(const XMFLOAT4& rotation) {
+  return XMMatrixRotationRollPitchYaw(rotation.x, rotation.y, rotation.z);
+}
+
+XMMATRIX Translation(const XMFLOAT4& translation, const float& s) {
+  return XMMatrixTranslation(translation.x, s * translation.y, translation.z);
+}
+
+}  // namespace
 
 D3D11RenderElement::D3D11RenderElement() : uniforms_(AllocatedMemory::Construct<D3D11Uniforms>()) {
   D3D11RenderDevice* device = D3D11RenderDevice::Instance();
@@ -18,7 +53,33 @@ D3D11RenderElement::D3D11RenderElement() : uniforms_(AllocatedMemory::Construct<
   }
 }
 
+D3D11RenderElement::D3D11RenderElement(const v8::FunctionCallbackInfo<v8::Value>& args) : D3D11RenderElement() {
+  JSWrapper wrapper(args);
+  // A first argument that is no object is simply not a parent.
+  wrapper.set_error_checks(false);
+  if (!wrapper.Check("O")) {
+    return;
+  }
+  D3D11RenderElement* parent = wrapper.Object<D3D11RenderElement>(0);
+  if (parent == nullptr) {
+    Log(LogSeverity::Error,
+        wrapper.CallName() + "The first argument is not a render element, the element is made without a parent");
+    return;
+  }
+  SetParent(parent);
+}
+
 D3D11RenderElement::~D3D11RenderElement() {
+  for (D3D11RenderElement* child : children_) {
+    child->parent_ = nullptr;
+  }
+  if (parent_ != nullptr) {
+    parent_->RemoveChild(this);
+  }
+  if (animation_ != nullptr) {
+    AnimationLinks().erase(animation_);
+    animation_->SetTarget(nullptr);
+  }
   if (render_target_ != nullptr) {
     render_target_->RemoveElement(this);
   }
@@ -28,11 +89,64 @@ D3D11RenderElement::~D3D11RenderElement() {
   }
 }
 
-math::XMMATRIX& D3D11RenderElement::world_matrix() { return world_; }
+math::XMMATRIX& D3D11RenderElement::world_matrix() {
+  world_ = WorldMatrix(D3D11RenderSettings::Instance()->invert_y());
+  return world_;
+}
 
 D3D11Material* D3D11RenderElement::material() { return material_.get(); }
 
 void D3D11RenderElement::set_material(D3D11Material* material) { material_.reset(material); }
+
+XMMATRIX D3D11RenderElement::BillboardRotation() {
+  D3D11Camera* camera = D3D11RenderDevice::Instance()->camera();
+  if (camera == nullptr) {
+    if (!reported_no_camera_) {
+      Log(LogSeverity::Warning,
+          "A billboarding element has no camera to face outside the drawing of a camera, it is not turned");
+      reported_no_camera_ = true;
+    }
+    return XMMatrixIdentity();
+  }
+  reported_no_camera_ = false;
+  XMMATRIX turn = XMMatrixInverse(nullptr, camera->View());
+  for (int row = 0; row < 3; ++row) {
+    turn.r[row].f[3] = 0.0f;
+  }
+  turn.r[3] = XMVectorSet(0.0f, 0.0f, 0.0f, 1.0f);
+  return turn;
+}
+
+XMMATRIX D3D11RenderElement::WorldMatrix(const bool& positive_y) {
+  const float s = positive_y ? 1.0f : -1.0f;
+  const XMFLOAT4 extent(scale_.x * size_.x, scale_.y * size_.y, scale_.z * size_.z, 1.0f);
+  XMMATRIX rotation = Rotation(rotation_);
+  if (billboarding_) {
+    rotation = rotation * BillboardRotation();
+  }
+  const XMMATRIX own = Scaling(extent) *
+                       XMMatrixTranslation(offset_.x * extent.x, offset_.y * extent.y, offset_.z * extent.z) *
+                       rotation * Translation(translation_, s);
+  if (parent_ == nullptr) {
+    return own;
+  }
+  // Every ancestor below the topmost one adds its scale, rotation and translation separately;
+  // the topmost adds its own composed transform. Offsets, sizes and billboarding stay theirs.
+  XMMATRIX scales = XMMatrixIdentity();
+  XMMATRIX rotations = XMMatrixIdentity();
+  XMFLOAT4 translations(0.0f, 0.0f, 0.0f, 1.0f);
+  const D3D11RenderElement* ancestor = parent_;
+  for (; ancestor->parent_ != nullptr; ancestor = ancestor->parent_) {
+    scales = scales * Scaling(ancestor->scale_);
+    rotations = rotations * Rotation(ancestor->rotation_);
+    translations.x += ancestor->translation_.x;
+    translations.y += ancestor->translation_.y;
+    translations.z += ancestor->translation_.z;
+  }
+  const XMMATRIX inherited = scales * rotations * Translation(translations, s) * Scaling(ancestor->scale_) *
+                             Rotation(ancestor->rotation_) * Translation(ancestor->translation_, s);
+  return own * inherited;
+}
 
 void D3D11RenderElement::Spawn(D3D11RenderTarget* target) {
   if (spawned_ || target == nullptr) {
@@ -48,10 +162,473 @@ void D3D11RenderElement::Despawn() {
   render_target_ = nullptr;
 }
 
+void D3D11RenderElement::SetParent(D3D11RenderElement* parent) {
+  parent_ = parent;
+  if (parent != nullptr) {
+    parent->children_.push_back(this);
+  }
+}
+
+void D3D11RenderElement::RemoveChild(D3D11RenderElement* child) {
+  const auto found = std::find(children_.begin(), children_.end(), child);
+  if (found != children_.end()) {
+    children_.erase(found);
+  }
+}
+
+void D3D11RenderElement::SetAlpha(const float& alpha) {
+  alpha_ = alpha;
+  alpha_changed_ = true;
+  PropagateToChildren();
+}
+
+void D3D11RenderElement::SetBlend(const float& r, const float& g, const float& b) {
+  blend_ = XMFLOAT3(r, g, b);
+  blend_changed_ = true;
+  PropagateToChildren();
+}
+
+void D3D11RenderElement::PropagateToChildren() {
+  if (!alpha_changed_ && !blend_changed_) {
+    return;
+  }
+  for (D3D11RenderElement* child : children_) {
+    if (alpha_changed_) {
+      child->alpha_ = alpha_;
+      child->alpha_changed_ = true;
+      child->PropagateToChildren();
+    }
+    if (blend_changed_) {
+      child->blend_ = blend_;
+      child->blend_changed_ = true;
+      child->PropagateToChildren();
+    }
+  }
+  alpha_changed_ = false;
+  blend_changed_ = false;
+}
+
+void D3D11RenderElement::Translate(const float& x, const float& y, const float& z) {
+  translation_.x += x;
+  translation_.y += y;
+  translation_.z += z;
+}
+
+void D3D11RenderElement::SetAnimation(Animation* animation) {
+  std::unordered_map<const Animation*, D3D11RenderElement*>& links = AnimationLinks();
+  if (animation_ != nullptr && animation_ != animation) {
+    links.erase(animation_);
+    // Detaching by null comes from the animation itself as it goes: only the field changes.
+    if (animation != nullptr) {
+      animation_->SetTarget(nullptr);
+    }
+  }
+  animation_ = animation;
+  if (animation == nullptr) {
+    return;
+  }
+  D3D11RenderElement*& driven = links[animation];
+  if (driven != nullptr && driven != this) {
+    driven->animation_ = nullptr;
+  }
+  driven = this;
+  animation->SetTarget(this);
+}
+
+void D3D11RenderElement::SetAnimationCoords(const AnimFrame* frame, const D3D11Texture* texture) {
+  if (frame == nullptr || texture == nullptr) {
+    return;
+  }
+  const float width = static_cast<float>(texture->width());
+  const float height = static_cast<float>(texture->height());
+  animation_coords_ = XMFLOAT4(static_cast<float>(frame->x) / width, static_cast<float>(frame->y) / height,
+                               static_cast<float>(frame->width) / width, static_cast<float>(frame->height) / height);
+}
+
+bool D3D11RenderElement::WorldBounds(BoundingBox& bounds) {
+  D3D11VertexBuffer* buffer = vertex_buffer();
+  if (buffer == nullptr) {
+    return false;
+  }
+  buffer->bounds().Transform(bounds, world_matrix());
+  return true;
+}
+
+bool D3D11RenderElement::RayIntersection(const XMFLOAT3& origin, const XMFLOAT3& direction, float& distance) {
+  distance = 0.0f;
+  D3D11VertexBuffer* buffer = vertex_buffer();
+  if (buffer == nullptr) {
+    return false;
+  }
+  const XMMATRIX world = world_matrix();
+  BoundingBox bounds;
+  buffer->bounds().Transform(bounds, world);
+  float entry = 0.0f;
+  if (!bounds.Intersects(XMLoadFloat3(&origin), XMLoadFloat3(&direction), entry)) {
+    return false;
+  }
+  return buffer->Intersect(origin, direction, distance, world);
+}
+
 D3D11Texture* D3D11RenderElement::diffuse_map() { return diffuse_map_.get(); }
 D3D11Texture* D3D11RenderElement::normal_map() { return normal_map_.get(); }
 D3D11Texture* D3D11RenderElement::specular_map() { return specular_map_.get(); }
 D3D11Texture* D3D11RenderElement::light_map() { return light_map_.get(); }
 D3D11Effect* D3D11RenderElement::effect() { return effect_.get(); }
+
+// Script functions.
+
+void D3D11RenderElement::RegisterFunctions(v8::Local<v8::ObjectTemplate>& prototype) {
+  static const JSFunctionRegister rows[] = {
+      {"setTranslation", JSSetTranslation},
+      {"translateBy", JSTranslateBy},
+      {"setZ", JSSetZ},
+      {"translation", JSTranslation},
+      {"setRotation", JSSetRotation},
+      {"rotateBy", JSRotateBy},
+      {"rotation", JSRotation},
+      {"setScale", JSSetScale},
+      {"scale", JSScale},
+      {"setOffset", JSSetOffset},
+      {"offset", JSOffset},
+      {"setSize", JSSetSize},
+      {"size", JSSize},
+      {"setMaterial", JSSetMaterial},
+      {"setTechnique", JSSetTechnique},
+      {"spawn", JSSpawn},
+      {"spawned", JSSpawned},
+      {"setBlend", JSSetBlend},
+      {"blend", JSBlend},
+      {"setAlpha", JSSetAlpha},
+      {"alpha", JSAlpha},
+      {"setUniform", JSSetUniform},
+      {"setAnimation", JSSetAnimation},
+      {"setDiffuseMap", JSSetDiffuseMap},
+      {"setNormalMap", JSSetNormalMap},
+      {"setSpecularMap", JSSetSpecularMap},
+      {"setLightMap", JSSetLightMap},
+      {"setEffect", JSSetEffect},
+      {"destroy", JSDestroy},
+      {"rayIntersection", JSRayIntersection},
+      {"bounds", JSBounds},
+  };
+  JSStateWrapper::Instance()->RegisterFunctions(rows, static_cast<int>(sizeof(rows) / sizeof(rows[0])), prototype);
+}
+
+namespace {
+
+// The receiver when it is an element and the arguments pass the check, null otherwise (after
+// the message of whichever failed).
+D3D11RenderElement* Receiver(JSWrapper& wrapper, const char* letters) {
+  D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>();
+  if (self == nullptr || !wrapper.Check(letters)) {
+    return nullptr;
+  }
+  return self;
+}
+
+// x and y from arguments 0 and 1, z from argument 2 or the given default.
+XMFLOAT4 PointArgument(JSWrapper& wrapper, const float& z, const float& w) {
+  return XMFLOAT4(wrapper.GetValue<float>(0, 0.0f), wrapper.GetValue<float>(1, 0.0f), wrapper.GetValue<float>(2, z),
+                  w);
+}
+
+// A zero component reads as 0, never as -0.
+v8::Local<v8::Object> NewXYZ(const float& x, const float& y, const float& z) {
+  return NewNumberObject({{"x", x + 0.0f}, {"y", y + 0.0f}, {"z", z + 0.0f}});
+}
+
+// The item of a type at the path, with the content manager's error when the path is not
+// loaded and one of its own when the path holds content of another kind.
+template <typename T>
+T* LoadedContent(const std::string& path, const char* kind) {
+  ContentManager* content = ContentManager::Instance();
+  const bool listed = content->Has(path);
+  T* item = content->Get<T>(path);
+  if (item == nullptr && listed) {
+    Log(LogSeverity::Error, "The content '" + path + "' is not " + kind);
+  }
+  return item;
+}
+
+// The overrides take a path or nothing: anything that is not a string clears them silently.
+template <typename T>
+T* OverrideArgument(JSWrapper& wrapper, const char* kind) {
+  wrapper.set_error_checks(false);
+  const bool named = wrapper.Check("S");
+  wrapper.set_error_checks(true);
+  return named ? LoadedContent<T>(wrapper.GetValue<std::string>(0, ""), kind) : nullptr;
+}
+
+}  // namespace
+
+void D3D11RenderElement::JSSetTranslation(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = Receiver(wrapper, "NN")) {
+    self->translation_ = PointArgument(wrapper, self->translation_.z, 1.0f);
+  }
+}
+
+void D3D11RenderElement::JSTranslateBy(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = Receiver(wrapper, "NN")) {
+    const XMFLOAT4 by = PointArgument(wrapper, 0.0f, 0.0f);
+    self->Translate(by.x, by.y, by.z);
+  }
+}
+
+void D3D11RenderElement::JSSetZ(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = Receiver(wrapper, "N")) {
+    self->translation_.z = wrapper.GetValue<float>(0, 0.0f);
+    self->translation_.w = 1.0f;
+  }
+}
+
+void D3D11RenderElement::JSTranslation(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
+    const XMFLOAT4& t = self->translation_;
+    wrapper.ReturnValue(NewXYZ(t.x, t.y, t.z));
+  }
+}
+
+void D3D11RenderElement::JSSetRotation(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = Receiver(wrapper, "NNN")) {
+    self->rotation_ = PointArgument(wrapper, 0.0f, 1.0f);
+  }
+}
+
+void D3D11RenderElement::JSRotateBy(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = Receiver(wrapper, "NNN")) {
+    const XMFLOAT4 by = PointArgument(wrapper, 0.0f, 0.0f);
+    self->rotation_.x += by.x;
+    self->rotation_.y += by.y;
+    self->rotation_.z += by.z;
+  }
+}
+
+void D3D11RenderElement::JSRotation(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
+    const XMFLOAT4& r = self->rotation_;
+    wrapper.ReturnValue(NewXYZ(r.x, r.y, r.z));
+  }
+}
+
+void D3D11RenderElement::JSSetScale(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = Receiver(wrapper, "NN")) {
+    self->scale_ = PointArgument(wrapper, self->scale_.z, 1.0f);
+  }
+}
+
+void D3D11RenderElement::JSScale(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
+    const XMFLOAT4& s = self->scale_;
+    wrapper.ReturnValue(NewXYZ(s.x, s.y, s.z));
+  }
+}
+
+void D3D11RenderElement::JSSetOffset(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = Receiver(wrapper, "NN")) {
+    const XMFLOAT4 offset = PointArgument(wrapper, -self->offset_.z, 1.0f);
+    self->offset_ = XMFLOAT4(-offset.x, -offset.y, -offset.z, 1.0f);
+  }
+}
+
+void D3D11RenderElement::JSOffset(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
+    const XMFLOAT4& o = self->offset_;
+    wrapper.ReturnValue(NewXYZ(-o.x, -o.y, -o.z));
+  }
+}
+
+void D3D11RenderElement::JSSetSize(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = Receiver(wrapper, "NN")) {
+    self->size_ = PointArgument(wrapper, self->size_.z, 1.0f);
+  }
+}
+
+void D3D11RenderElement::JSSize(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
+    const XMFLOAT4& s = self->size_;
+    wrapper.ReturnValue(NewXYZ(s.x, s.y, s.z));
+  }
+}
+
+void D3D11RenderElement::JSSetMaterial(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = Receiver(wrapper, "S")) {
+    self->material_.reset(LoadedContent<D3D11Material>(wrapper.GetValue<std::string>(0, ""), "a material"));
+  }
+}
+
+void D3D11RenderElement::JSSetTechnique(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = Receiver(wrapper, "S")) {
+    self->technique_ = wrapper.GetValue<std::string>(0, "Default");
+  }
+}
+
+void D3D11RenderElement::JSSpawn(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  D3D11RenderElement* self = Receiver(wrapper, "S");
+  if (self == nullptr || self->spawned_) {
+    return;
+  }
+  self->Spawn(D3D11RenderDevice::Instance()->GetRenderTarget(wrapper.GetValue<std::string>(0, "")));
+}
+
+void D3D11RenderElement::JSSpawned(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
+    wrapper.ReturnBoolean(self->spawned_);
+  }
+}
+
+void D3D11RenderElement::JSSetBlend(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = Receiver(wrapper, "NNN")) {
+    const XMFLOAT4 colour = PointArgument(wrapper, 0.0f, 1.0f);
+    self->SetBlend(colour.x, colour.y, colour.z);
+  }
+}
+
+void D3D11RenderElement::JSBlend(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
+    const XMFLOAT3& b = self->blend_;
+    wrapper.ReturnValue(NewNumberObject({{"r", b.x}, {"g", b.y}, {"b", b.z}}));
+  }
+}
+
+void D3D11RenderElement::JSSetAlpha(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = Receiver(wrapper, "N")) {
+    self->SetAlpha(wrapper.GetValue<float>(0, 1.0f));
+  }
+}
+
+void D3D11RenderElement::JSAlpha(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
+    wrapper.ReturnNumber(self->alpha_);
+  }
+}
+
+void D3D11RenderElement::JSSetUniform(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = Receiver(wrapper, "NSN")) {
+    const float values[4] = {wrapper.GetValue<float>(2, 0.0f), wrapper.GetValue<float>(3, 0.0f),
+                             wrapper.GetValue<float>(4, 0.0f), wrapper.GetValue<float>(5, 0.0f)};
+    self->uniforms_->SetUniform(wrapper.GetValue<int>(0, 1), wrapper.GetValue<std::string>(1, ""), values);
+  }
+}
+
+void D3D11RenderElement::JSSetAnimation(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  D3D11RenderElement* self = Receiver(wrapper, "O");
+  if (self == nullptr) {
+    return;
+  }
+  Animation* animation = wrapper.Object<Animation>(0);
+  if (animation == nullptr) {
+    Log(LogSeverity::Error,
+        wrapper.CallName() + "The first argument is not a sprite animation, the element keeps its animation");
+    return;
+  }
+  self->SetAnimation(animation);
+}
+
+void D3D11RenderElement::JSSetDiffuseMap(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
+    self->diffuse_map_.reset(OverrideArgument<D3D11Texture>(wrapper, "a texture"));
+  }
+}
+
+void D3D11RenderElement::JSSetNormalMap(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
+    self->normal_map_.reset(OverrideArgument<D3D11Texture>(wrapper, "a texture"));
+  }
+}
+
+void D3D11RenderElement::JSSetSpecularMap(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
+    self->specular_map_.reset(OverrideArgument<D3D11Texture>(wrapper, "a texture"));
+  }
+}
+
+void D3D11RenderElement::JSSetLightMap(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
+    self->light_map_.reset(OverrideArgument<D3D11Texture>(wrapper, "a texture"));
+  }
+}
+
+void D3D11RenderElement::JSSetEffect(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
+    self->effect_.reset(OverrideArgument<D3D11Effect>(wrapper, "an effect"));
+  }
+}
+
+void D3D11RenderElement::JSDestroy(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
+    self->Despawn();
+  }
+}
+
+void D3D11RenderElement::JSRayIntersection(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  D3D11RenderElement* self = Receiver(wrapper, "NNNNNN");
+  if (self == nullptr) {
+    return;
+  }
+  if (self->vertex_buffer() == nullptr) {
+    Log(LogSeverity::Error, wrapper.CallName() + "The element has no geometry yet, the ray cannot hit it");
+    wrapper.ReturnBoolean(false);
+    return;
+  }
+  const XMFLOAT3 origin(wrapper.GetValue<float>(0, 0.0f), wrapper.GetValue<float>(1, 0.0f),
+                        wrapper.GetValue<float>(2, 0.0f));
+  const XMFLOAT3 direction(wrapper.GetValue<float>(3, 0.0f), wrapper.GetValue<float>(4, 0.0f),
+                           wrapper.GetValue<float>(5, 0.0f));
+  float distance = 0.0f;
+  if (self->RayIntersection(origin, direction, distance)) {
+    wrapper.ReturnNumber(distance);
+  } else {
+    wrapper.ReturnBoolean(false);
+  }
+}
+
+void D3D11RenderElement::JSBounds(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>();
+  if (self == nullptr) {
+    return;
+  }
+  BoundingBox bounds;
+  if (!self->WorldBounds(bounds)) {
+    Log(LogSeverity::Error, wrapper.CallName() + "The element has no geometry yet, it has no bounds");
+    return;
+  }
+  JSStateWrapper* state = JSStateWrapper::Instance();
+  v8::Local<v8::Object> result = JSWrapper::CreateObject();
+  state->SetProperty(result, "center", NewXYZ(bounds.Center.x, bounds.Center.y, bounds.Center.z));
+  state->SetProperty(result, "extents", NewXYZ(bounds.Extents.x, bounds.Extents.y, bounds.Extents.z));
+  wrapper.ReturnValue(result);
+}
 
 }  // namespace moxtrell

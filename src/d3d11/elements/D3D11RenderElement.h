@@ -1,5 +1,5 @@
-// The drawable base of every element class, as far as the render queue reads and calls it, and
-// the bookkeeping that keeps no render queue pointing at an element that was deleted.
+// The drawable base of every element class: transform, appearance, parent and children, spawning
+// into a render target, and the script functions every element class registers before its own.
 //
 // Every element class derives from D3D11RenderElement first and JSObject second; an element is
 // deleted through its JSObject part when its script object is collected. A text element also
@@ -7,8 +7,11 @@
 // before the text and the icons after it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include <v8.h>
 
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11ContentRef.h"
@@ -40,6 +43,16 @@ class Animation {
   ~Animation() = default;
 };
 
+// One rectangle of a sprite animation's texture, in pixels, and how many extra frame durations
+// it is held.
+struct AnimFrame {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  float wait = 0.0f;
+};
+
 // What the render queue calls on a text element around its own draw.
 class ITextElementBase {
  public:
@@ -62,7 +75,10 @@ enum class ElementType : int {
 
 class D3D11RenderElement {
  public:
+  // An element the engine makes itself: no parent.
   D3D11RenderElement();
+  // The script constructor's arguments: an element as the first one becomes the parent.
+  explicit D3D11RenderElement(const v8::FunctionCallbackInfo<v8::Value>& args);
   D3D11RenderElement(const D3D11RenderElement&) = delete;
   D3D11RenderElement& operator=(const D3D11RenderElement&) = delete;
 
@@ -73,10 +89,34 @@ class D3D11RenderElement {
   // The material to draw with; null makes the queue take the device's default material.
   virtual D3D11Material* material();
 
+  // Scale, offset, rotation (turned to the current camera while billboarding) and translation,
+  // then the ancestors' scale, rotation and translation. positive_y false mirrors every
+  // translation's y. Nothing is cached.
+  math::XMMATRIX WorldMatrix(const bool& positive_y);
+
   // Enters the target's render queue unless the element is spawned already.
   void Spawn(D3D11RenderTarget* target);
   // Not spawned, no render target. The queue drops the element at its next drawing walk.
   void Despawn();
+
+  void SetParent(D3D11RenderElement* parent);
+  void RemoveChild(D3D11RenderElement* child);
+  // Both hand the value down to every descendant at once.
+  void SetAlpha(const float& alpha);
+  void SetBlend(const float& r, const float& g, const float& b);
+  void PropagateToChildren();
+  void Translate(const float& x, const float& y, const float& z);
+  // Attaches an animation (null detaches). One animation drives one element: an element that
+  // held it before lets go of it, and the animation this element held before is told so.
+  void SetAnimation(Animation* animation);
+  // The frame's rectangle as fractions of the texture; nothing without both.
+  void SetAnimationCoords(const AnimFrame* frame, const D3D11Texture* texture);
+
+  // The vertex buffer's bounds under the world matrix; false when there is no vertex buffer.
+  bool WorldBounds(math::BoundingBox& bounds);
+  // The nearest hit of the ray with the triangles, tested only when the ray hits the world
+  // bounds; false on a miss and when there is no vertex buffer.
+  bool RayIntersection(const math::XMFLOAT3& origin, const math::XMFLOAT3& direction, float& distance);
 
   const bool& spawned() const { return spawned_; }
   D3D11RenderTarget* render_target() const { return render_target_; }
@@ -87,11 +127,17 @@ class D3D11RenderElement {
 
   math::XMFLOAT4& translation() { return translation_; }
   const math::XMFLOAT4& translation() const { return translation_; }
+  math::XMFLOAT4& rotation() { return rotation_; }
+  math::XMFLOAT4& scale() { return scale_; }
+  math::XMFLOAT4& offset() { return offset_; }
+  math::XMFLOAT4& size() { return size_; }
   math::XMFLOAT4& animation_coords() { return animation_coords_; }
   math::XMFLOAT3& blend() { return blend_; }
   float& alpha() { return alpha_; }
   D3D11Uniforms* uniforms() const { return uniforms_.get(); }
   Animation* animation() const { return animation_; }
+  D3D11RenderElement* parent() const { return parent_; }
+  const std::vector<D3D11RenderElement*>& children() const { return children_; }
   const std::string& technique() const { return technique_; }
   void set_technique(const std::string& technique) { technique_ = technique; }
   void set_material(D3D11Material* material);
@@ -104,16 +150,27 @@ class D3D11RenderElement {
   D3D11Texture* light_map();
   D3D11Effect* effect();
 
+  // The 31 functions every element class registers first.
+  static void RegisterFunctions(v8::Local<v8::ObjectTemplate>& prototype);
+
  protected:
-  // Not virtual: elements are deleted through their JSObject part.
+  // Not virtual: elements are deleted through their JSObject part. Unlinks the element from
+  // its children, parent, animation and render queues.
   ~D3D11RenderElement();
 
   math::XMFLOAT4 translation_{0.0f, 0.0f, 0.0f, 1.0f};
+  // x pitch, y yaw, z roll, in radians.
+  math::XMFLOAT4 rotation_{0.0f, 0.0f, 0.0f, 1.0f};
+  math::XMFLOAT4 scale_{1.0f, 1.0f, 1.0f, 1.0f};
+  // The negation of what the script set.
+  math::XMFLOAT4 offset_{0.0f, 0.0f, 0.0f, 1.0f};
+  math::XMFLOAT4 size_{1.0f, 1.0f, 1.0f, 1.0f};
   math::XMMATRIX world_ = math::XMMatrixIdentity();
   bool spawned_ = false;
   // Content is held without owning it: an unloaded or deleted item reads as null.
   ContentRef<D3D11Material> material_;
   std::string technique_ = "Default";
+  D3D11RenderElement* parent_ = nullptr;
   int element_type_ = static_cast<int>(ElementType::World);
   bool billboarding_ = false;
   math::XMFLOAT3 blend_{1.0f, 1.0f, 1.0f};
@@ -122,6 +179,9 @@ class D3D11RenderElement {
   D3D11RenderTarget* render_target_ = nullptr;
   math::XMFLOAT4 animation_coords_{0.0f, 0.0f, 1.0f, 1.0f};
   Animation* animation_ = nullptr;
+  std::vector<D3D11RenderElement*> children_;
+  bool blend_changed_ = false;
+  bool alpha_changed_ = false;
   ContentRef<D3D11Texture> diffuse_map_;
   ContentRef<D3D11Texture> normal_map_;
   ContentRef<D3D11Texture> specular_map_;
@@ -131,9 +191,48 @@ class D3D11RenderElement {
  private:
   friend class D3D11RenderQueue;
 
+  // The turn towards the device's current camera; none (with one warning until a camera is
+  // there again) when no camera is being drawn.
+  math::XMMATRIX BillboardRotation();
+
+  // The script functions, in registration order.
+  static void JSSetTranslation(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSTranslateBy(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSetZ(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSTranslation(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSetRotation(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSRotateBy(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSRotation(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSetScale(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSScale(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSetOffset(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSOffset(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSetSize(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSize(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSetMaterial(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSetTechnique(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSpawn(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSpawned(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSetBlend(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSBlend(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSetAlpha(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSAlpha(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSetUniform(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSetAnimation(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSetDiffuseMap(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSetNormalMap(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSetSpecularMap(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSetLightMap(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSSetEffect(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSDestroy(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSRayIntersection(const v8::FunctionCallbackInfo<v8::Value>& args);
+  static void JSBounds(const v8::FunctionCallbackInfo<v8::Value>& args);
+
   // The queues whose lists hold this element, spawned or not: the destructor blanks its
   // entries in each, and a queue that goes first takes itself off this list.
   std::vector<D3D11RenderQueue*> listed_in_;
+  // Set once the missing camera of a billboarding element has been reported.
+  bool reported_no_camera_ = false;
 };
 
 }  // namespace moxtrell

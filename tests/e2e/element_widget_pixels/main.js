@@ -1,0 +1,56 @@
+// A widget scaled to 100 by 100 covers the square the screen projection puts it on, coloured by
+// its blend colour and (twice) its alpha, shows its texture upright, and stops using that
+// texture once it is unloaded.
+var camera;
+var target;
+var widget;
+var phase = 0;
+var frames = 0;
+
+var phases = {
+  1: function () {},
+  2: function () { widget.setBlend(1, 0.5, 0.25); },
+  3: function () { widget.setBlend(1, 1, 1); widget.setAlpha(0.5); },
+  4: function () { widget.setBlend(1, 0.5, 0); },
+  5: function () {
+    widget.setBlend(1, 1, 1);
+    widget.setAlpha(1);
+    widget.setDiffuseMap('quadrants.png');
+  },
+  6: function () { ContentManager.unload('texture', 'quadrants.png'); },
+};
+
+function enter(next) {
+  phase = next;
+  frames = 0;
+  phases[phase]();
+}
+
+Game.Initialise = function () {
+  ContentManager.load('texture', 'quadrants.png');
+  camera = new Camera();
+  target = new RenderTarget('screen');
+  // A plain copy of the target onto the window.
+  target.setTechnique('Diffuse');
+  widget = new Widget();
+  widget.setScale(100, 100);
+  widget.spawn('screen');
+  enter(1);
+};
+
+Game.Update = function (dt) {
+  frames++;
+  if (frames == 3) Log.info('phase ' + phase);
+  if (frames > 3 && IO.exists('step' + phase)) {
+    if (phase == 6) Game.quit();
+    else enter(phase + 1);
+  }
+  if (Game.time() > 60) {
+    Log.info('timed out');
+    Game.quit();
+  }
+};
+
+Game.Draw = function (dt) {
+  Game.render(camera, target);
+};
