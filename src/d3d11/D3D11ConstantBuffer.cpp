@@ -100,14 +100,17 @@ void D3D11ConstantBuffer::UpdatePerObject(const PerObjectBuffer& buffer) {
 }
 
 void D3D11ConstantBuffer::UpdateUniforms(const UniformSlot* slots, const int& count) {
+  // Nothing to write: the buffer would keep its contents through the map anyway, so it is left
+  // as it is, without a new version for the draws to copy (most elements have no uniforms).
+  if (count <= 0) {
+    return;
+  }
   std::uint8_t* data = Begin(uniforms_buffer_);
   if (data == nullptr) {
     return;
   }
-  const int written = count < 0 ? 0 : (count > kUniformSlots ? kUniformSlots : count);
-  if (written > 0) {
-    std::memcpy(data, slots, static_cast<std::size_t>(written) * sizeof(UniformSlot));
-  }
+  const int written = count > kUniformSlots ? kUniformSlots : count;
+  std::memcpy(data, slots, static_cast<std::size_t>(written) * sizeof(UniformSlot));
   End(uniforms_buffer_);
 }
 

@@ -106,7 +106,7 @@ void D3D11Effect::Load(const std::string& path) {
   }
 }
 
-EffectTechnique* D3D11Effect::Find(const std::string& technique) {
+EffectTechnique* D3D11Effect::FindTechnique(const std::string& technique) {
   const auto found = techniques_.find(technique);
   if (found == techniques_.end()) {
     Log(LogSeverity::Warning, "Technique with name '" + technique + "' does not exist in the effect");
@@ -116,16 +116,19 @@ EffectTechnique* D3D11Effect::Find(const std::string& technique) {
 }
 
 void D3D11Effect::Apply(const std::string& technique, const unsigned& pass) {
-  EffectTechnique* found = Find(technique);
-  if (found == nullptr) {
+  EffectTechnique* found = FindTechnique(technique);
+  if (found != nullptr) {
+    ApplyPass(*found, pass);
+  }
+}
+
+void D3D11Effect::ApplyPass(EffectTechnique& technique, const unsigned& pass) {
+  if (pass >= technique.passes.size()) {
+    Log(LogSeverity::Warning, "Pass " + std::to_string(pass) + " does not exist in the technique '" +
+                                  technique.name + "', it has " + std::to_string(technique.passes.size()));
     return;
   }
-  if (pass >= found->passes.size()) {
-    Log(LogSeverity::Warning, "Pass " + std::to_string(pass) + " does not exist in the technique '" + technique +
-                                  "', it has " + std::to_string(found->passes.size()));
-    return;
-  }
-  EffectPass& applied = found->passes[pass];
+  EffectPass& applied = technique.passes[pass];
   D3D11Shader* shader = applied.shader.get();
   if (shader != nullptr) {
     shader->Set();
@@ -138,7 +141,7 @@ void D3D11Effect::Apply(const std::string& technique, const unsigned& pass) {
 }
 
 unsigned D3D11Effect::NumPasses(const std::string& technique) {
-  const EffectTechnique* found = Find(technique);
+  const EffectTechnique* found = FindTechnique(technique);
   return found == nullptr ? 0u : static_cast<unsigned>(found->passes.size());
 }
 

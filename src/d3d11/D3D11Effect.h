@@ -42,6 +42,11 @@ class D3D11Effect : public Content {
   void Load(const std::string& path) override;
   // Binds the pass's shader, states and sampler, each skipping what is bound already.
   void Apply(const std::string& technique, const unsigned& pass);
+  // The same for a technique found already (FindTechnique), so a caller that draws every pass
+  // looks the name up once.
+  void ApplyPass(EffectTechnique& technique, const unsigned& pass);
+  // The technique, or null after the warning that it does not exist.
+  EffectTechnique* FindTechnique(const std::string& technique);
   // 0, with a warning, for a technique that does not exist.
   unsigned NumPasses(const std::string& technique);
   // Nothing changes when a technique of that name exists.
@@ -51,9 +56,6 @@ class D3D11Effect : public Content {
   const std::map<std::string, EffectTechnique>& techniques() const { return techniques_; }
 
  private:
-  // The technique, or null after the warning that it does not exist.
-  EffectTechnique* Find(const std::string& technique);
-
   std::map<std::string, EffectTechnique> techniques_;
 };
 

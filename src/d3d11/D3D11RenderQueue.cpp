@@ -178,7 +178,7 @@ void D3D11RenderQueue::Draw(gfx::DeviceContext* context) {
 }
 
 void D3D11RenderQueue::DrawInterfaceElement(gfx::DeviceContext* context, D3D11RenderElement* element) {
-  ITextElementBase* text = dynamic_cast<ITextElementBase*>(element);
+  ITextElementBase* text = element->text_element();
   if (text != nullptr && text->has_shadow()) {
     const XMFLOAT3 blend = element->blend();
     const float alpha = element->alpha();
@@ -243,14 +243,15 @@ void D3D11RenderQueue::DrawElement(gfx::DeviceContext* context, D3D11RenderEleme
     material->set_effect(nullptr);
     return;
   }
-  const std::string& technique = element->technique();
-  const unsigned passes = effect->NumPasses(technique);
+  // One lookup of the technique serves all its passes.
+  EffectTechnique* technique = effect->FindTechnique(element->technique());
+  const unsigned passes = technique == nullptr ? 0u : static_cast<unsigned>(technique->passes.size());
   if (passes == 0) {
     vertex_buffer->Draw();
     return;
   }
   for (unsigned pass = 0; pass < passes; ++pass) {
-    effect->Apply(technique, pass);
+    effect->ApplyPass(*technique, pass);
     vertex_buffer->Draw();
   }
 }

@@ -36,7 +36,11 @@ std::unordered_map<const Animation*, D3D11RenderElement*>& AnimationLinks() {
 
 XMMATRIX Scaling(const XMFLOAT4& scale) { return XMMatrixScaling(scale.x, scale.y, scale.z); }
 
+// No angles give exactly the identity; most elements never turn, and skip the sines.
 XMMATRIX Rotation(const XMFLOAT4& rotation) {
+  if (rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f) {
+    return XMMatrixIdentity();
+  }
   return XMMatrixRotationRollPitchYaw(rotation.x, rotation.y, rotation.z);
 }
 
@@ -124,9 +128,15 @@ XMMATRIX D3D11RenderElement::WorldMatrix(const bool& positive_y) {
   if (billboarding_) {
     rotation = rotation * BillboardRotation();
   }
-  const XMMATRIX own = Scaling(extent) *
-                       XMMatrixTranslation(offset_.x * extent.x, offset_.y * extent.y, offset_.z * extent.z) *
-                       rotation * Translation(translation_, s);
+  // S x O x R x T written out, as it is worked out for every element drawn: the rows of R
+  // scaled by the extent, and the scaled offset carried through R before the translation.
+  XMMATRIX own;
+  own.r[0] = rotation.r[0] * extent.x;
+  own.r[1] = rotation.r[1] * extent.y;
+  own.r[2] = rotation.r[2] * extent.z;
+  own.r[3] = rotation.r[0] * (offset_.x * extent.x) + rotation.r[1] * (offset_.y * extent.y) +
+             rotation.r[2] * (offset_.z * extent.z) +
+             XMVectorSet(translation_.x, s * translation_.y, translation_.z, 1.0f);
   if (parent_ == nullptr) {
     return own;
   }

@@ -3,8 +3,8 @@
 //
 // Every element class derives from D3D11RenderElement first and JSObject second; an element is
 // deleted through its JSObject part when its script object is collected. A text element also
-// derives from ITextElementBase, which the queue finds by a cross-cast to draw the shadow
-// before the text and the icons after it.
+// derives from ITextElementBase, which the queue reaches through text_element() to draw the
+// shadow before the text and the icons after it.
 #pragma once
 
 #include <cstdint>
@@ -138,6 +138,8 @@ class D3D11RenderElement {
   Animation* animation() const { return animation_; }
   D3D11RenderElement* parent() const { return parent_; }
   const std::vector<D3D11RenderElement*>& children() const { return children_; }
+  // The element as a text element; null for every other kind.
+  ITextElementBase* text_element() const { return text_element_; }
   const std::string& technique() const { return technique_; }
   void set_technique(const std::string& technique) { technique_ = technique; }
   void set_material(D3D11Material* material);
@@ -187,6 +189,9 @@ class D3D11RenderElement {
   ContentRef<D3D11Texture> specular_map_;
   ContentRef<D3D11Texture> light_map_;
   ContentRef<D3D11Effect> effect_;
+  // Set by a text element to itself, so that the queue finds the text's own drawing without a
+  // cast for every element it draws.
+  ITextElementBase* text_element_ = nullptr;
 
  private:
   friend class D3D11RenderQueue;

@@ -1,21 +1,14 @@
 # The widget's square at the centre of a 640 x 480 window: its pixels and no others, in the
 # colours its blend, alpha and texture give.
+import elements_screen
 import screen
 
-BLACK = (0, 0, 0)
 # Interface x grows to the right and y downwards from the centre of the picture.
 SQUARE = (320, 240, 420, 340)
 
 
 def covers(colour, label):
-    """The square is all colour, every pixel outside it black."""
-    left, top, right, bottom = SQUARE
-
-    def test(picture):
-        screen.expect_region(picture, SQUARE, colour, label)
-        for outside in [(0, 0, 640, top), (0, bottom, 640, 480), (0, top, left, bottom), (right, top, 640, bottom)]:
-            screen.expect_region(picture, outside, BLACK, label + ", outside")
-    return test
+    return elements_screen.scene([(SQUARE, colour, "the square")], label)
 
 
 def quadrants(picture):
@@ -23,12 +16,11 @@ def quadrants(picture):
     for x, y, colour, name in [(345, 265, (255, 0, 0), "top left"), (395, 265, (0, 255, 0), "top right"),
                                (345, 315, (0, 0, 255), "bottom left"), (395, 315, (255, 255, 0), "bottom right")]:
         screen.expect_region(picture, (x - 10, y - 10, x + 10, y + 10), colour, "texture " + name)
-    screen.expect_region(picture, (0, 0, 640, 240), BLACK, "above the textured square")
+    screen.expect_region(picture, (0, 0, 640, 240), (0, 0, 0), "above the textured square")
 
 
 def drive(ctx):
-    window = screen.window_of(ctx)
-    steps = [
+    elements_screen.run_phases(ctx, [
         covers((255, 255, 255), "white square"),
         covers((255, 128, 64), "blend (1, 0.5, 0.25)"),
         # The alpha scales the colour drawn into the target and again its copy onto the window.
@@ -36,8 +28,4 @@ def drive(ctx):
         covers((64, 32, 0), "blend (1, 0.5, 0) at alpha 0.5"),
         quadrants,
         covers((255, 255, 255), "texture unloaded"),
-    ]
-    for phase, test in enumerate(steps, start=1):
-        ctx.wait_for("$ phase %d\n" % phase)
-        screen.wait_for_picture(window, test)
-        screen.signal(ctx, "step%d" % phase)
+    ])

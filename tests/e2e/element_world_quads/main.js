@@ -1,0 +1,77 @@
+// World quads under an orthographic camera land where its projection puts them and are drawn by
+// ascending z; with invert-Y on their y is no longer mirrored; under a perspective camera the
+// farthest is drawn first, so a nearer, half-transparent quad blends over it.
+var ortho;
+var perspective;
+var camera;
+var target;
+var low, high, middle, far, near;
+var phase = 0;
+var frames = 0;
+
+function quad(x, y, z, size, r, g, b) {
+  var q = new Quad();
+  q.setTranslation(x, y, z);
+  q.setScale(size, size);
+  q.setBlend(r, g, b);
+  // Unlit, so that the colour reaches the target as it is.
+  q.setTechnique('Diffuse');
+  return q;
+}
+
+var phases = {
+  1: function () {},
+  2: function () { RenderSettings.setInvertY(true); },
+  3: function () {
+    RenderSettings.setInvertY(false);
+    [low, high, middle].forEach(function (q) { q.destroy(); });
+    [far, near].forEach(function (q) { q.spawn('world'); });
+    camera = perspective;
+  },
+};
+
+function enter(next) {
+  phase = next;
+  frames = 0;
+  phases[phase]();
+}
+
+Game.Initialise = function () {
+  ortho = new Camera(CameraType.Orthographic);
+  perspective = new Camera(CameraType.Perspective);
+  camera = ortho;
+  target = new RenderTarget('world');
+  target.setTechnique('Diffuse');
+  target.setClearDepth(true);
+  // Spawned out of order: the queue sorts them.
+  high = quad(-50, 50, 3, 100, 0, 1, 0);
+  low = quad(-100, 100, 1, 100, 1, 0, 0);
+  middle = quad(0, 0, 2, 100, 0, 0, 1);
+  [high, low, middle].forEach(function (q) { q.spawn('world'); });
+  // In front of the perspective camera, which looks along -z here.
+  near = quad(0, 0, -10, 5, 0, 1, 0);
+  near.setAlpha(0.5);
+  far = quad(0, 0, -20, 12, 1, 0, 0);
+  enter(1);
+};
+
+Game.Update = function (dt) {
+  frames++;
+  if (frames == 3) Log.info('phase ' + phase);
+  if (frames > 3 && IO.exists('step' + phase)) {
+    if (phase == 3) Game.quit();
+    else enter(phase + 1);
+  }
+  if (Game.time() > 60) {
+    Log.info('timed out');
+    Game.quit();
+  }
+};
+
+Game.Draw = function (dt) {
+  Game.render(camera, target);
+};
+
+Game.FixedUpdate = function (index, step) {};
+Game.Shutdown = function () {};
+Game.OnReload = function (path) {};
