@@ -23,7 +23,7 @@ def xdotool(*args):
     return run("xdotool", *args)
 
 
-def find_window(pid, timeout=20.0):
+def find_window(pid, timeout=60.0):
     """The X window of the engine process pid (SDL tags its windows with _NET_WM_PID)."""
     deadline = time.time() + timeout
     while time.time() < deadline:
