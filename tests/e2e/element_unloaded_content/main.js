@@ -1,0 +1,73 @@
+// Content an element holds (a texture override, a material, an effect override) is used while it
+// is loaded and never after it is unloaded, not even once the same path is loaded again.
+var camera;
+var target;
+var textured, material, effect;
+var phase = 0;
+var frames = 0;
+
+function widget(x) {
+  var w = new Widget();
+  w.setTranslation(x, -50);
+  w.setScale(100, 100);
+  w.spawn('screen');
+  return w;
+}
+
+var phases = {
+  1: function () {},
+  2: function () {
+    ContentManager.unload('texture', 'red.png');
+    ContentManager.unload('material', 'blue.json');
+    ContentManager.unload('effect', 'plain.json');
+  },
+  3: function () {
+    ContentManager.load('texture', 'red.png');
+    ContentManager.load('effect', 'plain.json');
+  },
+};
+
+function enter(next) {
+  phase = next;
+  frames = 0;
+  phases[phase]();
+}
+
+Game.Initialise = function () {
+  ContentManager.load('texture', 'red.png');
+  ContentManager.load('texture', 'blue.png');
+  ContentManager.load('material', 'blue.json');
+  ContentManager.load('shader', 'plain.fx');
+  ContentManager.load('effect', 'plain.json');
+  camera = new Camera();
+  target = new RenderTarget('screen');
+  target.setTechnique('Diffuse');
+  textured = widget(-250);
+  textured.setDiffuseMap('red.png');
+  material = widget(-50);
+  material.setMaterial('blue.json');
+  effect = widget(150);
+  effect.setEffect('plain.json');
+  enter(1);
+};
+
+Game.Update = function (dt) {
+  frames++;
+  if (frames == 3) Log.info('phase ' + phase);
+  if (frames > 3 && IO.exists('step' + phase)) {
+    if (phase == 3) Game.quit();
+    else enter(phase + 1);
+  }
+  if (Game.time() > 60) {
+    Log.info('timed out');
+    Game.quit();
+  }
+};
+
+Game.Draw = function (dt) {
+  Game.render(camera, target);
+};
+
+Game.FixedUpdate = function (index, step) {};
+Game.Shutdown = function () {};
+Game.OnReload = function (path) {};
