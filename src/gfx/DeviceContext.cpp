@@ -19,6 +19,7 @@
 #include "gfx/RenderTargetView.h"
 #include "gfx/SamplerState.h"
 #include "gfx/ShaderResourceView.h"
+#include "gfx/Surface.h"
 #include "gfx/Texture2D.h"
 #include "gfx/VertexShader.h"
 
@@ -134,6 +135,8 @@ void DeviceContext::ReleaseBindings() {
   ReleaseReference(raster_);
   program_ = nullptr;
   framebuffer_ = nullptr;
+  drawn_window_ = nullptr;
+  drawing_window_ = false;
 }
 
 void DeviceContext::ClearState() {
@@ -366,7 +369,9 @@ void DeviceContext::UpdateSubresource(Resource* resource, std::uint32_t subresou
     const std::uint32_t bytes = box != nullptr ? box->right - box->left : buffer->desc().ByteWidth;
     buffer->Update(data, offset, bytes);
   } else {
-    static_cast<Texture2D*>(resource)->Upload(subresource, data, row_pitch, box);
+    auto* texture = static_cast<Texture2D*>(resource);
+    if (texture->window_buffer()) TakeFromWindow(texture);
+    texture->Upload(subresource, data, row_pitch, box);
   }
 }
 
@@ -390,6 +395,9 @@ void DeviceContext::CopyResource(Resource* destination, Resource* source) {
   const Texture2DDesc& a = to->desc();
   const Texture2DDesc& b = from->desc();
   if (a.Width != b.Width || a.Height != b.Height || a.MipLevels != b.MipLevels || a.ArraySize != b.ArraySize) return;
+  if (from->window_buffer()) TakeFromWindow(from);
+  // The whole texture is written: the picture is the texture's from now on.
+  if (to->window_buffer()) to->set_picture(Texture2D::Picture::InTexture);
   for (std::uint32_t s = 0; s < to->subresources(); ++s) {
     if (to->staging()) {
       from->ReadBack(s, to->memory(s));
@@ -405,7 +413,9 @@ void DeviceContext::CopyResource(Resource* destination, Resource* source) {
 
 void DeviceContext::GenerateMips(ShaderResourceView* view) {
   FlushPending();
-  if (view != nullptr && gl()) glGenerateTextureMipmap(view->texture()->name());
+  if (view == nullptr || !gl()) return;
+  if (view->texture()->window_buffer()) TakeFromWindow(view->texture());
+  glGenerateTextureMipmap(view->texture()->name());
 }
 
 // --- Clears ------------------------------------------------------------------------------
@@ -421,7 +431,17 @@ void DeviceContext::SetScissorTest(bool enabled) {
 void DeviceContext::ClearRenderTargetView(RenderTargetView* view, const float colour[4]) {
   if (view == nullptr || colour == nullptr || !gl()) return;
   FlushPending();
-  const GLuint framebuffer = view->ClearFramebuffer(GL_COLOR_ATTACHMENT0);
+  Texture2D* texture = view->texture();
+  const bool window = texture->window_buffer() && DrawsIntoWindow(view);
+  if (texture->window_buffer()) {
+    if (window) {
+      UseWindowDrawBuffer(true);
+    } else {
+      TakeFromWindow(texture);
+    }
+  }
+  const GLuint framebuffer = window ? 0 : view->ClearFramebuffer(GL_COLOR_ATTACHMENT0);
+  SetSrgbWrites(!window);
   SetScissorTest(false);
   if (gl_.blend[0].mask != 15) {
     glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -429,6 +449,8 @@ void DeviceContext::ClearRenderTargetView(RenderTargetView* view, const float co
     dirty_ |= kBlend;
   }
   glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, colour);
+  SetSrgbWrites(!drawing_window_);
+  if (window) texture->set_picture(Texture2D::Picture::InWindow);
   core()->Check("ClearRenderTargetView");
 }
 
@@ -620,6 +642,9 @@ void DeviceContext::FlushPending() {
   Draw_ merged = pending_.draw;
   merged.base_instance = static_cast<std::uint32_t>(pending_.first_record / 16);
   IssueDraw(merged, pending_.mode, pending_.count);
+  // Handing each merged draw to the renderer at once lets llvmpipe rasterise it while the
+  // next one is being prepared, instead of all of them after the last.
+  glFlush();
 }
 
 bool DeviceContext::Prepare() {
@@ -632,6 +657,7 @@ bool DeviceContext::Prepare() {
   if (program_ == nullptr) return false;
   if ((dirty_ & (kFramebuffer | kDrawBuffers)) != 0) ApplyFramebuffer();
   if (framebuffer_ == nullptr || !framebuffer_->complete) return false;
+  FetchWindowPicture();
   if ((dirty_ & kVertexInput) != 0) ApplyVertexInput();
   if ((dirty_ & kRaster) != 0) ApplyRaster();
   if ((dirty_ & kDepth) != 0) ApplyDepth();
@@ -645,16 +671,44 @@ bool DeviceContext::Prepare() {
 }
 
 void DeviceContext::ApplyFramebuffer() {
-  if ((dirty_ & kFramebuffer) != 0) {
+  // The program takes part in the choice: one that depends on which way rows run draws
+  // the swap chain's buffer in the texture.
+  drawn_window_ = nullptr;
+  for (std::uint32_t i = 0; i < target_count_; ++i) {
+    if (targets_[i] != nullptr && targets_[i]->texture()->window_buffer()) drawn_window_ = targets_[i]->texture();
+  }
+  drawing_window_ = drawn_window_ != nullptr && target_count_ == 1 && depth_view_ == nullptr &&
+                    DrawsIntoWindow(targets_[0]) && !program_->reads_rows();
+  if (drawing_window_) {
+    framebuffer_ = core()->window_framebuffer();
+  } else if ((dirty_ & kFramebuffer) != 0 || framebuffer_ == core()->window_framebuffer()) {
     framebuffer_ = target_count_ > 0 || depth_view_ != nullptr
                        ? core()->GetFramebuffer(targets_, target_count_, depth_view_)
                        : nullptr;
-    if (framebuffer_ != nullptr && gl_.framebuffer != framebuffer_->serial) {
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_->name);
-      gl_.framebuffer = framebuffer_->serial;
-    }
   }
   if (framebuffer_ == nullptr) return;
+  if (gl_.framebuffer != framebuffer_->serial) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_->name);
+    gl_.framebuffer = framebuffer_->serial;
+  }
+  // The window's rows run bottom up: its clip space is turned over, and so are the
+  // viewports and scissors given from the top.
+  window_height_ = drawing_window_ ? drawn_window_->desc().Height : 0;
+  if (gl_.window_origin != drawing_window_ || gl_.window_height != window_height_) {
+    if (gl_.window_origin != drawing_window_) {
+      glClipControl(drawing_window_ ? GL_LOWER_LEFT : GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    }
+    gl_.window_origin = drawing_window_;
+    gl_.window_height = window_height_;
+    for (Viewport& applied : gl_.viewports) applied.Width = -1.0f;
+    for (Rect& applied : gl_.scissors) applied.left = -1, applied.right = -2;
+    dirty_ |= kViewport | kScissor;
+  }
+  SetSrgbWrites(!drawing_window_);
+  if (drawing_window_) {
+    UseWindowDrawBuffer(program_->output_mask() & 1u);
+    return;
+  }
   // A target the pixel shader does not write keeps what it holds: it is no draw buffer.
   const std::uint32_t mask = framebuffer_->attached_mask & program_->output_mask();
   if (framebuffer_->draw_mask != mask) {
@@ -783,7 +837,8 @@ void DeviceContext::ApplyViewports() {
     Viewport& applied = gl_.viewports[i];
     if (applied.TopLeftX != v.TopLeftX || applied.TopLeftY != v.TopLeftY || applied.Width != v.Width ||
         applied.Height != v.Height) {
-      glViewportIndexedf(i, v.TopLeftX, v.TopLeftY, v.Width, v.Height);
+      const float y = gl_.window_origin ? static_cast<float>(window_height_) - v.TopLeftY - v.Height : v.TopLeftY;
+      glViewportIndexedf(i, v.TopLeftX, y, v.Width, v.Height);
     }
     if (applied.MinDepth != v.MinDepth || applied.MaxDepth != v.MaxDepth) {
       glDepthRangeIndexed(i, v.MinDepth, v.MaxDepth);
@@ -799,7 +854,8 @@ void DeviceContext::ApplyScissors() {
     if (applied.left == r.left && applied.top == r.top && applied.right == r.right && applied.bottom == r.bottom) {
       continue;
     }
-    glScissorIndexed(i, r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
+    const int y = gl_.window_origin ? static_cast<int>(window_height_) - r.bottom : r.top;
+    glScissorIndexed(i, r.left, y, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
     applied = r;
   }
 }
@@ -876,19 +932,95 @@ void DeviceContext::ApplyConstants() {
   }
 }
 
-void DeviceContext::PresentTexture(Texture2D* texture, std::uint32_t framebuffer, int width, int height) {
+void DeviceContext::PresentTexture(Texture2D* texture, int width, int height) {
   if (texture == nullptr || !gl()) return;
   FlushPending();
-  SetScissorTest(false);
-  glDisable(GL_FRAMEBUFFER_SRGB);
-  const int source_width = static_cast<int>(texture->desc().Width);
-  const int source_height = static_cast<int>(texture->desc().Height);
-  const GLenum filter = source_width == width && source_height == height ? GL_NEAREST : GL_LINEAR;
-  // Row 0 of the texture is the top of the picture; the window's row 0 is its bottom.
-  glBlitNamedFramebuffer(framebuffer, 0, 0, 0, source_width, source_height, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
-                         filter);
-  glEnable(GL_FRAMEBUFFER_SRGB);
+  if (texture->picture() == Texture2D::Picture::InWindow) return;
+  UseWindowDrawBuffer(true);
+  CopyFlipped(texture->CopyFramebuffer(), static_cast<int>(texture->desc().Width),
+              static_cast<int>(texture->desc().Height), 0, width, height);
   core()->Check("Present");
+}
+
+// --- The swap chain's buffer on the window ---------------------------------------------
+
+bool DeviceContext::DrawsIntoWindow(const RenderTargetView* view) const {
+  const Texture2D* texture = view->texture();
+  if (!core()->window_drawable() || !texture->window_buffer() || view->level() != 0 ||
+      view->name() != texture->name()) {
+    return false;
+  }
+  int width = 0, height = 0;
+  core()->surface()->DrawableSize(width, height);
+  return static_cast<std::uint32_t>(width) == texture->desc().Width &&
+         static_cast<std::uint32_t>(height) == texture->desc().Height;
+}
+
+void DeviceContext::TakeFromWindow(Texture2D* texture) {
+  if (texture->picture() == Texture2D::Picture::InWindow) {
+    FlushPending();
+    const int width = static_cast<int>(texture->desc().Width);
+    const int height = static_cast<int>(texture->desc().Height);
+    CopyFlipped(0, width, height, texture->CopyFramebuffer(), width, height);
+  }
+  texture->set_picture(Texture2D::Picture::InTexture);
+}
+
+void DeviceContext::GiveToWindow(Texture2D* texture) {
+  if (texture->picture() == Texture2D::Picture::InTexture) {
+    FlushPending();
+    const int width = static_cast<int>(texture->desc().Width);
+    const int height = static_cast<int>(texture->desc().Height);
+    UseWindowDrawBuffer(true);
+    CopyFlipped(texture->CopyFramebuffer(), width, height, 0, width, height);
+  }
+  texture->set_picture(Texture2D::Picture::InWindow);
+}
+
+void DeviceContext::CopyFlipped(std::uint32_t from, int from_width, int from_height, std::uint32_t to,
+                                int to_width, int to_height) {
+  // Copies pass the scissor test and the sRGB conversion, nothing else of the pipeline.
+  SetScissorTest(false);
+  const bool srgb = gl_.srgb_writes;
+  SetSrgbWrites(false);
+  const GLenum filter = from_width == to_width && from_height == to_height ? GL_NEAREST : GL_LINEAR;
+  glBlitNamedFramebuffer(from, to, 0, 0, from_width, from_height, 0, to_height, to_width, 0, GL_COLOR_BUFFER_BIT,
+                         filter);
+  SetSrgbWrites(srgb);
+}
+
+void DeviceContext::SetSrgbWrites(bool enabled) {
+  if (gl_.srgb_writes == enabled) return;
+  Enable(GL_FRAMEBUFFER_SRGB, enabled);
+  gl_.srgb_writes = enabled;
+}
+
+void DeviceContext::UseWindowDrawBuffer(bool enabled) {
+  DeviceCore::Framebuffer* window = core()->window_framebuffer();
+  const std::uint32_t mask = enabled ? 1u : 0u;
+  if (window->draw_mask == mask) return;
+  glNamedFramebufferDrawBuffer(0, enabled ? GL_BACK : GL_NONE);
+  window->draw_mask = mask;
+  // A draw into the window chooses again.
+  dirty_ |= kDrawBuffers;
+}
+
+void DeviceContext::FetchWindowPicture() {
+  if (drawn_window_ != nullptr) {
+    if (drawing_window_) {
+      GiveToWindow(drawn_window_);
+    } else {
+      TakeFromWindow(drawn_window_);
+    }
+  }
+  Texture2D* window = core()->window_texture();
+  if (window == nullptr || window->picture() != Texture2D::Picture::InWindow || drawing_window_) return;
+  for (const ShaderResourceView* view : views_) {
+    if (view != nullptr && view->texture() == window) {
+      TakeFromWindow(window);
+      return;
+    }
+  }
 }
 
 }  // namespace moxtrell::gfx

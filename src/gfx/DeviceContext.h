@@ -94,8 +94,9 @@ class DeviceContext : public DeviceChild {
 
   // Layer internals.
   static DeviceContext* Create(DeviceCore* core);
-  // Shows a texture on the window's framebuffer, its row 0 at the top.
-  void PresentTexture(Texture2D* texture, std::uint32_t framebuffer, int width, int height);
+  // Shows the swap chain's buffer on the window's framebuffer, its row 0 at the top, unless
+  // it was drawn there already.
+  void PresentTexture(Texture2D* texture, int width, int height);
   // Issues the run of merged draws held back, if any.
   void FlushPending();
 
@@ -147,6 +148,22 @@ class DeviceContext : public DeviceChild {
   void ApplyConstants();
   void SetScissorTest(bool enabled);
   void ReleaseBindings();
+  // The swap chain's buffer drawn straight into the window: when the view is the buffer
+  // itself at the window's size and nothing else is drawn with it.
+  bool DrawsIntoWindow(const RenderTargetView* view) const;
+  // Brings the buffer's picture into the texture, or onto the window, when the other holds it.
+  void TakeFromWindow(Texture2D* texture);
+  void GiveToWindow(Texture2D* texture);
+  // Copies colour between framebuffers, turning the rows over (the window's row 0 is its
+  // bottom, a texture's row 0 the top of the picture).
+  void CopyFlipped(std::uint32_t from, int from_width, int from_height, std::uint32_t to, int to_width,
+                   int to_height);
+  void UseWindowDrawBuffer(bool enabled);
+  // sRGB encoding of writes: on for textures of sRGB formats, always off for the window,
+  // whose framebuffer may be sRGB-capable while the buffer it stands for is not.
+  void SetSrgbWrites(bool enabled);
+  // Before a draw: its target and the textures it samples hold the buffer's picture.
+  void FetchWindowPicture();
 
   // What the caller asked for.
   PrimitiveTopology topology_ = PrimitiveTopology::Undefined;
@@ -182,6 +199,11 @@ class DeviceContext : public DeviceChild {
   std::uint32_t dirty_textures_ = (1u << kTextureSlots) - 1;
   Program* program_ = nullptr;
   DeviceCore::Framebuffer* framebuffer_ = nullptr;
+  // The swap chain's buffer when it is among the targets, and whether the draws go straight
+  // into the window (rows bottom up, so viewports and scissors are turned over).
+  Texture2D* drawn_window_ = nullptr;
+  bool drawing_window_ = false;
+  std::uint32_t window_height_ = 0;
 
   // The run of draws held back: the draw each repeats, and their records in the ring.
   struct Pending {
@@ -220,6 +242,9 @@ class DeviceContext : public DeviceChild {
     float blend_factor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     Viewport viewports[kViewports];
     Rect scissors[kViewports];
+    bool window_origin = false;
+    bool srgb_writes = true;
+    std::uint32_t window_height = 0;
   } gl_;
 };
 

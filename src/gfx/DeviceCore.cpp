@@ -109,6 +109,19 @@ bool DeviceCore::Initialise(Surface* surface, std::uint32_t flags) {
   glCreateSamplers(1, &default_sampler_);
   SamplerState::Apply(default_sampler_, SamplerDesc{});
   glCreateVertexArrays(1, &empty_vao_);
+
+  GLint sizes[4] = {};
+  const GLenum channels[4] = {GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+                              GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE};
+  for (int i = 0; i < 4; ++i) {
+    glGetNamedFramebufferAttachmentParameteriv(0, GL_BACK_LEFT, channels[i], &sizes[i]);
+  }
+  window_drawable_ = sizes[0] == 8 && sizes[1] == 8 && sizes[2] == 8 && sizes[3] == 8;
+  window_framebuffer_.serial = NextSerial();
+  window_framebuffer_.colour_count = 1;
+  window_framebuffer_.attached_mask = 1;
+  window_framebuffer_.draw_mask = 1;
+  window_framebuffer_.complete = true;
   return glGetError() == GL_NO_ERROR;
 }
 

@@ -18,6 +18,7 @@ class PixelShader;
 class RenderTargetView;
 class DepthStencilView;
 class DeviceContext;
+class Texture2D;
 
 // Held by the device and by every object made from it, so that an object released after
 // the device still knows whether its context exists. Not part of the engine-facing API.
@@ -77,6 +78,14 @@ class DeviceCore {
 
   // The framebuffer with exactly these attachments, made on first use.
   Framebuffer* GetFramebuffer(RenderTargetView* const* colour, std::uint32_t count, DepthStencilView* depth);
+  // The window's own framebuffer, as one with a single colour target.
+  Framebuffer* window_framebuffer() { return &window_framebuffer_; }
+  // The window's framebuffer keeps 8 bits of each channel, alpha too, like the swap chain's
+  // buffer, so that drawing into either gives the same picture.
+  bool window_drawable() const { return window_drawable_; }
+  // The swap chain's buffer, while there is one.
+  Texture2D* window_texture() const { return window_texture_; }
+  void set_window_texture(Texture2D* texture) { window_texture_ = texture; }
   void ForgetView(std::uint64_t serial);
 
   // The linked program of a shader pair, made on first use; null when linking failed.
@@ -107,6 +116,9 @@ class DeviceCore {
   std::uint32_t default_sampler_ = 0;
   std::uint32_t empty_vao_ = 0;
   std::vector<Framebuffer*> framebuffers_;
+  Framebuffer window_framebuffer_;
+  bool window_drawable_ = false;
+  Texture2D* window_texture_ = nullptr;
   std::map<std::pair<std::uint64_t, std::uint64_t>, Program*> programs_;
 };
 

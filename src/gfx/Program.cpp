@@ -209,6 +209,10 @@ Program* Program::Link(const Shader& vs, const Shader& ps, std::uint32_t uniform
   }
   for (const ShaderCode::Sampler& sampler : ps.code().samplers) program->unit_sampler_[sampler.unit] = sampler.sampler;
   program->output_mask_ = ps.code().output_mask;
+  const std::string& pixel = ps.code().glsl;
+  program->reads_rows_ = pixel.find("gl_FragCoord") != std::string::npos || pixel.find("dFdy") != std::string::npos ||
+                         pixel.find("interpolateAt") != std::string::npos ||
+                         pixel.find("gl_SamplePosition") != std::string::npos;
   return program;
 }
 

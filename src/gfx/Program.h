@@ -14,8 +14,9 @@ class Program {
  public:
   // Storage-buffer binding of the array of draw records.
   static constexpr std::uint32_t kRecordBinding = 0;
-  // The most draws one merged draw takes.
-  static constexpr std::uint32_t kMaxMergedDraws = 1024;
+  // The most draws one merged draw takes: enough to make a draw's own cost small, few enough
+  // that the renderer gets to work on the first of a long run early.
+  static constexpr std::uint32_t kMaxMergedDraws = 512;
   // Varying location that carries the instance index to the pixel stage.
   static constexpr std::uint32_t kInstanceLocation = 31;
 
@@ -58,6 +59,9 @@ class Program {
   // The sampler register each texture unit is read with.
   std::uint32_t sampler_for_unit(std::uint32_t unit) const { return unit_sampler_[unit]; }
   std::uint32_t output_mask() const { return output_mask_; }
+  // The pixel shader reads its position or a vertical derivative: what it computes depends
+  // on which way the rows of the target run.
+  bool reads_rows() const { return reads_rows_; }
 
  private:
   Program() = default;
@@ -75,6 +79,7 @@ class Program {
   std::vector<Block> blocks_;
   std::uint32_t unit_sampler_[DeviceCore::kTextureSlots] = {};
   std::uint32_t output_mask_ = 0;
+  bool reads_rows_ = false;
 };
 
 }  // namespace moxtrell::gfx

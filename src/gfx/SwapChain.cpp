@@ -42,8 +42,7 @@ HRESULT SwapChain::Create(DeviceCore* core, DeviceContext* context, const SwapCh
 }
 
 void SwapChain::DropBuffer() {
-  if (read_framebuffer_ != 0 && core_->alive()) glDeleteFramebuffers(1, &read_framebuffer_);
-  read_framebuffer_ = 0;
+  if (buffer_ != nullptr && core_->window_texture() == buffer_) core_->set_window_texture(nullptr);
   ReleaseReference(buffer_);
 }
 
@@ -70,9 +69,8 @@ HRESULT SwapChain::MakeBuffer(std::uint32_t width, std::uint32_t height, Format 
   if (Failed(result)) return result;
   DropBuffer();
   buffer_ = made;
-  glCreateFramebuffers(1, &read_framebuffer_);
-  glNamedFramebufferTexture(read_framebuffer_, GL_COLOR_ATTACHMENT0, buffer_->name(), 0);
-  glNamedFramebufferReadBuffer(read_framebuffer_, GL_COLOR_ATTACHMENT0);
+  buffer_->set_window_buffer();
+  core_->set_window_texture(buffer_);
   desc_.BufferDesc.Width = width;
   desc_.BufferDesc.Height = height;
   desc_.BufferDesc.Format = format;
@@ -106,8 +104,11 @@ HRESULT SwapChain::Present(std::uint32_t sync_interval, std::uint32_t) {
   }
   int width = 0, height = 0;
   surface->DrawableSize(width, height);
-  if (width > 0 && height > 0) context_->PresentTexture(buffer_, read_framebuffer_, width, height);
+  if (width > 0 && height > 0) context_->PresentTexture(buffer_, width, height);
   surface->SwapBuffers();
+  // The window's framebuffer holds nothing defined after a swap; the buffer's picture, if
+  // it was drawn there, is gone with it.
+  if (buffer_->picture() == Texture2D::Picture::InWindow) buffer_->set_picture(Texture2D::Picture::Discarded);
   return S_OK;
 }
 

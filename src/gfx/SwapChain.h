@@ -43,7 +43,6 @@ class SwapChain : public Unknown {
   DeviceContext* context_;
   SwapChainDesc desc_;
   Texture2D* buffer_ = nullptr;
-  std::uint32_t read_framebuffer_ = 0;
   int swap_interval_ = -1;
   bool fullscreen_ = false;
 };

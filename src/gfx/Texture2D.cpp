@@ -29,7 +29,19 @@ Texture2D::Texture2D(DeviceCore* core, const Texture2DDesc& desc, const FormatIn
     : Resource(core, ResourceDimension::Texture2D), desc_(desc), info_(info) {}
 
 Texture2D::~Texture2D() {
-  if (name_ != 0 && gl()) glDeleteTextures(1, &name_);
+  if (!gl()) return;
+  if (copy_framebuffer_ != 0) glDeleteFramebuffers(1, &copy_framebuffer_);
+  if (name_ != 0) glDeleteTextures(1, &name_);
+}
+
+std::uint32_t Texture2D::CopyFramebuffer() {
+  if (copy_framebuffer_ == 0 && name_ != 0) {
+    glCreateFramebuffers(1, &copy_framebuffer_);
+    glNamedFramebufferTexture(copy_framebuffer_, GL_COLOR_ATTACHMENT0, name_, 0);
+    glNamedFramebufferReadBuffer(copy_framebuffer_, GL_COLOR_ATTACHMENT0);
+    glNamedFramebufferDrawBuffer(copy_framebuffer_, GL_COLOR_ATTACHMENT0);
+  }
+  return copy_framebuffer_;
 }
 
 std::uint32_t Texture2D::LevelWidth(std::uint32_t level) const { return std::max(1u, desc_.Width >> level); }

@@ -43,6 +43,17 @@ class Texture2D : public Resource {
   HRESULT Map(std::uint32_t subresource, MapType type, MappedSubresource* mapped);
   void Unmap(std::uint32_t subresource);
 
+  // A swap chain's buffer is drawn straight into the window's framebuffer whenever the
+  // draw allows it, which saves copying every frame onto the window; the picture then lives
+  // in one of the two places, and whatever reads or draws the texture otherwise fetches it.
+  enum class Picture { InTexture, InWindow, Discarded };
+  bool window_buffer() const { return window_buffer_; }
+  void set_window_buffer() { window_buffer_ = true; }
+  Picture picture() const { return picture_; }
+  void set_picture(Picture picture) { picture_ = picture; }
+  // A framebuffer with level 0 of the texture attached, made on first use, for copies.
+  std::uint32_t CopyFramebuffer();
+
  private:
   Texture2D(DeviceCore* core, const Texture2DDesc& desc, const FormatInfo* info);
   ~Texture2D() override;
@@ -54,6 +65,9 @@ class Texture2D : public Resource {
   std::uint32_t storage_ = 0;
   std::vector<std::vector<std::uint8_t>> memory_;
   std::int64_t mapped_ = -1;
+  bool window_buffer_ = false;
+  Picture picture_ = Picture::InTexture;
+  std::uint32_t copy_framebuffer_ = 0;
 };
 
 }  // namespace moxtrell::gfx

@@ -22,6 +22,8 @@ class View : public DeviceChild {
   // view of it when the format or the range differs.
   std::uint32_t name() const { return name_; }
   std::uint32_t target() const { return target_; }
+  // The level drawn into.
+  std::uint32_t level() const { return level_; }
   // Attaches a render-target or depth-stencil view to a framebuffer.
   void Attach(std::uint32_t framebuffer, std::uint32_t attachment) const;
   // A framebuffer with only this view attached, made on first use, for clears.

@@ -1,7 +1,9 @@
 // The per-call helper of every native script function: argument checks, reads and results.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <typeinfo>
 
 #include <v8.h>
 
@@ -85,7 +87,26 @@ std::string JSWrapper::GetValue<std::string>(const int& index, const std::string
 
 template <typename T>
 T* JSWrapper::GetPointer(v8::Local<v8::Value> object) {
-  return dynamic_cast<T*>(GetObject(object));
+  JSObject* base = GetObject(object);
+  if (base == nullptr) {
+    return nullptr;
+  }
+  // Scripts call one class's methods in long runs, and the way from the JSObject part to the
+  // T part is the same for every object of one most-derived class: remember it for the class
+  // seen last instead of searching the hierarchy on every call.
+  static const std::type_info* last_class = nullptr;
+  static std::ptrdiff_t last_offset = 0;
+  const std::type_info* object_class = &typeid(*base);
+  char* const bytes = reinterpret_cast<char*>(base);
+  if (object_class == last_class) {
+    return reinterpret_cast<T*>(bytes + last_offset);
+  }
+  T* cast = dynamic_cast<T*>(base);
+  if (cast != nullptr) {
+    last_class = object_class;
+    last_offset = reinterpret_cast<char*>(cast) - bytes;
+  }
+  return cast;
 }
 
 template <typename T>

@@ -2,6 +2,9 @@
 // and bouncing off the edges of the 800 x 600 window. For each N it logs the mean frame time
 // over 120 frames after 30 frames of warm-up, then goes on to the next N; after the last it
 // quits. bench/bunnymark/run.py runs it beside the same bunnymark in LÖVE.
+//
+// The texture is a DDS file of one level, like LÖVE's image without mipmaps: an image file of
+// another kind gets a full mip chain, which llvmpipe samples about a tenth more slowly.
 var counts = [1000, 2000, 5000, 10000];
 var warmup = 30;
 var measured = 120;
@@ -32,7 +35,7 @@ function fill(n) {
   while (widgets.length < n) {
     var widget = new Widget();
     widget.setScale(size, size);
-    widget.setDiffuseMap('bunny.png');
+    widget.setDiffuseMap('bunny.dds');
     widget.spawn('bunnies');
     widgets.push(widget);
   }
@@ -42,7 +45,7 @@ Game.Initialise = function () {
   Window.setSize(width, height);
   RenderSettings.setResolution(width, height);
   RenderSettings.setVsync(false);
-  ContentManager.load('texture', 'bunny.png');
+  ContentManager.load('texture', 'bunny.dds');
   camera = new Camera(CameraType.Orthographic);
   target = new RenderTarget('bunnies');
   // The target is copied onto the window as it is.

@@ -102,6 +102,9 @@ void Win32Window::Initialise() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  // With an alpha channel the window's framebuffer matches the swap chain's buffer, and the
+  // renderer draws straight into it.
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 
   // The frame is not known before the window manager has framed the window, so creation
   // centres the client area; SetSize later centres the whole frame.
@@ -111,8 +114,13 @@ void Win32Window::Initialise() {
   if (x_ == -1) x_ = centred_x;
   if (y_ == -1) y_ = centred_y;
 
-  handle_ = SDL_CreateWindow(name_.c_str(), x_, y_, width_, height_,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+  handle_ = SDL_CreateWindow(name_.c_str(), x_, y_, width_, height_, flags);
+  if (handle_ == nullptr) {
+    // A display without such a visual gets a window without alpha; the renderer copies.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    handle_ = SDL_CreateWindow(name_.c_str(), x_, y_, width_, height_, flags);
+  }
   if (handle_ == nullptr) {
     LogSDLError("SDL_CreateWindow");
     Assert("Unable to create window!", "Win32Window::Initialise", 183);
