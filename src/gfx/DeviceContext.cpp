@@ -532,7 +532,7 @@ void DeviceContext::Submit(const Draw_& draw) {
     const bool same = held.kind == draw.kind && held.count == draw.count && held.first == draw.first &&
                       held.base_vertex == draw.base_vertex && held.base_instance == draw.base_instance &&
                       pending_.mode == mode;
-    if (pending_.active && (!same || pending_.count >= program_->max_instances())) FlushPending();
+    if (pending_.active && (!same || pending_.count >= RunLimit())) FlushPending();
     const std::size_t record = CaptureRecord();
     if (pending_.active && record != pending_.next_record) FlushPending();
     if (!pending_.active) {
@@ -642,9 +642,16 @@ void DeviceContext::FlushPending() {
   Draw_ merged = pending_.draw;
   merged.base_instance = static_cast<std::uint32_t>(pending_.first_record / 16);
   IssueDraw(merged, pending_.mode, pending_.count);
+  ++runs_in_frame_;
   // Handing each merged draw to the renderer at once lets llvmpipe rasterise it while the
   // next one is being prepared, instead of all of them after the last.
   glFlush();
+}
+
+std::uint32_t DeviceContext::RunLimit() const {
+  // The first runs of a frame are short, so that the renderer starts drawing early, while
+  // the longer ones after them keep the cost of each draw small.
+  return std::min(program_->max_instances(), kFirstRunLength << std::min(runs_in_frame_, 8u));
 }
 
 bool DeviceContext::Prepare() {
@@ -935,6 +942,7 @@ void DeviceContext::ApplyConstants() {
 void DeviceContext::PresentTexture(Texture2D* texture, int width, int height) {
   if (texture == nullptr || !gl()) return;
   FlushPending();
+  runs_in_frame_ = 0;
   if (texture->picture() == Texture2D::Picture::InWindow) return;
   UseWindowDrawBuffer(true);
   CopyFlipped(texture->CopyFramebuffer(), static_cast<int>(texture->desc().Width),

@@ -130,6 +130,9 @@ class DeviceContext : public DeviceChild {
   ~DeviceContext() override;
 
   void Submit(const Draw_& draw);
+  // The most draws the held-back run takes now.
+  std::uint32_t RunLimit() const;
+  static constexpr std::uint32_t kFirstRunLength = 64;
   bool Prepare();
   bool SameBuffersInBothStages() const;
   std::size_t CaptureRecord();
@@ -214,6 +217,8 @@ class DeviceContext : public DeviceChild {
     std::size_t first_record = 0;
     std::size_t next_record = 0;
   } pending_;
+  // Merged runs issued since the last present.
+  std::uint32_t runs_in_frame_ = 0;
 
   // What OpenGL holds now. Objects are known by serial, since OpenGL reuses the names of
   // deleted objects; ~0 means "unknown", forcing the first bind.

@@ -136,6 +136,14 @@ struct Vertex {
 };
 static_assert(sizeof(Vertex) == 76, "the vertex record is 76 bytes");
 
+// Each vertex in its colour, the vertices already in clip space.
+inline constexpr const char* kColourShader = R"(
+struct VSIn { float4 Position : POSITION; float4 Colour : COLOUR; float2 Tex : TEXCOORD0; };
+struct PSIn { float4 Position : SV_POSITION; float4 Colour : COLOUR; float2 Tex : TEXCOORD0; };
+PSIn VS(VSIn i) { PSIn o; o.Position = i.Position; o.Colour = i.Colour; o.Tex = i.Tex; return o; }
+float4 PS(PSIn i) : SV_Target { return i.Colour; }
+)";
+
 inline Vertex MakeVertex(float x, float y, float z, float u = 0.0f, float v = 0.0f,
                          const float (&colour)[4] = {1.0f, 1.0f, 1.0f, 1.0f}) {
   Vertex vertex{};

@@ -12,13 +12,6 @@
 namespace moxtrell::gfx::testing {
 namespace {
 
-const char* const kColourShader = R"(
-struct VSIn { float4 Position : POSITION; float4 Colour : COLOUR; float2 Tex : TEXCOORD0; };
-struct PSIn { float4 Position : SV_POSITION; float4 Colour : COLOUR; float2 Tex : TEXCOORD0; };
-PSIn VS(VSIn i) { PSIn o; o.Position = i.Position; o.Colour = i.Colour; o.Tex = i.Tex; return o; }
-float4 PS(PSIn i) : SV_Target { return i.Colour; }
-)";
-
 const char* const kTextureShader = R"(
 Texture2D Tex : register(t0);
 SamplerState Sampler : register(s0);
