@@ -13,6 +13,7 @@ A case is a folder with a main.js (and any content it needs) and a case.json:
   timeout     seconds before the run counts as hung (default 60)
   serial      run alone (cases that send real input to the window)
   no_fonts    do not give the game the test font (every other case gets fonts/arial.ttf)
+Every game also gets phases.js, the stepping through phases that screen-reading cases share.
 A driver.py beside it may define drive(ctx), called while the engine runs, and check(ctx),
 called after it ends; ctx has .proc, .game (the copied game folder), .output() and .wait_for().
 
@@ -130,6 +131,9 @@ def main():
     if (os.path.isdir(fonts) and not case.get("no_fonts")
             and not os.path.exists(os.path.join(game, "fonts"))):
         shutil.copytree(fonts, os.path.join(game, "fonts"))
+    phases = os.path.join(os.path.dirname(os.path.abspath(__file__)), "phases.js")
+    if not os.path.exists(os.path.join(game, "phases.js")):
+        shutil.copy(phases, os.path.join(game, "phases.js"))
 
     env = dict(os.environ)
     env.setdefault("SDL_AUDIODRIVER", "dummy")

@@ -1,10 +1,10 @@
 // Content an element holds (a texture override, a material, an effect override) is used while it
 // is loaded and never after it is unloaded, not even once the same path is loaded again.
+require('phases');
 var camera;
 var target;
 var textured, material, effect;
-var phase = 0;
-var frames = 0;
+var stepper;
 
 function widget(x) {
   var w = new Widget();
@@ -27,12 +27,6 @@ var phases = {
   },
 };
 
-function enter(next) {
-  phase = next;
-  frames = 0;
-  phases[phase]();
-}
-
 Game.Initialise = function () {
   ContentManager.load('texture', 'red.png');
   ContentManager.load('texture', 'blue.png');
@@ -48,20 +42,12 @@ Game.Initialise = function () {
   material.setMaterial('blue.json');
   effect = widget(150);
   effect.setEffect('plain.json');
-  enter(1);
+  stepper = new PhaseStepper(phases);
+  stepper.enter(1);
 };
 
 Game.Update = function (dt) {
-  frames++;
-  if (frames == 3) Log.info('phase ' + phase);
-  if (frames > 3 && IO.exists('step' + phase)) {
-    if (phase == 3) Game.quit();
-    else enter(phase + 1);
-  }
-  if (Game.time() > 60) {
-    Log.info('timed out');
-    Game.quit();
-  }
+  stepper.update();
 };
 
 Game.Draw = function (dt) {

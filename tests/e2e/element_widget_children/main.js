@@ -1,12 +1,12 @@
 // A child widget is placed in its parent's space and a grandchild in the child's, so they follow
 // the parent as it moves and scales, and take its alpha until they set their own.
+require('phases');
 var camera;
 var target;
 var parent;
 var child;
 var grandchild;
-var phase = 0;
-var frames = 0;
+var stepper;
 
 var phases = {
   1: function () {},
@@ -15,12 +15,6 @@ var phases = {
   4: function () { child.setAlpha(1); },
   5: function () { parent.setScale(20, 20); },
 };
-
-function enter(next) {
-  phase = next;
-  frames = 0;
-  phases[phase]();
-}
 
 Game.Initialise = function () {
   camera = new Camera();
@@ -39,20 +33,12 @@ Game.Initialise = function () {
   child.setBlend(0, 1, 0);
   grandchild.setBlend(0, 0, 1);
   [parent, child, grandchild].forEach(function (widget) { widget.spawn('screen'); });
-  enter(1);
+  stepper = new PhaseStepper(phases);
+  stepper.enter(1);
 };
 
 Game.Update = function (dt) {
-  frames++;
-  if (frames == 3) Log.info('phase ' + phase);
-  if (frames > 3 && IO.exists('step' + phase)) {
-    if (phase == 5) Game.quit();
-    else enter(phase + 1);
-  }
-  if (Game.time() > 60) {
-    Log.info('timed out');
-    Game.quit();
-  }
+  stepper.update();
 };
 
 Game.Draw = function (dt) {

@@ -1,11 +1,11 @@
 // A widget scaled to 100 by 100 covers the square the screen projection puts it on, coloured by
 // its blend colour and (twice) its alpha, shows its texture upright, and stops using that
 // texture once it is unloaded.
+require('phases');
 var camera;
 var target;
 var widget;
-var phase = 0;
-var frames = 0;
+var stepper;
 
 var phases = {
   1: function () {},
@@ -20,12 +20,6 @@ var phases = {
   6: function () { ContentManager.unload('texture', 'quadrants.png'); },
 };
 
-function enter(next) {
-  phase = next;
-  frames = 0;
-  phases[phase]();
-}
-
 Game.Initialise = function () {
   ContentManager.load('texture', 'quadrants.png');
   camera = new Camera();
@@ -35,20 +29,12 @@ Game.Initialise = function () {
   widget = new Widget();
   widget.setScale(100, 100);
   widget.spawn('screen');
-  enter(1);
+  stepper = new PhaseStepper(phases);
+  stepper.enter(1);
 };
 
 Game.Update = function (dt) {
-  frames++;
-  if (frames == 3) Log.info('phase ' + phase);
-  if (frames > 3 && IO.exists('step' + phase)) {
-    if (phase == 6) Game.quit();
-    else enter(phase + 1);
-  }
-  if (Game.time() > 60) {
-    Log.info('timed out');
-    Game.quit();
-  }
+  stepper.update();
 };
 
 Game.Draw = function (dt) {

@@ -1,13 +1,13 @@
 // World quads under an orthographic camera land where its projection puts them and are drawn by
 // ascending z; with invert-Y on their y is no longer mirrored; under a perspective camera the
 // farthest is drawn first, so a nearer, half-transparent quad blends over it.
+require('phases');
 var ortho;
 var perspective;
 var camera;
 var target;
 var low, high, middle, far, near;
-var phase = 0;
-var frames = 0;
+var stepper;
 
 function quad(x, y, z, size, r, g, b) {
   var q = new Quad();
@@ -30,12 +30,6 @@ var phases = {
   },
 };
 
-function enter(next) {
-  phase = next;
-  frames = 0;
-  phases[phase]();
-}
-
 Game.Initialise = function () {
   ortho = new Camera(CameraType.Orthographic);
   perspective = new Camera(CameraType.Perspective);
@@ -52,20 +46,12 @@ Game.Initialise = function () {
   near = quad(0, 0, -10, 5, 0, 1, 0);
   near.setAlpha(0.5);
   far = quad(0, 0, -20, 12, 1, 0, 0);
-  enter(1);
+  stepper = new PhaseStepper(phases);
+  stepper.enter(1);
 };
 
 Game.Update = function (dt) {
-  frames++;
-  if (frames == 3) Log.info('phase ' + phase);
-  if (frames > 3 && IO.exists('step' + phase)) {
-    if (phase == 3) Game.quit();
-    else enter(phase + 1);
-  }
-  if (Game.time() > 60) {
-    Log.info('timed out');
-    Game.quit();
-  }
+  stepper.update();
 };
 
 Game.Draw = function (dt) {

@@ -1,0 +1,28 @@
+// The phases a screen-reading case steps through. Each phase's function sets the scene up;
+// "phase N" is logged on the third frame after, once the picture has settled, and the next
+// phase starts when the driver has left the file stepN; after the last phase the game quits.
+// A case still running after a minute logs "timed out" and quits.
+function PhaseStepper(phases) {
+  this.phases = phases;
+  this.phase = 0;
+  this.frames = 0;
+}
+
+PhaseStepper.prototype.enter = function (next) {
+  this.phase = next;
+  this.frames = 0;
+  this.phases[next]();
+};
+
+PhaseStepper.prototype.update = function () {
+  this.frames++;
+  if (this.frames == 3) Log.info('phase ' + this.phase);
+  if (this.frames > 3 && IO.exists('step' + this.phase)) {
+    if (this.phases[this.phase + 1] === undefined) Game.quit();
+    else this.enter(this.phase + 1);
+  }
+  if (Game.time() > 60) {
+    Log.info('timed out');
+    Game.quit();
+  }
+};
