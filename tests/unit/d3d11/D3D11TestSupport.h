@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ContentManager.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "gfx/Types.h"
 
@@ -41,6 +42,30 @@ std::string Logged(Function function) {
 
 // The lines of a log that say something, each without its line end.
 std::vector<std::string> LogLines(const std::string& log);
+
+// Whether one of the lines is this one.
+inline bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+  for (const std::string& candidate : lines) {
+    if (candidate == line) return true;
+  }
+  return false;
+}
+
+// Writes the file with this text and loads it as content of the type (reloads it when it is
+// loaded already); gives the item and what was logged.
+template <typename T>
+T* LoadContentFile(const ContentTypes& type, const std::string& path, const std::string& text, std::string* log) {
+  WriteGameFile(path, text);
+  ContentManager* content = ContentManager::Instance();
+  *log = Logged([&] {
+    if (content->Has(path)) {
+      content->Reload(type, path);
+    } else {
+      content->Load(type, path);
+    }
+  });
+  return content->Get<T>(path);
+}
 
 // A render target of one or more RGBA float textures that draws can be read back from.
 class PixelTarget {

@@ -12,25 +12,9 @@
 namespace moxtrell::test {
 namespace {
 
-bool Contains(const std::vector<std::string>& lines, const std::string& line) {
-  for (const std::string& candidate : lines) {
-    if (candidate == line) return true;
-  }
-  return false;
-}
-
 // Loads (or reloads) the effect file with this text; gives the effect and what was logged.
 D3D11Effect* LoadEffect(const std::string& path, const std::string& text, std::string* log) {
-  WriteGameFile(path, text);
-  ContentManager* content = ContentManager::Instance();
-  *log = Logged([&] {
-    if (content->Has(path)) {
-      content->Reload(ContentTypes::Effect, path);
-    } else {
-      content->Load(ContentTypes::Effect, path);
-    }
-  });
-  return content->Get<D3D11Effect>(path);
+  return LoadContentFile<D3D11Effect>(ContentTypes::Effect, path, text, log);
 }
 
 TEST(Effect, APassNamingOnlyItsShaderTakesEveryDefault) {

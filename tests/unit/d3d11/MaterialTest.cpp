@@ -13,24 +13,8 @@
 namespace moxtrell::test {
 namespace {
 
-bool Contains(const std::vector<std::string>& lines, const std::string& line) {
-  for (const std::string& candidate : lines) {
-    if (candidate == line) return true;
-  }
-  return false;
-}
-
 D3D11Material* LoadMaterial(const std::string& path, const std::string& text, std::string* log) {
-  WriteGameFile(path, text);
-  ContentManager* content = ContentManager::Instance();
-  *log = Logged([&] {
-    if (content->Has(path)) {
-      content->Reload(ContentTypes::Material, path);
-    } else {
-      content->Load(ContentTypes::Material, path);
-    }
-  });
-  return content->Get<D3D11Material>(path);
+  return LoadContentFile<D3D11Material>(ContentTypes::Material, path, text, log);
 }
 
 D3D11Texture* LoadTexture(const std::string& path, const std::uint8_t (&rgb)[3]) {
