@@ -1,6 +1,8 @@
 // "Mouse.position" in its three modes and "Mouse.movement" for known pointer positions. Until
-// the render settings exist the picture fills the 640 by 480 window at a 640 by 480 resolution.
-// A right click ends the run.
+// the render settings exist the picture fills the 640 by 480 window at a 640 by 480 resolution;
+// with "-letterbox true" a 1280 by 720 resolution leaves a 640 by 360 picture with bars of 60
+// pixels above and below it. A right click ends the run.
+if (CVar.exists('letterbox')) RenderSettings.setResolution(1280, 720);
 function pair(point) { return point.x + ',' + point.y; }
 Log.info('position(7) ' + pair(Mouse.position(7)) + ', movement ' + pair(Mouse.movement()));
 
