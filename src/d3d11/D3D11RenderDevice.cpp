@@ -219,12 +219,7 @@ void D3D11RenderDevice::CreateScreenQuad() {
                                {1.0f, -1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
   std::vector<Vertex> vertices;
   for (const auto& corner : corners) {
-    Vertex vertex{};
-    vertex.position = XMFLOAT4(corner[0], corner[1], 0.0f, 1.0f);
-    vertex.colour = XMFLOAT4(1.0f, 1.0f, 1.0f, 1.0f);
-    vertex.tex_coords = XMFLOAT2(corner[2], corner[3]);
-    vertex.normal = XMFLOAT3(0.0f, 0.0f, 1.0f);
-    vertices.push_back(vertex);
+    vertices.push_back(FlatVertex(corner[0], corner[1], corner[2], corner[3]));
   }
   screen_quad_ = SharedPtr<D3D11VertexBuffer>(AllocatedMemory::Construct<D3D11VertexBuffer>(VertexBufferType::ScreenQuad));
   screen_quad_->Create(vertices, {0, 1, 3, 0, 3, 2}, true);

@@ -24,6 +24,16 @@ static_assert(offsetof(Vertex, colour) == 16 && offsetof(Vertex, tex_coords) == 
                   offsetof(Vertex, bitangent) == 64,
               "the vertex record is a GPU format");
 
+// A white vertex of a flat quad facing +z, at (x, y) with texture coordinates (u, v).
+inline Vertex FlatVertex(const float& x, const float& y, const float& u, const float& v) {
+  Vertex vertex{};
+  vertex.position = math::XMFLOAT4(x, y, 0.0f, 1.0f);
+  vertex.colour = math::XMFLOAT4(1.0f, 1.0f, 1.0f, 1.0f);
+  vertex.tex_coords = math::XMFLOAT2(u, v);
+  vertex.normal = math::XMFLOAT3(0.0f, 0.0f, 1.0f);
+  return vertex;
+}
+
 // Fixed when a buffer is made. Every Quad buffer holds the same unit quad, so the bind of one
 // serves them all.
 enum class VertexBufferType : int {

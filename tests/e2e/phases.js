@@ -26,3 +26,15 @@ PhaseStepper.prototype.update = function () {
     Game.quit();
   }
 };
+
+// Makes the stepper the game's update, with draw as its draw and nothing to do on the other
+// callbacks. Called when the script runs (the engine takes its callbacks before Initialise);
+// Initialise then enters phase 1.
+PhaseStepper.prototype.play = function (draw) {
+  var stepper = this;
+  Game.Update = function (dt) { stepper.update(); };
+  Game.Draw = function (dt) { draw(); };
+  Game.FixedUpdate = function (index, step) {};
+  Game.Shutdown = function () {};
+  Game.OnReload = function (path) {};
+};

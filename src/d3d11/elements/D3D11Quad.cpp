@@ -16,12 +16,7 @@ std::vector<Vertex> SquareVertices() {
   const float corners[4][2] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}};
   std::vector<Vertex> vertices;
   for (const auto& corner : corners) {
-    Vertex vertex{};
-    vertex.position = XMFLOAT4(corner[0], corner[1], 0.0f, 1.0f);
-    vertex.colour = XMFLOAT4(1.0f, 1.0f, 1.0f, 1.0f);
-    vertex.tex_coords = XMFLOAT2(corner[0], corner[1]);
-    vertex.normal = XMFLOAT3(0.0f, 0.0f, 1.0f);
-    vertices.push_back(vertex);
+    vertices.push_back(FlatVertex(corner[0], corner[1], corner[0], corner[1]));
   }
   return vertices;
 }

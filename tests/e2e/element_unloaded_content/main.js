@@ -4,7 +4,6 @@ require('phases');
 var camera;
 var target;
 var textured, material, effect;
-var stepper;
 
 function widget(x) {
   var w = new Widget();
@@ -27,6 +26,9 @@ var phases = {
   },
 };
 
+var stepper = new PhaseStepper(phases);
+stepper.play(function () { Game.render(camera, target); });
+
 Game.Initialise = function () {
   ContentManager.load('texture', 'red.png');
   ContentManager.load('texture', 'blue.png');
@@ -42,18 +44,5 @@ Game.Initialise = function () {
   material.setMaterial('blue.json');
   effect = widget(150);
   effect.setEffect('plain.json');
-  stepper = new PhaseStepper(phases);
   stepper.enter(1);
 };
-
-Game.Update = function (dt) {
-  stepper.update();
-};
-
-Game.Draw = function (dt) {
-  Game.render(camera, target);
-};
-
-Game.FixedUpdate = function (index, step) {};
-Game.Shutdown = function () {};
-Game.OnReload = function (path) {};

@@ -6,7 +6,6 @@ var target;
 var parent;
 var child;
 var grandchild;
-var stepper;
 
 var phases = {
   1: function () {},
@@ -15,6 +14,9 @@ var phases = {
   4: function () { child.setAlpha(1); },
   5: function () { parent.setScale(20, 20); },
 };
+
+var stepper = new PhaseStepper(phases);
+stepper.play(function () { Game.render(camera, target); });
 
 Game.Initialise = function () {
   camera = new Camera();
@@ -33,14 +35,5 @@ Game.Initialise = function () {
   child.setBlend(0, 1, 0);
   grandchild.setBlend(0, 0, 1);
   [parent, child, grandchild].forEach(function (widget) { widget.spawn('screen'); });
-  stepper = new PhaseStepper(phases);
   stepper.enter(1);
-};
-
-Game.Update = function (dt) {
-  stepper.update();
-};
-
-Game.Draw = function (dt) {
-  Game.render(camera, target);
 };

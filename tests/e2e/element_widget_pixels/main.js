@@ -5,7 +5,6 @@ require('phases');
 var camera;
 var target;
 var widget;
-var stepper;
 
 var phases = {
   1: function () {},
@@ -20,6 +19,9 @@ var phases = {
   6: function () { ContentManager.unload('texture', 'quadrants.png'); },
 };
 
+var stepper = new PhaseStepper(phases);
+stepper.play(function () { Game.render(camera, target); });
+
 Game.Initialise = function () {
   ContentManager.load('texture', 'quadrants.png');
   camera = new Camera();
@@ -29,14 +31,5 @@ Game.Initialise = function () {
   widget = new Widget();
   widget.setScale(100, 100);
   widget.spawn('screen');
-  stepper = new PhaseStepper(phases);
   stepper.enter(1);
-};
-
-Game.Update = function (dt) {
-  stepper.update();
-};
-
-Game.Draw = function (dt) {
-  Game.render(camera, target);
 };

@@ -7,7 +7,6 @@ var perspective;
 var camera;
 var target;
 var low, high, middle, far, near;
-var stepper;
 
 function quad(x, y, z, size, r, g, b) {
   var q = new Quad();
@@ -30,6 +29,9 @@ var phases = {
   },
 };
 
+var stepper = new PhaseStepper(phases);
+stepper.play(function () { Game.render(camera, target); });
+
 Game.Initialise = function () {
   ortho = new Camera(CameraType.Orthographic);
   perspective = new Camera(CameraType.Perspective);
@@ -46,18 +48,5 @@ Game.Initialise = function () {
   near = quad(0, 0, -10, 5, 0, 1, 0);
   near.setAlpha(0.5);
   far = quad(0, 0, -20, 12, 1, 0, 0);
-  stepper = new PhaseStepper(phases);
   stepper.enter(1);
 };
-
-Game.Update = function (dt) {
-  stepper.update();
-};
-
-Game.Draw = function (dt) {
-  Game.render(camera, target);
-};
-
-Game.FixedUpdate = function (index, step) {};
-Game.Shutdown = function () {};
-Game.OnReload = function (path) {};
