@@ -36,9 +36,19 @@ class Content {
   const bool& is_valid() const { return valid_; }
   const ContentTypes& type() const { return type_; }
 
+  // A hot reload whose new file could not be used calls this from its Load and keeps the
+  // version it had; the manager then logs the failed reload instead of a success.
+  void FailReload() { reload_failed_ = true; }
+  bool TakeReloadFailure() {
+    const bool failed = reload_failed_;
+    reload_failed_ = false;
+    return failed;
+  }
+
  private:
   ContentTypes type_;
   bool valid_ = false;
+  bool reload_failed_ = false;
 };
 
 }  // namespace moxtrell

@@ -76,6 +76,11 @@ void ContentManager::Reload(const ContentTypes& type, const std::string& path) {
   // Held for the call: a reload that unloads its own path must not free the item under it.
   SharedPtr<Content> item = found->second;
   item->Load(path);
+  if (item->TakeReloadFailure()) {
+    Log(LogSeverity::Error,
+        "Failed to hot reload file '" + path + "', keeping the version loaded before");
+    return;
+  }
   Log(LogSeverity::Info, "Hot reloaded file '" + path + "'");
 }
 
