@@ -27,6 +27,8 @@ void AddTo(XMFLOAT3& target, const XMFLOAT3& value) {
 
 bool SamePosition(const XMFLOAT4& a, const XMFLOAT4& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
+bool Finite(const XMFLOAT3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 // A GPU buffer over count elements of the given size; fatal when it cannot be made.
 gfx::Buffer* CreateDynamicBuffer(const void* data, const std::size_t& count, const std::size_t& size,
                                  const std::uint32_t& bind) {
@@ -207,12 +209,18 @@ bool D3D11VertexBuffer::CalculateTangents(std::vector<Vertex>& vertices, const s
     const float du2 = c.tex_coords.x - a.tex_coords.x;
     const float dv2 = c.tex_coords.y - a.tex_coords.y;
     const float determinant = du1 * dv2 - du2 * dv1;
-    // Texture coordinates without area give no direction: zero rather than infinities.
     const float r = determinant != 0.0f ? 1.0f / determinant : 0.0f;
-    const XMFLOAT3 tangent((dv2 * e1.x - dv1 * e2.x) * r, (dv2 * e1.y - dv1 * e2.y) * r,
-                           (dv2 * e1.z - dv1 * e2.z) * r);
-    const XMFLOAT3 bitangent((du1 * e2.x - du2 * e1.x) * r, (du1 * e2.y - du2 * e1.y) * r,
-                             (du1 * e2.z - du2 * e1.z) * r);
+    XMFLOAT3 tangent((dv2 * e1.x - dv1 * e2.x) * r, (dv2 * e1.y - dv1 * e2.y) * r, (dv2 * e1.z - dv1 * e2.z) * r);
+    XMFLOAT3 bitangent((du1 * e2.x - du2 * e1.x) * r, (du1 * e2.y - du2 * e1.y) * r,
+                       (du1 * e2.z - du2 * e1.z) * r);
+    // Texture coordinates without area (every mesh without them), so close to none that the
+    // division overflows, or not numbers at all give no direction: zero rather than
+    // infinities or NaN, which would spread through the smoothing pass into every vertex
+    // sharing a position.
+    if (!Finite(tangent) || !Finite(bitangent)) {
+      tangent = XMFLOAT3(0.0f, 0.0f, 0.0f);
+      bitangent = XMFLOAT3(0.0f, 0.0f, 0.0f);
+    }
     for (Vertex* vertex : {&a, &b, &c}) {
       vertex->tangent = tangent;
       vertex->bitangent = bitangent;
@@ -234,6 +242,16 @@ bool D3D11VertexBuffer::CalculateTangents(std::vector<Vertex>& vertices, const s
         AddTo(w.tangent, tangent);
         AddTo(w.bitangent, bitangent);
       }
+    }
+  }
+  // A vertex named by many triangles doubles its sum with each of them, so a fan of some
+  // hundred triangles around one vertex overflows: such sums are dropped, never handed on as
+  // infinities.
+  for (const int& index : indices) {
+    Vertex& vertex = vertices[index];
+    if (!Finite(vertex.tangent) || !Finite(vertex.bitangent)) {
+      vertex.tangent = XMFLOAT3(0.0f, 0.0f, 0.0f);
+      vertex.bitangent = XMFLOAT3(0.0f, 0.0f, 0.0f);
     }
   }
   return true;

@@ -37,3 +37,20 @@ def run_phases(ctx, tests):
         ctx.wait_for("$ phase %d\n" % phase)
         screen.wait_for_picture(window, test)
         screen.signal(ctx, "step%d" % phase)
+
+
+def expect_points(picture, points, label, near=0, tolerance=3):
+    """points: ((x, y), colour, name). Some pixel at most near pixels from (x, y) along either
+    axis has the colour: edges and thin lines may fall on either side of a pixel boundary."""
+    wrong = []
+    for (x, y), colour, name in points:
+        found = picture.colours(x - near, y - near, x + near + 1, y + near + 1)
+        if not any(screen.close(got, colour, tolerance) for got in found):
+            wrong.append("%s at (%d, %d) is %s, not %s" % (name, x, y, sorted(found)[:4], colour))
+    if wrong:
+        raise AssertionError("%s: %s" % (label, "; ".join(wrong)))
+
+
+def points(entries, label, **options):
+    """The test expect_points makes of the points, for screen.wait_for_picture."""
+    return lambda picture: expect_points(picture, entries, label, **options)
