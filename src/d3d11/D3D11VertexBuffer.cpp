@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "core/Log.h"
 #include "d3d11/D3D11GraphicsAccess.h"
@@ -270,20 +271,33 @@ BoundingBox D3D11VertexBuffer::ComputeBounds(const std::vector<Vertex>& vertices
 
 bool D3D11VertexBuffer::IntersectTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                                            FXMVECTOR origin, FXMVECTOR direction, const bool& invert_y,
-                                           float& distance) {
+                                           float& distance, const int& topology) {
+  distance = 0.0f;
+  const auto drawn = static_cast<gfx::PrimitiveTopology>(topology);
+  // Lines enclose nothing a ray could hit.
+  if (drawn == gfx::PrimitiveTopology::LineList || drawn == gfx::PrimitiveTopology::LineStrip) {
+    return false;
+  }
   const float s = invert_y ? 1.0f : -1.0f;
   const auto position = [&](const int& index) {
     const XMFLOAT4& p = vertices[index].position;
     return XMVectorSet(p.x, s * p.y, p.z, 0.0f);
   };
+  // A list draws each whole triple; a strip each run of three, every second one turned to face
+  // the way the first does, as the pipeline draws them.
+  const bool strip = drawn == gfx::PrimitiveTopology::TriangleStrip;
+  const std::size_t step = strip ? 1 : 3;
   bool hit = false;
   float nearest = 0.0f;
   const std::size_t count = vertices.size();
-  for (std::size_t k = 0; k + 2 < indices.size(); k += 3) {
-    const int i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
+  for (std::size_t k = 0; k + 2 < indices.size(); k += step) {
+    int i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
     if (i0 < 0 || i1 < 0 || i2 < 0 || static_cast<std::size_t>(i0) >= count ||
         static_cast<std::size_t>(i1) >= count || static_cast<std::size_t>(i2) >= count) {
       continue;
+    }
+    if (strip && k % 2 == 1) {
+      std::swap(i1, i2);
     }
     float t = 0.0f;
     if (IntersectRayTriangle(origin, direction, position(i0), position(i1), position(i2), t) &&
@@ -302,7 +316,7 @@ bool D3D11VertexBuffer::Intersect(const XMFLOAT3& origin, const XMFLOAT3& direct
   const XMVECTOR local_origin = XMVector3TransformCoord(XMLoadFloat3(&origin), inverse);
   const XMVECTOR local_direction = XMVector3Normalize(XMVector3TransformNormal(XMLoadFloat3(&direction), inverse));
   return IntersectTriangles(vertices_, indices_, local_origin, local_direction,
-                            D3D11RenderSettings::Instance()->invert_y(), distance);
+                            D3D11RenderSettings::Instance()->invert_y(), distance, topology_);
 }
 
 }  // namespace moxtrell

@@ -47,10 +47,11 @@ class D3D11VertexBuffer {
   static bool CalculateTangents(std::vector<Vertex>& vertices, const std::vector<int>& indices);
   // Around every position; the centre's y is stored negated.
   static math::BoundingBox ComputeBounds(const std::vector<Vertex>& vertices);
-  // The ray in the mesh's own space; invert_y false negates each position's y.
+  // The ray in the mesh's own space; invert_y false negates each position's y. The triangles
+  // are those the topology draws: none for lines, every run of three for a strip.
   static bool IntersectTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                                  math::FXMVECTOR origin, math::FXMVECTOR direction, const bool& invert_y,
-                                 float& distance);
+                                 float& distance, const int& topology = 4);
   // True when every index names a vertex; logs the first one that does not.
   static bool IndicesInRange(const std::vector<int>& indices, const std::size_t& vertex_count);
 

@@ -86,6 +86,46 @@ TEST(VertexBuffer, TextureCoordinatesWithoutAreaGiveZeroTangents) {
   }
 }
 
+bool Finite(const XMFLOAT3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+TEST(VertexBuffer, TangentsAreAlwaysFinite) {
+  const float nan = std::nanf("");
+  struct Case {
+    const char* label;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+  };
+  std::vector<Case> cases = {
+      // A polygon built without texture coordinates: every determinant is zero.
+      {"no texture coordinates", {At(0, 0, 0), At(1, 0, 0), At(0, 1, 0)}, {0, 1, 2}},
+      // Coordinates along one line: no area, though the edges have length.
+      {"coordinates on a line", {At(0, 0, 0, 0, 0), At(1, 0, 0, 1, 1), At(0, 1, 0, 2, 2)}, {0, 1, 2}},
+      // A determinant of 1e-40 is a number, its inverse overflows.
+      {"nearly no area", {At(0, 0, 0, 0, 0), At(1, 0, 0, 1e-20f, 0), At(0, 1, 0, 0, 1e-20f)}, {0, 1, 2}},
+      {"coordinate not a number", {At(0, 0, 0, 0, 0), At(1, 0, 0, nan, 0), At(0, 1, 0, 0, 1)}, {0, 1, 2}},
+      {"position not a number", {At(0, 0, 0, 0, 0), At(nan, 0, 0, 1, 0), At(0, 1, 0, 0, 1)}, {0, 1, 2}},
+  };
+  // A fan of 40 triangles around one centre: the centre's sum grows as 40 to the 40th.
+  Case fan{"fan around one vertex", {At(0, 0, 0, 0.5f, 0.5f)}, {}};
+  for (int k = 0; k <= 40; ++k) {
+    const float angle = 6.2831853f * static_cast<float>(k) / 40.0f;
+    fan.vertices.push_back(At(std::cos(angle), std::sin(angle), 0, 0.5f + 0.5f * std::cos(angle),
+                              0.5f + 0.5f * std::sin(angle)));
+    if (k > 0) {
+      fan.indices.insert(fan.indices.end(), {0, k, k + 1});
+    }
+  }
+  cases.push_back(fan);
+  for (Case& c : cases) {
+    EXPECT_TRUE(D3D11VertexBuffer::CalculateTangents(c.vertices, c.indices)) << c.label;
+    for (const Vertex& vertex : c.vertices) {
+      EXPECT_TRUE(Finite(vertex.tangent) && Finite(vertex.bitangent)) << c.label;
+    }
+  }
+  // The rim of the fan keeps its own directions; only the overflowing centre is dropped.
+  EXPECT_TRUE(cases.back().vertices[1].tangent.x != 0.0f || cases.back().vertices[1].tangent.y != 0.0f);
+}
+
 TEST(VertexBuffer, BoundsStoreTheCentreWithYNegated) {
   const math::BoundingBox bounds =
       D3D11VertexBuffer::ComputeBounds({At(2, 1, 0), At(4, 3, 5), At(3, 2, -1), At(2.5f, 3, 1)});
@@ -138,6 +178,31 @@ TEST(VertexBuffer, RayTestsGiveTheNearestTriangleInFront) {
   // A trailing incomplete triangle and fewer than three indices never hit.
   EXPECT_FALSE(D3D11VertexBuffer::IntersectTriangles(g_squares, {0, 1}, math::XMVectorZero(),
                                                      math::XMVectorSet(0, 0, 1, 0), true, distance));
+}
+
+TEST(VertexBuffer, RayTestsFollowTheTopology) {
+  // One square at z = 2 facing the ray, its corners in strip order: as a strip both its
+  // triangles count, as a list only the first whole triple, as lines nothing.
+  const std::vector<Vertex> square = {At(-1, -1, 2), At(-1, 1, 2), At(1, -1, 2), At(1, 1, 2)};
+  struct Case {
+    const char* label;
+    int topology;
+    float x, y;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"list, first triangle", 4, -0.5f, -0.5f, true},   {"list, beyond its whole triples", 4, 0.5f, 0.5f, false},
+      {"strip, first triangle", 5, -0.5f, -0.5f, true},  {"strip, second triangle", 5, 0.5f, 0.5f, true},
+      {"line list", 2, -0.5f, -0.5f, false},             {"line strip", 3, 0.5f, 0.5f, false},
+  };
+  for (const Case& c : cases) {
+    float distance = -1.0f;
+    EXPECT_EQ(D3D11VertexBuffer::IntersectTriangles(square, {0, 1, 2, 3}, math::XMVectorSet(c.x, c.y, 0, 0),
+                                                    math::XMVectorSet(0, 0, 1, 0), true, distance, c.topology),
+              c.hit)
+        << c.label;
+    EXPECT_FLOAT_EQ(distance, c.hit ? 2.0f : 0.0f) << c.label;
+  }
 }
 
 TEST(VertexBuffer, RayTestsNegateYUnlessInvertYIsOn) {
