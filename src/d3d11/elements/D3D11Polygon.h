@@ -44,12 +44,7 @@ class D3D11Polygon : public D3D11RenderElement, public JSObject {
   void SetIndex(const int& i, const int& index);
   void RemoveIndex(const int& i);
 
-  std::vector<Vertex>& vertices() { return vertices_; }
-  std::vector<int>& indices() { return indices_; }
-  const int& topology() const { return topology_; }
-  // Not tested here: an unlisted topology is refused when the buffer is built.
-  void set_topology(const int& topology) { topology_ = topology; }
-
+  // Whether the number is one of Topology's.
   static bool IsTopology(const int& topology);
 
   // The element functions, "Topology", then the polygon's own.
@@ -81,6 +76,8 @@ class D3D11Polygon : public D3D11RenderElement, public JSObject {
   // The script's working copy: edits show once Create or Flush hands them to the buffer.
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
+  // As the script set it: a number that is none of Topology's is refused when the buffer is
+  // built, and never handed to it.
   int topology_ = static_cast<int>(Topology::TriangleList);
 };
 
