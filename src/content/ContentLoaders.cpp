@@ -6,6 +6,7 @@
 #include "d3d11/D3D11Material.h"
 #include "d3d11/D3D11Shader.h"
 #include "d3d11/D3D11Texture.h"
+#include "media/Anim.h"
 #include "media/Sound.h"
 
 namespace moxtrell {
@@ -18,6 +19,7 @@ Content* CreateContent(const ContentTypes& type) {
     case ContentTypes::Material: return AllocatedMemory::Construct<D3D11Material>();
     case ContentTypes::Sound: return AllocatedMemory::Construct<Sound>();
     case ContentTypes::Vantle: return AllocatedMemory::Construct<Vantle>();
+    case ContentTypes::Anim: return AllocatedMemory::Construct<Anim>();
     default: return nullptr;
   }
 }

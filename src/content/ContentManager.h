@@ -36,6 +36,18 @@ class ContentManager : public JSObject {
     return dynamic_cast<T*>(found->second.get());
   }
 
+  // Get for a holder that needs this kind: a path loaded as another kind logs, besides Get's
+  // error for a path not loaded, "The content '<path>' is not <kind>" (kind "a texture").
+  template <typename T>
+  T* GetOfKind(const std::string& path, const char* kind) {
+    const bool listed = Has(path);
+    T* item = Get<T>(path);
+    if (item == nullptr && listed) {
+      Log(LogSeverity::Error, "The content '" + path + "' is not " + kind);
+    }
+    return item;
+  }
+
   // Whether the path has an entry, without the error that Get logs.
   bool Has(const std::string& path) const { return content_.count(path) != 0; }
   // Whether the path's Load is running (a vantle loading its list).

@@ -18,6 +18,7 @@
 #include "input/Mouse.h"
 #include "js/JSStateWrapper.h"
 #include "media/SoundSystem.h"
+#include "media/SpriteAnimation.h"
 #include "platform/win32/Win32Window.h"
 
 namespace moxtrell {
@@ -42,6 +43,7 @@ void JSStateWrapper::RegisterAll() {
   RegisterConstructor<D3D11Widget>("Widget");
   RegisterConstructor<D3D11Billboard>("Billboard");
   RegisterConstructor<D3D11Polygon>("Polygon");
+  RegisterConstructor<SpriteAnimation>("SpriteAnimation");
 }
 
 }  // namespace moxtrell

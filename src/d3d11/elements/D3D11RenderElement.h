@@ -16,6 +16,8 @@
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11ContentRef.h"
 #include "math/Math.h"
+#include "media/AnimFrame.h"
+#include "media/Animation.h"
 
 namespace moxtrell {
 
@@ -27,31 +29,6 @@ class D3D11RenderTarget;
 class D3D11Texture;
 class D3D11Uniforms;
 class D3D11VertexBuffer;
-
-// The abstract base of playable animations; a render element holds one and the render queue
-// advances it each time it draws the element. Not deleted through this base.
-class Animation {
- public:
-  virtual void Update(const float& dt) = 0;
-  virtual void Play() = 0;
-  virtual void Pause() = 0;
-  virtual void Stop() = 0;
-  virtual bool& is_playing() = 0;
-  virtual void SetTarget(D3D11RenderElement* element) = 0;
-
- protected:
-  ~Animation() = default;
-};
-
-// One rectangle of a sprite animation's texture, in pixels, and how many extra frame durations
-// it is held.
-struct AnimFrame {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  float wait = 0.0f;
-};
 
 // What the render queue calls on a text element around its own draw.
 class ITextElementBase {

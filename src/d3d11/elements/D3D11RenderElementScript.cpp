@@ -79,26 +79,13 @@ v8::Local<v8::Object> NewXYZ(const float& x, const float& y, const float& z) {
   return NewNumberObject({{"x", x + 0.0f}, {"y", y + 0.0f}, {"z", z + 0.0f}});
 }
 
-// The item of a type at the path, with the content manager's error when the path is not
-// loaded and one of its own when the path holds content of another kind.
-template <typename T>
-T* LoadedContent(const std::string& path, const char* kind) {
-  ContentManager* content = ContentManager::Instance();
-  const bool listed = content->Has(path);
-  T* item = content->Get<T>(path);
-  if (item == nullptr && listed) {
-    Log(LogSeverity::Error, "The content '" + path + "' is not " + kind);
-  }
-  return item;
-}
-
 // The overrides take a path or nothing: anything that is not a string clears them silently.
 template <typename T>
 T* OverrideArgument(JSWrapper& wrapper, const char* kind) {
   wrapper.set_error_checks(false);
   const bool named = wrapper.Check("S");
   wrapper.set_error_checks(true);
-  return named ? LoadedContent<T>(wrapper.GetValue<std::string>(0, ""), kind) : nullptr;
+  return named ? ContentManager::Instance()->GetOfKind<T>(wrapper.GetValue<std::string>(0, ""), kind) : nullptr;
 }
 
 }  // namespace
@@ -208,7 +195,8 @@ void D3D11RenderElement::JSSize(const v8::FunctionCallbackInfo<v8::Value>& args)
 void D3D11RenderElement::JSSetMaterial(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
   if (D3D11RenderElement* self = Receiver(wrapper, "S")) {
-    self->material_.reset(LoadedContent<D3D11Material>(wrapper.GetValue<std::string>(0, ""), "a material"));
+    const std::string path = wrapper.GetValue<std::string>(0, "");
+    self->material_.reset(ContentManager::Instance()->GetOfKind<D3D11Material>(path, "a material"));
   }
 }
 
