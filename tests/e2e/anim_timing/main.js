@@ -72,20 +72,34 @@ Checker.prototype.draw = function (dt) {
   if (this.position >= this.ends[this.ends.length - 1]) this.position %= this.ends[this.ends.length - 1];
 };
 
+// The runs that lie between the frame before and the frame after theirs: on a slow frame a short
+// frame can be passed over, and its neighbours' runs then say nothing of their durations.
+Checker.prototype.wholeRuns = function () {
+  var n = this.ends.length;
+  var runs = this.runs;
+  return runs.filter(function (run, i) {
+    return i > 0 && i < runs.length - 1 && runs[i - 1][0] == (run[0] + n - 1) % n && runs[i + 1][0] == (run[0] + 1) % n;
+  });
+};
+
+Checker.prototype.enough = function () {
+  var shown = this.wholeRuns().map(function (run) { return run[0]; });
+  return this.ends.every(function (e, k) { return shown.filter(function (f) { return f == k; }).length >= 2; });
+};
+
 Checker.prototype.report = function () {
   Log.info(this.name + ': ' + (this.checked >= 30 && this.wrong.length == 0 ? 'frames ok' :
       'checked ' + this.checked + ', wrong ' + this.wrong.join('; ')));
-  // Every whole run (not the first or the one still going) lasts its frame's duration, to
-  // within one frame time.
+  // A whole run of a frame lasts its duration, to within one frame time.
   var bad = [];
-  var whole = this.runs.slice(1, -1);
+  var whole = this.wholeRuns();
   for (var i = 0; i < whole.length; i++) {
     var want = this.durations[whole[i][0]];
     if (Math.abs(whole[i][1] - want) > this.longest + SLACK) bad.push(whole[i][0] + ' for ' + whole[i][1].toFixed(3));
   }
-  Log.info(this.name + ': ' + (whole.length >= 6 && bad.length == 0 ?
+  Log.info(this.name + ': ' + (this.enough() && bad.length == 0 ?
       'durations ' + this.durations.map(function (d) { return d.toFixed(3); }).join(' ') + ' s' :
-      'runs ' + whole.length + ', off ' + bad.join('; ')));
+      'whole runs ' + whole.length + ', off ' + bad.join('; ')));
 };
 
 Game.Initialise = function () {
@@ -102,7 +116,8 @@ Game.Initialise = function () {
 Game.Update = function (dt) {
   if (step == 0) {
     checkers.forEach(function (c) { c.check(); });
-    if (seconds > 2.5) {
+    // Until every frame of both has been seen whole a few times, or a slow machine gives up.
+    if ((seconds > 2.5 && checkers.every(function (c) { return c.enough(); })) || seconds > 30) {
       checkers.forEach(function (c) { c.report(); });
       checkers[0].animation.setSpeed(-3);
       step = 1;
