@@ -74,6 +74,15 @@ Game.Initialise = function () {
   show('kept', [t.width(), t.height(), t.getHeight(1, 1)]);
   t.create(3, 2);
   show('recreated', [t.width(), t.height(), t.getHeight(1, 1), t.getBilinearHeight(1.5, 0.5)]);
+  // The drawn mesh (here its bounds) follows the heights on flush, and on setTextureTiling too.
+  t.setHeight(1, 1, 4);
+  var before = t.bounds().extents.y;
+  t.setTextureTiling(2, 2);
+  var tiled = t.bounds().extents.y;
+  t.setHeight(2, 1, -4);
+  var unflushed = t.bounds().extents.y;
+  t.flush();
+  show('uploads', [before, tiled, unflushed, t.bounds().extents.y]);
   t.create('a', 2);
   Game.quit();
 };
