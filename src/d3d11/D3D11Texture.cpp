@@ -61,11 +61,18 @@ void D3D11Texture::ReleaseView() {
 }
 
 void D3D11Texture::Load(const std::string& path) {
+  const gfx::HRESULT result = LoadFile(path);
+  CheckCreated(result, "D3DX11CreateShaderResourceViewFromFileA", "D3D11Texture::Load::" + path, __LINE__);
+}
+
+gfx::HRESULT D3D11Texture::LoadFile(const std::string& path) {
   ReleaseView();
   gfx::ShaderResourceView* view = nullptr;
   const gfx::HRESULT result =
       gfx::CreateShaderResourceViewFromFile(GraphicsDevice(), Game::Instance()->src_directory() + "/" + path, &view);
-  CheckCreated(result, "D3DX11CreateShaderResourceViewFromFileA", "D3D11Texture::Load::" + path, __LINE__);
+  if (gfx::Failed(result)) {
+    return result;
+  }
   gfx::Resource* resource = nullptr;
   view->GetResource(&resource);
   gfx::Texture2DDesc description;
@@ -77,6 +84,7 @@ void D3D11Texture::Load(const std::string& path) {
   texture_ = view;
   owns_view_ = true;
   has_view_ = true;
+  return result;
 }
 
 void D3D11Texture::Create(const int& width, const int& height, const gfx::Format& format, const void* pixels,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "gfx/Result.h"
 #include "gfx/Types.h"
 
 namespace moxtrell::gfx {
@@ -25,6 +26,9 @@ class D3D11Texture : public Content {
 
   // Any image file the layer reads; fatal when it cannot be loaded.
   void Load(const std::string& path) override;
+  // The same without the fatal end: the code of a file that cannot be loaded, the texture
+  // left without a view.
+  gfx::HRESULT LoadFile(const std::string& path);
   // One level from memory, rows pitch bytes apart.
   void Create(const int& width, const int& height, const gfx::Format& format, const void* pixels,
               const std::uint32_t& pitch);

@@ -13,6 +13,7 @@
 #include "d3d11/elements/D3D11Billboard.h"
 #include "d3d11/elements/D3D11Polygon.h"
 #include "d3d11/elements/D3D11Quad.h"
+#include "d3d11/elements/D3D11Terrain.h"
 #include "d3d11/elements/D3D11Widget.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
@@ -40,6 +41,7 @@ void JSStateWrapper::RegisterAll() {
   RegisterConstructor<D3D11Camera>("Camera");
   RegisterConstructor<D3D11Light>("Light");
   RegisterConstructor<D3D11Quad>("Quad");
+  RegisterConstructor<D3D11Terrain>("Terrain");
   RegisterConstructor<D3D11Widget>("Widget");
   RegisterConstructor<D3D11Billboard>("Billboard");
   RegisterConstructor<D3D11Polygon>("Polygon");
