@@ -61,10 +61,18 @@ void D3D11Texture::ReleaseView() {
 }
 
 void D3D11Texture::Load(const std::string& path) {
-  ReleaseView();
+  // The new file is decoded before the old view goes: a reload whose file is broken or still
+  // half-written keeps the picture the game shows.
   gfx::ShaderResourceView* view = nullptr;
   const gfx::HRESULT result =
       gfx::CreateShaderResourceViewFromFile(GraphicsDevice(), Game::Instance()->src_directory() + "/" + path, &view);
+  if (gfx::Failed(result) && has_view_) {
+    Log(LogSeverity::Error,
+        GraphicsErrorText(result, "D3DX11CreateShaderResourceViewFromFileA") + " ('" + path + "')");
+    FailReload();
+    return;
+  }
+  ReleaseView();
   CheckCreated(result, "D3DX11CreateShaderResourceViewFromFileA", "D3D11Texture::Load::" + path, __LINE__);
   gfx::Resource* resource = nullptr;
   view->GetResource(&resource);
