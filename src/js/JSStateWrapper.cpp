@@ -43,10 +43,10 @@ v8::Local<v8::String> JSStateWrapper::NewString(const std::string& text) {
 
 namespace {
 
-// A thrown value as a reader would want it: objects as their JSON where they have one
-// ("[object Object]" says nothing), everything else as its string form.
+// A thrown value as a reader would want it: plain objects and arrays as their JSON where they
+// have one ("[object Object]" says nothing), errors and everything else as their string form.
 std::string ThrownValueText(v8::Isolate* isolate, v8::Local<v8::Value> value) {
-  if (value->IsObject() && !value->IsFunction()) {
+  if (value->IsObject() && !value->IsFunction() && !value->IsNativeError()) {
     v8::TryCatch try_catch(isolate);
     v8::Local<v8::String> json;
     if (v8::JSON::Stringify(isolate->GetCurrentContext(), value).ToLocal(&json)) {
