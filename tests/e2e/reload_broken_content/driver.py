@@ -39,6 +39,10 @@ def drive(ctx):
             os.unlink(os.path.join(ctx.game, name))
         write(ctx, name, data)
         at = ctx.wait_for(FAILED % name, after=at)
+    # A script saved and then made read-only: its reload cannot open it.
+    write(ctx, "extra.js", b"var extraLoaded = 'again';\n")
+    os.chmod(os.path.join(ctx.game, "extra.js"), 0o444)
+    at = ctx.wait_for("! The file 'extra.js' could not be opened!", after=at)
     time.sleep(0.5)
     screen.wait_for_picture(window, square((255, 0, 0)))
 

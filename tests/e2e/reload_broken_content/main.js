@@ -2,6 +2,7 @@
 // the item keeps what it had, the picture stays and the game goes on with its state; a good
 // file saved afterwards reloads.
 require('phases');
+require('extra');
 var camera;
 var target;
 var widget;
