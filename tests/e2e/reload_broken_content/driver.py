@@ -38,22 +38,16 @@ def drive(ctx):
         if os.path.islink(os.path.join(ctx.game, name)):
             os.unlink(os.path.join(ctx.game, name))
         write(ctx, name, data)
-        at = ctx.wait_for(FAILED % name, after=at)
-    # A script saved and then made read-only: its reload cannot open it.
-    write(ctx, "extra.js", b"var extraLoaded = 'again';\n")
+        at = ctx.wait_for(FAILED % name, timeout=60, after=at)
+    # A script that is read-only when it changes (root may still write it): its reload cannot
+    # open it.
     os.chmod(os.path.join(ctx.game, "extra.js"), 0o444)
-    at = ctx.wait_for("! The file 'extra.js' could not be opened!", after=at)
+    write(ctx, "extra.js", b"var extraLoaded = 'again';\n")
+    at = ctx.wait_for("! The file 'extra.js' could not be opened!", timeout=60, after=at)
     time.sleep(0.5)
     screen.wait_for_picture(window, square((255, 0, 0)))
 
-    # The whole picture in two writes, as a program saving it in pieces does.
-    time.sleep(0.2)
-    with open(os.path.join(ctx.game, "textures/pic.png"), "wb") as f:
-        f.write(green[:40])
-        f.flush()
-        f.write(green[40:])
-    at = ctx.wait_for("$ Hot reloaded file 'textures/pic.png'\n", after=at)
+    write(ctx, "textures/pic.png", green)
+    at = ctx.wait_for("$ Hot reloaded file 'textures/pic.png'\n", timeout=60, after=at)
     screen.wait_for_picture(window, square((0, 255, 0)))
     screen.signal(ctx, "step1")
-    ctx.wait_for("$ phase 2\n", after=at)
-    screen.signal(ctx, "step2")

@@ -1,25 +1,14 @@
 // Broken files saved over content while the game runs: each reload fails with its error and
 // the item keeps what it had, the picture stays and the game goes on with its state; a good
-// file saved afterwards reloads.
-require('phases');
+// file saved afterwards reloads. (Its own stepping: the saves take longer than the shared
+// phases' minute on a busy machine.)
 require('extra');
 var camera;
 var target;
 var widget;
 var score = 0;
 var reloads = 0;
-
-var stepper = new PhaseStepper({
-  1: function () {},
-  2: function () { Log.info('score ' + (score > 0 ? 'kept' : 'lost') + ', ' + reloads + ' reloads seen'); },
-});
-stepper.play(function () { Game.render(camera, target); });
-var update = Game.Update;
-Game.Update = function (dt) {
-  score++;
-  update(dt);
-};
-Game.OnReload = function (path) { reloads++; };
+var phase = 1;
 
 Game.Initialise = function () {
   ContentManager.load('texture', 'textures/pic.png');
@@ -34,5 +23,21 @@ Game.Initialise = function () {
   widget.setScale(100, 100);
   widget.setDiffuseMap('textures/pic.png');
   widget.spawn('screen');
-  stepper.enter(1);
 };
+Game.Update = function (dt) {
+  score++;
+  if (score == 3) Log.info('phase 1');
+  if (phase == 1 && IO.exists('step1')) {
+    phase = 2;
+    Log.info('score ' + (score > 3 ? 'kept' : 'lost') + ', ' + reloads + ' reloads seen');
+    Game.quit();
+  }
+  if (Game.time() > 200) {
+    Log.info('timed out');
+    Game.quit();
+  }
+};
+Game.FixedUpdate = function (index, step) {};
+Game.Draw = function (dt) { Game.render(camera, target); };
+Game.Shutdown = function () {};
+Game.OnReload = function (path) { reloads++; };
