@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build-fuzz/ and runs the rich-text parser's target
-# for a bounded time. Usage: scripts/fuzz.sh [seconds] (default 60). Fails on any crash,
-# sanitizer report or failed check; a failing input is left in build-fuzz/fuzz-artifacts/.
+# Builds the libFuzzer targets with clang in build-fuzz/ and runs each for a bounded time: the
+# rich-text parser's, then the JSON content loaders' (effects with their render states,
+# materials, vantles), which run the real engine on a hidden window under a virtual display
+# when there is none. Usage: scripts/fuzz.sh [seconds per target] (default 60). Fails on any
+# crash, sanitizer report or failed check; a failing input is left in build-fuzz/fuzz-artifacts/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
@@ -9,16 +11,35 @@ build_dir="$root/build-fuzz"
 
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMOXTRELL_FUZZ=ON > /dev/null
-cmake --build "$build_dir" --target fuzz_rich_text
+cmake --build "$build_dir" --target fuzz_rich_text fuzz_effect_json fuzz_material_json fuzz_vantle_json
 
-# The fuzzer adds what it finds to its corpus folder: work on a copy, not on the seeds.
-corpus="$build_dir/fuzz-corpus/rich_text"
 artifacts="$build_dir/fuzz-artifacts"
-mkdir -p "$corpus" "$artifacts"
-cp -n "$root/fuzz/corpus/rich_text/"* "$corpus/"
-
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+mkdir -p "$artifacts"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-"$build_dir/fuzz/fuzz_rich_text" -max_total_time="$seconds" -timeout=10 -max_len=4096 \
-  -dict="$root/fuzz/rich_text.dict" -artifact_prefix="$artifacts/" -print_final_stats=1 \
-  "$corpus"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+
+# run <target> <corpus> <dictionary> [leak checks] [launcher...]
+run() {
+  local target="$1" seeds="$2" dict="$3" leaks="$4"
+  shift 4
+  # The fuzzer adds what it finds to its corpus folder: work on a copy, not on the seeds.
+  local corpus="$build_dir/fuzz-corpus/$seeds"
+  mkdir -p "$corpus"
+  cp -n "$root/fuzz/corpus/$seeds/"* "$corpus/"
+  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=$leaks}" "$@" "$build_dir/fuzz/$target" \
+    -max_total_time="$seconds" -timeout=20 -max_len=4096 -dict="$root/fuzz/$dict" \
+    -artifact_prefix="$artifacts/$seeds-" -print_final_stats=1 -close_fd_mask=1 "$corpus"
+}
+
+run fuzz_rich_text rich_text rich_text.dict 1
+
+# The engine's script engine and the display driver keep allocations for the life of the
+# process, which the per-input leak check cannot tell from leaks: the engine's own counting
+# allocator is what checks content for leaks (the end-to-end runs).
+display=()
+if [ -z "${DISPLAY:-}" ]; then
+  display=(xvfb-run -a -s "-screen 0 640x480x24")
+fi
+for kind in effect material vantle; do
+  run "fuzz_${kind}_json" "$kind" content_json.dict 0 "${display[@]}"
+done

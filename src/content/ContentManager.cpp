@@ -44,6 +44,8 @@ void ContentManager::Load(const ContentTypes& type, const std::string& path) {
     SharedPtr<Content> item(created);
     loading_.insert(path);
     item->Load(path);
+    // A first load has nothing earlier to keep: its failures are the item's own messages.
+    item->TakeReloadFailure();
     loading_.erase(path);
     item->Validate();
     content_.emplace(path, item);

@@ -20,7 +20,32 @@ std::string IOManager::FullPath(const std::string& path) {
   return Game::Instance()->src_directory() + "/" + path;
 }
 
+bool IOManager::StaysInside(const std::string& path) {
+  // Resolved by the text alone: "a/../b" is inside, "a/../../b" is not.
+  int depth = 0;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    if (part == "..") {
+      if (--depth < 0) {
+        Log(LogSeverity::Error,
+            "The path '" + path + "' leads outside the game directory, refusing it");
+        return false;
+      }
+    } else if (!part.empty() && part != ".") {
+      ++depth;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
 void IOManager::CreateDirectory(const std::string& path) {
+  if (!StaysInside(path)) {
+    return;
+  }
   if (DirectoryExists(path)) {
     Log(LogSeverity::Warning,
         "Attempted to create directory '" + path + "', but it already exists");
@@ -30,15 +55,18 @@ void IOManager::CreateDirectory(const std::string& path) {
 }
 
 bool IOManager::DirectoryExists(const std::string& path) {
-  return DirectoryExistsAt(FullPath(path));
+  return StaysInside(path) && DirectoryExistsAt(FullPath(path));
 }
 
 bool IOManager::Exists(const std::string& path) {
   TextFile file;
-  return file.Open(FullPath(path));
+  return StaysInside(path) && file.Open(FullPath(path));
 }
 
 std::vector<std::string> IOManager::FilesInDirectory(const std::string& path) {
+  if (!StaysInside(path)) {
+    return {};
+  }
   std::vector<std::string> files = FileNamesIn(FullPath(path));
   for (std::string& name : files) {
     name = path + "/" + name;
@@ -48,7 +76,7 @@ std::vector<std::string> IOManager::FilesInDirectory(const std::string& path) {
 
 bool IOManager::Read(const std::string& path, std::string& text) {
   TextFile file;
-  if (!file.Open(FullPath(path))) {
+  if (!StaysInside(path) || !file.Open(FullPath(path))) {
     Log(LogSeverity::Error, "Could not open file '" + path + "'");
     return false;
   }
@@ -58,7 +86,7 @@ bool IOManager::Read(const std::string& path, std::string& text) {
 
 bool IOManager::Write(const std::string& path, const std::string& text) {
   TextFile file;
-  return file.Save(FullPath(path), text);
+  return StaysInside(path) && file.Save(FullPath(path), text);
 }
 
 // Script functions.

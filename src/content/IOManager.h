@@ -10,7 +10,8 @@
 
 namespace moxtrell {
 
-// Every path is relative to the game directory and joined to it with "/", unnormalised.
+// Every path is relative to the game directory and joined to it with "/", unnormalised; a
+// path whose ".." parts climb out of the game directory is refused with an error.
 class IOManager : public JSObject {
  public:
   static IOManager* Instance();
@@ -29,6 +30,8 @@ class IOManager : public JSObject {
 
  private:
   static std::string FullPath(const std::string& path);
+  // False, with the error, when the path leaves the game directory once ".." is resolved.
+  static bool StaysInside(const std::string& path);
 
   static void JSRead(const v8::FunctionCallbackInfo<v8::Value>& args);
   static void JSExists(const v8::FunctionCallbackInfo<v8::Value>& args);

@@ -56,22 +56,33 @@ SamplingType D3D11Effect::SamplingTypeFromName(const std::string& name) {
 }
 
 void D3D11Effect::Load(const std::string& path) {
-  techniques_.clear();
+  // Read into a map of its own: a file that cannot be read, parsed or has no techniques
+  // object leaves an effect that had techniques with them, so a broken save while the game
+  // runs does not blank everything drawn with it. A first load starts empty.
+  std::map<std::string, EffectTechnique> read;
+  if (!ReadTechniques(path, read)) {
+    FailReload();
+    return;
+  }
+  techniques_ = std::move(read);
+}
+
+bool D3D11Effect::ReadTechniques(const std::string& path, std::map<std::string, EffectTechnique>& techniques_read) {
   JSStateWrapper* state = JSStateWrapper::Instance();
   v8::HandleScope scope(state->isolate());
   v8::Local<v8::Context> ctx = state->context();
   v8::Local<v8::Object> file;
   if (!ReadJsonObjectFile(path, "effect", "an", file)) {
-    return;
+    return false;
   }
   const v8::Local<v8::Value> techniques = JsonProperty(file, "techniques");
   if (!IsJsonObject(techniques)) {
     Log(LogSeverity::Error, "'techniques' of '" + path + "' are not of an object type or undefined");
-    return;
+    return false;
   }
   v8::Local<v8::Array> names;
   if (!techniques.As<v8::Object>()->GetOwnPropertyNames(ctx).ToLocal(&names)) {
-    return;
+    return false;
   }
   for (uint32_t t = 0; t < names->Length(); ++t) {
     v8::HandleScope technique_scope(state->isolate());
@@ -102,8 +113,9 @@ void D3D11Effect::Load(const std::string& path) {
       }
       read.passes.push_back(ReadPass(element.As<v8::Object>()));
     }
-    techniques_.emplace(name, std::move(read));
+    techniques_read.emplace(name, std::move(read));
   }
+  return true;
 }
 
 EffectTechnique* D3D11Effect::FindTechnique(const std::string& technique) {

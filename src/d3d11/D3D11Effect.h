@@ -56,6 +56,9 @@ class D3D11Effect : public Content {
   const std::map<std::string, EffectTechnique>& techniques() const { return techniques_; }
 
  private:
+  // False, with the error logged, when the file gives no techniques object at all.
+  static bool ReadTechniques(const std::string& path, std::map<std::string, EffectTechnique>& techniques_read);
+
   std::map<std::string, EffectTechnique> techniques_;
 };
 

@@ -72,6 +72,8 @@ void D3D11Material::Load(const std::string& path) {
   v8::HandleScope scope(state->isolate());
   v8::Local<v8::Object> file;
   if (!ReadJsonObjectFile(path, "material", "a", file)) {
+    // The material stays as it was.
+    FailReload();
     return;
   }
   const v8::Local<v8::Value> effect = JsonProperty(file, "effect");

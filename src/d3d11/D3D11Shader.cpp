@@ -52,6 +52,12 @@ bool D3D11Shader::Compile(const std::string& path, const char* function, const c
     gfx::ReleaseReference(*code);
     return false;
   }
+  if (gfx::Failed(result) && loaded_) {
+    // Deleted or unreadable while the game runs: the programs it has keep drawing.
+    Log(LogSeverity::Error, GraphicsErrorText(result, std::string("D3DX10CompileFromFileA::") + function) + " ('" +
+                                path + "')");
+    return false;
+  }
   CheckCreated(result, std::string("D3DX10CompileFromFileA::") + function, "D3D11Shader::Load::" + path, __LINE__);
   return true;
 }
@@ -59,20 +65,43 @@ bool D3D11Shader::Compile(const std::string& path, const char* function, const c
 void D3D11Shader::Load(const std::string& path) {
   gfx::ReleaseReference(vs_buffer_);
   gfx::ReleaseReference(ps_buffer_);
-  if (!Compile(path, "VS", "vs_4_0", &vs_buffer_) || !Compile(path, "PS", "ps_4_0", &ps_buffer_)) {
+  const bool compiled = Compile(path, "VS", "vs_4_0", &vs_buffer_) && Compile(path, "PS", "ps_4_0", &ps_buffer_);
+  const bool reloading = loaded_;
+  loaded_ = true;
+  if (!compiled) {
+    FailReload();
     return;
   }
+  // The new programs are made before the old ones go, so a reload the driver refuses keeps
+  // drawing with what it had.
+  gfx::Device* device = GraphicsDevice();
+  gfx::VertexShader* vs = nullptr;
+  gfx::PixelShader* ps = nullptr;
+  const gfx::HRESULT made_vs =
+      device->CreateVertexShader(vs_buffer_->GetBufferPointer(), vs_buffer_->GetBufferSize(), nullptr, &vs);
+  const gfx::HRESULT made_ps = gfx::Failed(made_vs) ? made_vs
+                                                     : device->CreatePixelShader(ps_buffer_->GetBufferPointer(),
+                                                                                 ps_buffer_->GetBufferSize(), nullptr, &ps);
+  if (reloading && (gfx::Failed(made_vs) || gfx::Failed(made_ps))) {
+    gfx::ReleaseReference(vs);
+    gfx::ReleaseReference(ps);
+    Log(LogSeverity::Error,
+        GraphicsErrorText(gfx::Failed(made_vs) ? made_vs : made_ps,
+                          gfx::Failed(made_vs) ? "CreateVertexShader" : "CreatePixelShader") +
+            " ('" + path + "')");
+    FailReload();
+    return;
+  }
+  CheckCreated(made_vs, "CreateVertexShader", "D3D11Shader::Load::" + path, __LINE__);
+  CheckCreated(made_ps, "CreatePixelShader", "D3D11Shader::Load::" + path, __LINE__);
   if (valid_) {
     // The pipeline still holds the old programs: the next Set must bind the new ones.
     GraphicsBound().Forget(this);
     gfx::ReleaseReference(vs_);
     gfx::ReleaseReference(ps_);
   }
-  gfx::Device* device = GraphicsDevice();
-  CheckCreated(device->CreateVertexShader(vs_buffer_->GetBufferPointer(), vs_buffer_->GetBufferSize(), nullptr, &vs_),
-               "CreateVertexShader", "D3D11Shader::Load::" + path, __LINE__);
-  CheckCreated(device->CreatePixelShader(ps_buffer_->GetBufferPointer(), ps_buffer_->GetBufferSize(), nullptr, &ps_),
-               "CreatePixelShader", "D3D11Shader::Load::" + path, __LINE__);
+  vs_ = vs;
+  ps_ = ps;
   valid_ = true;
 }
 

@@ -62,17 +62,25 @@ void D3D11Texture::ReleaseView() {
 
 void D3D11Texture::Load(const std::string& path) {
   const gfx::HRESULT result = LoadFile(path);
+  if (gfx::Failed(result) && has_view_) {
+    // A reload whose file is broken or still half-written keeps the picture the game shows.
+    Log(LogSeverity::Error,
+        GraphicsErrorText(result, "D3DX11CreateShaderResourceViewFromFileA") + " ('" + path + "')");
+    FailReload();
+    return;
+  }
   CheckCreated(result, "D3DX11CreateShaderResourceViewFromFileA", "D3D11Texture::Load::" + path, __LINE__);
 }
 
 gfx::HRESULT D3D11Texture::LoadFile(const std::string& path) {
-  ReleaseView();
+  // The new file is decoded before the old view goes, so a file that fails leaves the old one.
   gfx::ShaderResourceView* view = nullptr;
   const gfx::HRESULT result =
       gfx::CreateShaderResourceViewFromFile(GraphicsDevice(), Game::Instance()->src_directory() + "/" + path, &view);
   if (gfx::Failed(result)) {
     return result;
   }
+  ReleaseView();
   gfx::Resource* resource = nullptr;
   view->GetResource(&resource);
   gfx::Texture2DDesc description;

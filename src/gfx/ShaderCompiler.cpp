@@ -5,7 +5,10 @@
 #include <shaderc/shaderc.h>
 #include <spirv_cross/spirv_cross_c.h>
 
+#include <climits>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -32,6 +35,35 @@ std::string Directory(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The includes of one compile: which file named each file it read, so that a file that
+// includes itself, directly or through others, is found before the preprocessor loops on it.
+struct IncludeChain {
+  std::string root;
+  std::map<std::string, std::string> named_by;
+};
+
+// Nesting deeper than any real shader goes is a loop in all but name.
+constexpr int kMaxIncludeDepth = 32;
+
+// One name for one file, whatever "./" or "../" the includes spell it with.
+std::string FileKey(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
+
+// Records that requesting includes requested and tells whether requested is requesting
+// itself or one of the files that led to it.
+bool IncludesItself(IncludeChain* chain, const std::string& requesting, const std::string& requested) {
+  for (std::string at = requesting; !at.empty();) {
+    if (at == requested) return true;
+    const auto parent = chain->named_by.find(at);
+    if (parent == chain->named_by.end()) break;
+    at = parent->second;
+  }
+  chain->named_by[requested] = requesting;
+  return false;
+}
+
 // Include files are read relative to the file that names them.
 struct IncludedFile {
   shaderc_include_result result{};
@@ -39,12 +71,20 @@ struct IncludedFile {
   std::string content;
 };
 
-shaderc_include_result* ResolveInclude(void* base, const char* requested, int, const char* requesting, size_t) {
+shaderc_include_result* ResolveInclude(void* base, const char* requested, int, const char* requesting,
+                                       size_t depth) {
   auto* file = new IncludedFile();
-  const std::string from = requesting != nullptr && requesting[0] != '\0' ? requesting
-                                                                           : *static_cast<std::string*>(base);
+  auto* chain = static_cast<IncludeChain*>(base);
+  const std::string from = requesting != nullptr && requesting[0] != '\0' ? requesting : chain->root;
   file->name = requested[0] == '/' ? requested : Directory(from) + requested;
-  if (!ReadFile(file->name, &file->content)) {
+  if (depth > kMaxIncludeDepth) {
+    file->content = "Include file '" + std::string(requested) + "' is nested more than " +
+                    std::to_string(kMaxIncludeDepth) + " files deep";
+    file->name.clear();
+  } else if (IncludesItself(chain, FileKey(from), FileKey(file->name))) {
+    file->content = "Include file '" + std::string(requested) + "' includes itself";
+    file->name.clear();
+  } else if (!ReadFile(file->name, &file->content)) {
     file->content = "Cannot open include file '" + std::string(requested) + "'";
     file->name.clear();
   }
@@ -81,6 +121,7 @@ class Translator {
   const spvc_reflected_resource* List(spvc_resource_type type, std::size_t* count);
   bool AllFloat(spvc_type_id type_id, int depth);
   bool PlaceInterface(ShaderCode* code);
+  bool RegistersApart(const spvc_reflected_resource* blocks, std::size_t count);
   bool PlaceBlocks(ShaderCode* code);
   bool PlaceTextures(ShaderCode* code);
   void WrapFlattenedBlocks(ShaderCode* code);
@@ -142,10 +183,28 @@ bool Translator::PlaceInterface(ShaderCode* code) {
   return true;
 }
 
+// Two constant buffers on one register cannot both be bound; HLSL rejects that at compile
+// time, and so does this, instead of leaving it to the driver's link.
+bool Translator::RegistersApart(const spvc_reflected_resource* blocks, std::size_t count) {
+  std::map<std::uint32_t, std::string> taken;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t slot = spvc_compiler_get_decoration(compiler_, blocks[i].id, SpvDecorationBinding);
+    const char* raw = spvc_compiler_get_name(compiler_, blocks[i].base_type_id);
+    const std::string name = raw != nullptr && raw[0] != '\0' ? raw : blocks[i].name;
+    const auto placed = taken.emplace(slot, name);
+    if (!placed.second) {
+      return Fail("constant buffers '" + placed.first->second + "' and '" + name + "' overlap on register b" +
+                  std::to_string(slot));
+    }
+  }
+  return true;
+}
+
 bool Translator::PlaceBlocks(ShaderCode* code) {
   const std::uint32_t base = stage_ == ShaderCode::Stage::Vertex ? 0 : DeviceCore::kPixelBlockBase;
   std::size_t count = 0;
   const spvc_reflected_resource* blocks = List(SPVC_RESOURCE_TYPE_UNIFORM_BUFFER, &count);
+  if (!RegistersApart(blocks, count)) return false;
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t slot = spvc_compiler_get_decoration(compiler_, blocks[i].id, SpvDecorationBinding);
     if (slot >= DeviceCore::kConstantBufferSlots) return Fail("Constant buffer register b" + std::to_string(slot) + " is out of range");
@@ -278,8 +337,8 @@ HRESULT CompileFromMemory(const std::string& source, const std::string& name, co
   shaderc_compile_options_set_auto_map_locations(options, true);
   shaderc_compile_options_set_auto_bind_uniforms(options, true);
   shaderc_compile_options_set_optimization_level(options, shaderc_optimization_level_zero);
-  std::string include_base = name;
-  shaderc_compile_options_set_include_callbacks(options, ResolveInclude, ReleaseInclude, &include_base);
+  IncludeChain includes{name, {}};
+  shaderc_compile_options_set_include_callbacks(options, ResolveInclude, ReleaseInclude, &includes);
   shaderc_compilation_result_t compiled =
       shaderc_compile_into_spv(compiler, text.data(), text.size(), kind, name.c_str(), function, options);
   const bool ok = shaderc_result_get_compilation_status(compiled) == shaderc_compilation_status_success;

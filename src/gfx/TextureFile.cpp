@@ -4,7 +4,11 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -21,12 +25,55 @@
 namespace moxtrell::gfx {
 namespace {
 
+// Only regular files are read: a folder opens as a stream on Linux and then throws from the
+// first read.
 bool ReadBytes(const std::string& path, std::vector<std::uint8_t>* bytes) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
-  bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return true;
+  try {
+    bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    return false;
+  }
+  return !file.bad();
 }
+
+std::uint32_t Little(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[at + i];
+  return value;
+}
+
+// stb_image reads past the end of a BMP as zeros, so a file cut short, or one without any
+// pixel data, would come out as a black picture instead of an error.
+bool BmpHoldsItsPixels(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < 26) return false;
+  const std::uint32_t offset = Little(bytes, 10, 4);
+  const std::uint32_t header = Little(bytes, 14, 4);
+  std::uint64_t width = 0, height = 0, bits = 0, compression = 0;
+  if (header == 12) {
+    width = Little(bytes, 18, 2);
+    height = Little(bytes, 20, 2);
+    bits = Little(bytes, 24, 2);
+  } else if (header >= 40 && bytes.size() >= 34) {
+    width = Little(bytes, 18, 4);
+    height = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(Little(bytes, 22, 4)))));
+    bits = Little(bytes, 28, 2);
+    compression = Little(bytes, 30, 4);
+  } else {
+    return false;
+  }
+  if (offset >= bytes.size()) return false;
+  // Run-length data has no size known up front; uncompressed rows are padded to 4 bytes.
+  const bool packed = compression == 0 || compression == 3 || compression == 6;
+  if (!packed) return true;
+  const std::uint64_t row = (width * bits + 31) / 32 * 4;
+  return offset + row * height <= bytes.size();
+}
+
+bool IsBmp(const std::vector<std::uint8_t>& bytes) { return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M'; }
 
 bool DecodeWithStb(const std::vector<std::uint8_t>& bytes, ImageData* image) {
   const auto* data = bytes.data();
@@ -63,6 +110,7 @@ bool Decode(const std::string& path, const std::vector<std::uint8_t>& bytes, Ima
   }
   image->generate_mips = true;
   if (TiffFile::IsTiff(bytes)) return TiffFile::Read(path, image);
+  if (IsBmp(bytes) && !BmpHoldsItsPixels(bytes)) return false;
   return DecodeWithStb(bytes, image);
 }
 

@@ -43,6 +43,13 @@ bool TiffFile::Read(const std::string& path, ImageData* image) {
   TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
   TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
   TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+  std::uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+  // A compression this libtiff cannot decode would read as nothing at all.
+  if (TIFFIsCODECConfigured(compression) == 0) {
+    TIFFClose(tiff);
+    return false;
+  }
   if (width == 0 || height == 0 || width > 16384 || height > 16384) {
     TIFFClose(tiff);
     return false;
@@ -72,7 +79,8 @@ bool TiffFile::Read(const std::string& path, ImageData* image) {
   } else {
     image->format = Format::R8G8B8A8_UNORM;
     std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
-    ok = TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0) != 0;
+    // Stop at the first strip that does not decode, instead of leaving it blank.
+    ok = TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 1) != 0;
     if (ok) {
       texels.resize(raster.size() * 4);
       for (std::size_t i = 0; i < raster.size(); ++i) {

@@ -7,7 +7,7 @@
 namespace moxtrell {
 
 bool ParseJson(const std::string& text, const std::string& error_message,
-               v8::Local<v8::Value>& out) {
+               v8::Local<v8::Value>& out, JsonErrorOrder order) {
   JSStateWrapper* state = JSStateWrapper::Instance();
   v8::Isolate* isolate = state->isolate();
   v8::EscapableHandleScope scope(isolate);
@@ -15,10 +15,15 @@ bool ParseJson(const std::string& text, const std::string& error_message,
   v8::TryCatch try_catch(isolate);
   v8::Local<v8::Value> result;
   if (!v8::JSON::Parse(ctx, state->NewString(text)).ToLocal(&result)) {
-    Log(LogSeverity::Error, error_message);
+    if (order == JsonErrorOrder::MessageFirst) {
+      Log(LogSeverity::Error, error_message);
+    }
     std::string exception;
     if (state->GetException(&try_catch, &exception)) {
       Log(LogSeverity::Error, exception);
+    }
+    if (order == JsonErrorOrder::ExceptionFirst) {
+      Log(LogSeverity::Error, error_message);
     }
     return false;
   }

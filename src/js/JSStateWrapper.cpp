@@ -41,6 +41,23 @@ v8::Local<v8::String> JSStateWrapper::NewString(const std::string& text) {
       .ToLocalChecked();
 }
 
+namespace {
+
+// A thrown value as a reader would want it: plain objects and arrays as their JSON where they
+// have one ("[object Object]" says nothing), errors and everything else as their string form.
+std::string ThrownValueText(v8::Isolate* isolate, v8::Local<v8::Value> value) {
+  if (value->IsObject() && !value->IsFunction() && !value->IsNativeError()) {
+    v8::TryCatch try_catch(isolate);
+    v8::Local<v8::String> json;
+    if (v8::JSON::Stringify(isolate->GetCurrentContext(), value).ToLocal(&json)) {
+      return JSStateWrapper::ToText(isolate, json);
+    }
+  }
+  return JSStateWrapper::ToText(isolate, value);
+}
+
+}  // namespace
+
 std::string JSStateWrapper::ToText(v8::Isolate* isolate, v8::Local<v8::Value> value) {
   if (value.IsEmpty()) {
     return "";
@@ -137,6 +154,11 @@ void JSStateWrapper::CompileAndRun(const std::string& path, const bool& reloadin
   const std::string full_path = Game::Instance()->src_directory() + "/" + path;
   TextFile file;
   if (!file.Open(full_path)) {
+    if (reloading) {
+      // Deleted or made read-only while the game runs: the game keeps the version it ran.
+      Log(LogSeverity::Error, "The file '" + path + "' could not be opened!");
+      return;
+    }
     Assert("The file '" + path + "' could not be opened!", "JSStateWrapper::CompileAndRun", 132);
   }
   CompileRuntime(file.Read(), path);
@@ -194,7 +216,13 @@ bool JSStateWrapper::GetException(v8::TryCatch* try_catch, std::string* out) {
     stack = ToText(isolate_, stack_value);
   }
   if (stack.empty()) {
-    return false;
+    // A thrown string, number or plain object has no stack; saying nothing would leave the
+    // game stopped in silence, so its value stands in.
+    v8::Local<v8::Value> thrown = try_catch->Exception();
+    if (thrown.IsEmpty() || try_catch->HasTerminated()) {
+      return false;
+    }
+    stack = "Uncaught '" + ThrownValueText(isolate_, thrown) + "'";
   }
   text += stack + "\n";
   *out = text;

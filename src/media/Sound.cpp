@@ -17,6 +17,7 @@ void Sound::Load(const std::string& path) {
   // item as it was.
   audio::Sound* replacement = system->Reload(path);
   if (replacement == nullptr) {
+    FailReload();
     return;
   }
   sound_->Release();

@@ -26,6 +26,13 @@ bool OpenForReadWrite(const std::string& path, std::fstream& stream) {
   return stream.good();
 }
 
+// The process may be allowed to write where the file's mode says nobody may (root is), so a
+// read-only file is refused by its mode bits, as the open refuses it.
+bool ReadOnly(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 }  // namespace
 
 bool Win32TextFile::Open(const std::string& path) {
@@ -60,8 +67,11 @@ std::string Win32TextFile::Read() {
 }
 
 bool Win32TextFile::Save(const std::string& path, const std::string& text) {
-  std::ofstream stream(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!stream.good()) {
+  std::ofstream stream;
+  if (!ReadOnly(path)) {
+    stream.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
+  }
+  if (!stream.is_open() || !stream.good()) {
     Log(LogSeverity::Error, "Could not save to location '" + path + "'");
     return false;
   }

@@ -6,6 +6,8 @@ import os
 def drive(ctx):
     ctx.wait_for("Loaded file 'main.js'")
     os.chmod(os.path.join(ctx.game, "ro.txt"), 0o444)
+    with open(os.path.join(ctx.game, "..", "outside.txt"), "w") as f:
+        f.write("beside the game\n")
     with open(os.path.join(ctx.game, "levels", "crlf.txt"), "wb") as f:
         f.write(b"a\r\nb\nc\r")
     open(os.path.join(ctx.game, "go.txt"), "w").close()
@@ -21,5 +23,10 @@ def check(ctx):
     assert not os.path.exists(os.path.join(ctx.game, "out/partial.txt"))
     assert not os.path.exists(os.path.join(ctx.game, "nowhere"))
     assert not os.path.exists(os.path.join(ctx.game, "deep"))
+    # The engine runs as root here: the mode bits alone keep the read-only file intact.
+    assert raw("ro.txt") == open(os.path.join(ctx.case_dir, "ro.txt"), "rb").read(), raw("ro.txt")
+    beside = os.path.dirname(os.path.abspath(ctx.game))
+    assert not os.path.exists(os.path.join(beside, "escape.txt"))
+    assert not os.path.exists(os.path.join(beside, "made"))
     assert sorted(os.listdir(os.path.join(ctx.game, "levels"))) == [
         ".hidden", ".hidden_dir", "B.json", "_under.json", "crlf.txt", "one.json", "sub"]

@@ -1,5 +1,6 @@
 // The script object "IO": CRLF on disk, LF in scripts, existence tests, directories, listings.
-// The driver makes ro.txt read-only and writes levels/crlf.txt, then creates go.txt.
+// The driver makes ro.txt read-only, writes levels/crlf.txt and a file beside the game
+// directory, then creates go.txt.
 function show(label, value) {
   Log.info(label + ' = ' + JSON.stringify(value) + ' (' + typeof value + ')');
 }
@@ -38,6 +39,16 @@ function run() {
   show('write result', IO.write('out/result.txt', 'r'));
   show('read only', IO.read('ro.txt'));
   show('exists read only', IO.exists('ro.txt'));
+  IO.write('ro.txt', 'overwritten');
+
+  // Paths that climb out of the game directory are refused; ".." that stays inside is fine.
+  show('inside by dots', IO.read('levels/../out/result.txt'));
+  show('outside read', IO.read('../outside.txt'));
+  IO.write('levels/../../escape.txt', 'x');
+  show('outside exists', IO.exists('../outside.txt'));
+  show('outside directory', IO.directoryExists('out/../..'));
+  IO.createDirectory('../made');
+  show('outside listing', IO.filesInDirectory('..'));
 }
 
 Game.Update = function () {

@@ -20,12 +20,18 @@ namespace {
 
 int g_live_items = 0;
 
+// While set, every load of a counted item finds its file unusable and keeps what it had.
+bool g_loads_fail = false;
+
 // Stands in for the item classes that are not written yet; it counts its loads.
 class CountedItem : public Content {
  public:
   explicit CountedItem(const ContentTypes& type) : Content(type) { ++g_live_items; }
   ~CountedItem() override { --g_live_items; }
-  void Load(const std::string& path) override { ++loads_; }
+  void Load(const std::string& path) override {
+    ++loads_;
+    if (g_loads_fail) FailReload();
+  }
   int loads_ = 0;
 };
 
@@ -192,6 +198,23 @@ TEST_F(ContentManagerTest, ReloadKeepsTheObjectAndSkipsPathsWithoutAnEntry) {
   EXPECT_EQ(out.find("Hot reloaded file 'r.png'"), out.rfind("Hot reloaded file 'r.png'")) << out;
   EXPECT_NE(out.find("$ Hot reloaded file 'r.png'\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("never.png"), std::string::npos) << out;
+}
+
+TEST_F(ContentManagerTest, OnlyAReloadThatKeepsTheOldVersionIsReportedAsFailed) {
+  WriteFile("f.png", "texture");
+  // A first load that fails says so through the item's own messages: nothing to keep yet.
+  g_loads_fail = true;
+  manager_->Load(ContentTypes::Texture, "f.png");
+  manager_->Reload(ContentTypes::Texture, "f.png");
+  g_loads_fail = false;
+  manager_->Reload(ContentTypes::Texture, "f.png");
+  manager_->Unload(ContentTypes::Texture, "f.png");
+  const std::string out = Output();
+  Expect(out, {"$ Loaded file 'f.png'",
+               "! Failed to hot reload file 'f.png', keeping the version loaded before",
+               "$ Hot reloaded file 'f.png'"});
+  EXPECT_EQ(out.find("Failed to hot reload"), out.rfind("Failed to hot reload")) << out;
+  EXPECT_EQ(out.find("Hot reloaded file"), out.rfind("Hot reloaded file")) << out;
 }
 
 TEST_F(ContentManagerTest, VantleItemsLoadFirstAndLeaveWithIt) {

@@ -120,7 +120,7 @@ TEST(Effect, FilesThatCannotBeReadStillMakeAnEffect) {
             "? Technique with name 'Default' does not exist in the effect\n");
 }
 
-TEST(Effect, AReloadThatFailsLeavesNoTechniques) {
+TEST(Effect, AReloadThatFailsKeepsThePreviousTechniques) {
   std::string log;
   const std::string path = "effects/reloaded.json";
   D3D11Effect* effect =
@@ -140,9 +140,18 @@ TEST(Effect, AReloadThatFailsLeavesNoTechniques) {
   effect->Apply("Two", 0);
   EXPECT_EQ(D3D11RenderDevice::Instance()->bound().shader, nullptr);
 
-  EXPECT_EQ(LoadEffect(path, "{ not json", &log), effect);
-  EXPECT_TRUE(effect->techniques().empty());
-  EXPECT_EQ(Logged([&] { effect->Apply("Two", 0); }), "? Technique with name 'Two' does not exist in the effect\n");
+  // A file that gives no techniques object at all (a broken or half-written save) keeps what
+  // the effect drew with; the reload is reported as failed, after the parser's complaint.
+  const std::vector<std::string> broken = {"{ not json", "[1, 2]", R"({ "techniques" : 3 })"};
+  for (const std::string& text : broken) {
+    EXPECT_EQ(LoadEffect(path, text, &log), effect);
+    EXPECT_EQ(effect->NumPasses("Two"), 2u) << text;
+    EXPECT_EQ(LogLines(log).back(),
+              "! Failed to hot reload file 'effects/reloaded.json', keeping the version loaded before")
+        << log;
+  }
+  EXPECT_LT(log.find("'techniques' of 'effects/reloaded.json'"), log.find("Failed to hot reload")) << log;
+  EXPECT_EQ(Logged([&] { effect->Apply("Two", 0); }), "");
   ForgetBindings();
 }
 

@@ -219,7 +219,10 @@ TEST(RenderStates, TextThatIsNoObjectMakesNoState) {
 
   SharedPtr<D3D11BlendState> broken;
   log = Logged([&] { broken = FromJson<D3D11BlendState>("{\"BlendEnable\": "); });
-  EXPECT_EQ(LogLines(log).at(0), "! Invalid JSON for blend state");
+  // The parser's complaint comes first, then the line that says what it was parsing.
+  EXPECT_EQ(LogLines(log).back(), "! Invalid JSON for blend state") << log;
+  ASSERT_NE(log.find("SyntaxError"), std::string::npos) << log;
+  EXPECT_LT(log.find("SyntaxError"), log.find("Invalid JSON for blend state")) << log;
   EXPECT_FALSE(broken->valid());
   EXPECT_EQ(Logged([&] { broken->Set(); }), "? Attempted to set an invalid blend state, blending will fail\n");
 

@@ -1,6 +1,8 @@
 // The binding layer on a real V8: constructors, weak deletion, foreign receivers, argument checks.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/AllocatedMemory.h"
 #include "core/CVar.h"
 #include "core/Game.h"
@@ -147,7 +149,17 @@ TEST(JSState, ExceptionsCarryTheSourceLineAndCaret) {
   EXPECT_NE(out.find("! \n\nfoo();\n  ^\n\tReferenceError: foo is not defined"),
             std::string::npos)
       << out;
-  EXPECT_EQ(RunScript("throw 'a string';"), "");
+  // A thrown value without a stack is still logged, as its value, under its source line.
+  const std::pair<const char*, const char*> thrown[] = {
+      {"throw 'paddle broke';", "! \n\nthrow 'paddle broke';\n^\n\tUncaught 'paddle broke'\n"},
+      {"throw 42;", "\tUncaught '42'\n"},
+      {"throw {lives: 0};", "\tUncaught '{\"lives\":0}'\n"},
+      {"var e = new Error('x'); e.stack = ''; throw e;", "\tUncaught 'Error: x'\n"},
+  };
+  for (const auto& c : thrown) {
+    const std::string logged = RunScript(c.first);
+    EXPECT_NE(logged.find(c.second), std::string::npos) << c.first << "\n" << logged;
+  }
   const std::string syntax = RunScript("var x = ;");
   EXPECT_NE(syntax.find("var x = ;\n        ^\n\tSyntaxError"), std::string::npos) << syntax;
 }

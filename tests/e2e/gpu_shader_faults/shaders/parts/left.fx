@@ -1,0 +1,2 @@
+#include "common.fx"
+float Left() { return One(); }

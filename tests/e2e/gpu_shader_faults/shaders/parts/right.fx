@@ -1,0 +1,2 @@
+#include "common.fx"
+float Right() { return One(); }
