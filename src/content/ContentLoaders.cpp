@@ -6,6 +6,7 @@
 #include "d3d11/D3D11Material.h"
 #include "d3d11/D3D11Shader.h"
 #include "d3d11/D3D11Texture.h"
+#include "media/FBXModel.h"
 #include "media/Sound.h"
 
 namespace moxtrell {
@@ -16,6 +17,7 @@ Content* CreateContent(const ContentTypes& type) {
     case ContentTypes::Shader: return AllocatedMemory::Construct<D3D11Shader>();
     case ContentTypes::Effect: return AllocatedMemory::Construct<D3D11Effect>();
     case ContentTypes::Material: return AllocatedMemory::Construct<D3D11Material>();
+    case ContentTypes::Model: return AllocatedMemory::Construct<FBXModel>();
     case ContentTypes::Sound: return AllocatedMemory::Construct<Sound>();
     case ContentTypes::Vantle: return AllocatedMemory::Construct<Vantle>();
     default: return nullptr;
