@@ -237,7 +237,9 @@ bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& ind
       vertex.tex_coords = XMFLOAT2(uvs[corner].x, -uvs[corner].y);
       if (mesh->mNormals != nullptr) {
         const aiVector3D& n = mesh->mNormals[corner];
-        vertex.normal = XMFLOAT3(n.x, n.z, -n.y);
+        // Normals turn as the positions do; the sign of y taken from z as the file gives it
+        // would point them away from their faces.
+        vertex.normal = XMFLOAT3(n.x, -n.z, -n.y);
       }
       vertices.push_back(vertex);
       indices.push_back(static_cast<int>(vertices.size() - 1));

@@ -121,6 +121,11 @@ TEST(Model, CornersKeepTheFilesOrderWithTheAxesMapped) {
   EXPECT_FLOAT_EQ(v.normal.y, 0.0f);
   EXPECT_FLOAT_EQ(v.normal.z, -1.0f);
   EXPECT_FLOAT_EQ(v.colour.x * v.colour.y * v.colour.z * v.colour.w, 1.0f);
+  // A normal along the file's z turns as the positions do, to -y.
+  const Vertex& w = read.mesh.vertices[1];
+  EXPECT_FLOAT_EQ(w.normal.x, 0.0f);
+  EXPECT_FLOAT_EQ(w.normal.y, -1.0f);
+  EXPECT_FLOAT_EQ(w.normal.z, 0.0f);
   // The other two corners, in the file's order: (0, 0, 0) then (1, 0, 0).
   EXPECT_FLOAT_EQ(read.mesh.vertices[1].position.x, 0.0f);
   EXPECT_FLOAT_EQ(read.mesh.vertices[2].position.x, 1.0f);
