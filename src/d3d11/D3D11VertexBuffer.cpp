@@ -166,6 +166,10 @@ void D3D11VertexBuffer::Release() {
 
 void D3D11VertexBuffer::Create(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                                const bool& tangents) {
+  Create(std::vector<Vertex>(vertices), std::vector<int>(indices), tangents);
+}
+
+void D3D11VertexBuffer::Create(std::vector<Vertex>&& vertices, std::vector<int>&& indices, const bool& tangents) {
   if (vertices.empty()) {
     Assert("There are no vertices to create a vertex buffer with", "D3D11VertexBuffer::Create", __LINE__);
   }
@@ -178,8 +182,8 @@ void D3D11VertexBuffer::Create(const std::vector<Vertex>& vertices, const std::v
   if (valid_) {
     Release();
   }
-  vertices_ = vertices;
-  indices_ = indices;
+  vertices_ = std::move(vertices);
+  indices_ = std::move(indices);
   if (tangents) {
     CalculateTangents();
   }

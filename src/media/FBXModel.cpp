@@ -2,6 +2,8 @@
 // hot reload.
 #include "media/FBXModel.h"
 
+#include <utility>
+
 #include "core/AllocatedMemory.h"
 #include "core/Log.h"
 #include "d3d11/D3D11ContentRef.h"
@@ -41,7 +43,7 @@ void FBXModel::Load(const std::string& path) {
     }
   }
   SharedPtr<D3D11VertexBuffer> buffer(AllocatedMemory::Construct<D3D11VertexBuffer>(VertexBufferType::Other));
-  buffer->Create(mesh.vertices, mesh.indices, true);
+  buffer->Create(std::move(mesh.vertices), std::move(mesh.indices), true);
   vertex_buffer_ = buffer;
 }
 
