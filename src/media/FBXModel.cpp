@@ -2,6 +2,8 @@
 // hot reload.
 #include "media/FBXModel.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "core/AllocatedMemory.h"
@@ -36,8 +38,10 @@ void FBXModel::Load(const std::string& path) {
       failure.message = "There are no vertices to create a vertex buffer with";
     }
     if (!read || mesh.vertices.empty()) {
-      Log(LogSeverity::Error, "Failed reloading model '" + path + "' (" + failure.message +
-                                  "), keeping the model loaded before");
+      // One line: the import message carries the library's reason on a line of its own.
+      std::string reason = failure.message;
+      std::replace(reason.begin(), reason.end(), '\n', ' ');
+      Log(LogSeverity::Error, "Failed reloading model '" + path + "' (" + reason + "), keeping the model loaded before");
       FailReload();
       return;
     }
