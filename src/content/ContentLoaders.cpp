@@ -7,6 +7,7 @@
 #include "d3d11/D3D11Shader.h"
 #include "d3d11/D3D11Texture.h"
 #include "media/Anim.h"
+#include "media/FBXModel.h"
 #include "media/Sound.h"
 
 namespace moxtrell {
@@ -17,6 +18,7 @@ Content* CreateContent(const ContentTypes& type) {
     case ContentTypes::Shader: return AllocatedMemory::Construct<D3D11Shader>();
     case ContentTypes::Effect: return AllocatedMemory::Construct<D3D11Effect>();
     case ContentTypes::Material: return AllocatedMemory::Construct<D3D11Material>();
+    case ContentTypes::Model: return AllocatedMemory::Construct<FBXModel>();
     case ContentTypes::Sound: return AllocatedMemory::Construct<Sound>();
     case ContentTypes::Vantle: return AllocatedMemory::Construct<Vantle>();
     case ContentTypes::Anim: return AllocatedMemory::Construct<Anim>();

@@ -12,6 +12,7 @@
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "js/JSStateWrapper.h"
+#include "media/FBXLoader.h"
 #include "media/FontManager.h"
 #include "media/SoundSystem.h"
 #include "platform/win32/Win32FileWatch.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
   game->set_keyboard(keyboard);
   game->set_mouse(mouse);
   game->render_device(render_device);
+
+  FBXLoader::Instance()->Initialise();
 
   script_state->Initialise();
   JSStateWrapper::set_ready();

@@ -3,8 +3,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/Log.h"
 #include "d3d11/D3D11GraphicsAccess.h"
@@ -26,7 +29,73 @@ void AddTo(XMFLOAT3& target, const XMFLOAT3& value) {
   target.z += value.z;
 }
 
-bool SamePosition(const XMFLOAT4& a, const XMFLOAT4& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+// The index positions whose vertices share one position, each group in index order. Equal
+// means equal as floats: -0 and 0 meet, and a position with a NaN meets none, not even itself.
+struct PositionGroups {
+  // For index position j, its group's members are members[first[group[j]]] up to the next
+  // group's first; kNone for a position that meets none.
+  std::vector<std::uint32_t> group;
+  std::vector<std::uint32_t> first;
+  std::vector<std::uint32_t> members;
+  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+};
+
+struct PositionKey {
+  std::uint32_t x, y, z;
+  bool operator==(const PositionKey& other) const { return x == other.x && y == other.y && z == other.z; }
+};
+
+struct PositionKeyHash {
+  std::size_t operator()(const PositionKey& key) const {
+    std::uint64_t h = key.x * 0x9E3779B97F4A7C15ull;
+    h ^= (h >> 29) + key.y * 0xBF58476D1CE4E5B9ull;
+    h ^= (h >> 31) + key.z * 0x94D049BB133111EBull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+  }
+};
+
+std::uint32_t FloatBits(const float& value) {
+  // -0 + 0 is +0, so both zeros give one key.
+  const float positive_zero = value + 0.0f;
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &positive_zero, sizeof(bits));
+  return bits;
+}
+
+PositionGroups GroupByPosition(const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+  PositionGroups groups;
+  const std::size_t n = indices.size();
+  groups.group.assign(n, PositionGroups::kNone);
+  std::unordered_map<PositionKey, std::uint32_t, PositionKeyHash> ids;
+  ids.reserve(n);
+  std::vector<std::uint32_t> sizes;
+  for (std::size_t j = 0; j < n; ++j) {
+    const XMFLOAT4& p = vertices[indices[j]].position;
+    if (std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z)) {
+      continue;
+    }
+    const auto found = ids.emplace(PositionKey{FloatBits(p.x), FloatBits(p.y), FloatBits(p.z)},
+                                   static_cast<std::uint32_t>(sizes.size()));
+    if (found.second) {
+      sizes.push_back(0);
+    }
+    groups.group[j] = found.first->second;
+    ++sizes[found.first->second];
+  }
+  groups.first.resize(sizes.size() + 1);
+  groups.first[0] = 0;
+  for (std::size_t g = 0; g < sizes.size(); ++g) {
+    groups.first[g + 1] = groups.first[g] + sizes[g];
+  }
+  groups.members.resize(groups.first.back());
+  std::vector<std::uint32_t> filled(groups.first.begin(), groups.first.end() - 1);
+  for (std::size_t j = 0; j < n; ++j) {
+    if (groups.group[j] != PositionGroups::kNone) {
+      groups.members[filled[groups.group[j]]++] = static_cast<std::uint32_t>(j);
+    }
+  }
+  return groups;
+}
 
 bool Finite(const XMFLOAT3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -97,6 +166,10 @@ void D3D11VertexBuffer::Release() {
 
 void D3D11VertexBuffer::Create(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                                const bool& tangents) {
+  Create(std::vector<Vertex>(vertices), std::vector<int>(indices), tangents);
+}
+
+void D3D11VertexBuffer::Create(std::vector<Vertex>&& vertices, std::vector<int>&& indices, const bool& tangents) {
   if (vertices.empty()) {
     Assert("There are no vertices to create a vertex buffer with", "D3D11VertexBuffer::Create", __LINE__);
   }
@@ -109,8 +182,8 @@ void D3D11VertexBuffer::Create(const std::vector<Vertex>& vertices, const std::v
   if (valid_) {
     Release();
   }
-  vertices_ = vertices;
-  indices_ = indices;
+  vertices_ = std::move(vertices);
+  indices_ = std::move(indices);
   if (tangents) {
     CalculateTangents();
   }
@@ -228,21 +301,26 @@ bool D3D11VertexBuffer::CalculateTangents(std::vector<Vertex>& vertices, const s
     }
   }
   // Shared positions sum their tangents, in index order: each copy is taken when its index
-  // is reached, so earlier additions carry on.
+  // is reached, so earlier additions carry on. Only the index positions at the same position
+  // are visited, in the order a walk over the whole list would meet them, so the sums come out
+  // the same without comparing every pair.
+  const PositionGroups groups = GroupByPosition(vertices, indices);
   for (std::size_t j = 0; j < n; ++j) {
+    const std::uint32_t group = groups.group[j];
+    if (group == PositionGroups::kNone) {
+      continue;
+    }
     const Vertex& v = vertices[indices[j]];
     const XMFLOAT3 tangent = v.tangent;
     const XMFLOAT3 bitangent = v.bitangent;
-    const XMFLOAT4 position = v.position;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::uint32_t m = groups.first[group]; m < groups.first[group + 1]; ++m) {
+      const std::uint32_t i = groups.members[m];
       if (i == j) {
         continue;
       }
       Vertex& w = vertices[indices[i]];
-      if (SamePosition(w.position, position)) {
-        AddTo(w.tangent, tangent);
-        AddTo(w.bitangent, bitangent);
-      }
+      AddTo(w.tangent, tangent);
+      AddTo(w.bitangent, bitangent);
     }
   }
   // A vertex named by many triangles doubles its sum with each of them, so a fan of some

@@ -24,6 +24,8 @@ class D3D11VertexBuffer {
   // Copies the lists (tangents computed on the copies when asked), makes both GPU buffers
   // and the bounds. Fatal on an empty list; an index outside the vertices is refused.
   void Create(const std::vector<Vertex>& vertices, const std::vector<int>& indices, const bool& tangents);
+  // The same, taking the lists over instead of copying them (a large model's mesh).
+  void Create(std::vector<Vertex>&& vertices, std::vector<int>&& indices, const bool& tangents);
   // Rewrites both buffers in place; the counts must be those of the last Create.
   void Update(const std::vector<Vertex>& vertices, const std::vector<int>& indices, const bool& tangents);
   void Set();

@@ -31,8 +31,12 @@ HRESULT Buffer::Create(DeviceCore* core, const BufferDesc& desc, const Subresour
   if (made == nullptr) return E_OUTOFMEMORY;
   const bool keeps_copy = constant || desc.Usage == Usage::Dynamic || desc.Usage == Usage::Staging;
   if (keeps_copy) {
-    made->contents_.assign(desc.ByteWidth, 0);
-    if (data != nullptr && data->pSysMem != nullptr) std::memcpy(made->contents_.data(), data->pSysMem, desc.ByteWidth);
+    if (data != nullptr && data->pSysMem != nullptr) {
+      const auto* bytes = static_cast<const std::uint8_t*>(data->pSysMem);
+      made->contents_.assign(bytes, bytes + desc.ByteWidth);
+    } else {
+      made->contents_.assign(desc.ByteWidth, 0);
+    }
   }
   if (!constant && desc.Usage != Usage::Staging) {
     glCreateBuffers(1, &made->name_);

@@ -11,6 +11,7 @@
 #include "d3d11/D3D11RenderTarget.h"
 #include "d3d11/D3D11Uniforms.h"
 #include "d3d11/elements/D3D11Billboard.h"
+#include "d3d11/elements/D3D11Model.h"
 #include "d3d11/elements/D3D11Polygon.h"
 #include "d3d11/elements/D3D11Quad.h"
 #include "d3d11/elements/D3D11Terrain.h"
@@ -42,6 +43,7 @@ void JSStateWrapper::RegisterAll() {
   RegisterConstructor<D3D11Light>("Light");
   RegisterConstructor<D3D11Quad>("Quad");
   RegisterConstructor<D3D11Terrain>("Terrain");
+  RegisterConstructor<D3D11Model>("Model");
   RegisterConstructor<D3D11Widget>("Widget");
   RegisterConstructor<D3D11Billboard>("Billboard");
   RegisterConstructor<D3D11Polygon>("Polygon");

@@ -14,7 +14,8 @@ A case is a folder with a main.js (and any content it needs) and a case.json:
   serial      run alone (cases that send real input to the window)
   no_fonts    do not give the game the test font (every other case gets fonts/arial.ttf)
 Every game also gets phases.js, the stepping through phases that screen-reading cases share.
-A driver.py beside it may define drive(ctx), called while the engine runs, and check(ctx),
+A driver.py beside it may define prepare(game), called with the copied game folder before the
+engine starts (to write fixture files), drive(ctx), called while the engine runs, and check(ctx),
 called after it ends; ctx has .proc, .game (the copied game folder), .output() and .wait_for().
 
 By hand: python3 tests/e2e/run_case.py tests/e2e/<case> --engine build/moxtrell
@@ -135,6 +136,10 @@ def main():
     if not os.path.exists(os.path.join(game, "phases.js")):
         shutil.copy(phases, os.path.join(game, "phases.js"))
 
+    driver = load_driver(case_dir)
+    if driver is not None and hasattr(driver, "prepare"):
+        driver.prepare(game)
+
     env = dict(os.environ)
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     env.update({k: str(v).replace("{game}", game) for k, v in case.get("env", {}).items()})
@@ -143,7 +148,6 @@ def main():
     proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                             stdin=subprocess.DEVNULL, cwd=game, env=env)
     ctx = Context(proc, game, case_dir)
-    driver = load_driver(case_dir)
     failures = []
     try:
         if driver is not None and hasattr(driver, "drive"):

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "D3D11TestSupport.h"
@@ -59,6 +60,77 @@ TEST(VertexBuffer, TangentsOfVerticesAtOnePositionAddUpInIndexOrder) {
   ExpectFloat3(vertices[0].tangent, 2, 2, 0, "tangent 0");
   ExpectFloat3(vertices[0].bitangent, 2, 2, 0, "bitangent 0");
   ExpectFloat3(vertices[1].tangent, 1, 0, 0, "tangent 1");
+}
+
+bool Finite(const XMFLOAT3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Tangents as first written: each triangle's values on its three vertices, then every index
+// position against every other one.
+void TangentsByEveryPair(std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+  for (std::size_t k = 0; k + 2 < indices.size(); k += 3) {
+    Vertex& a = vertices[indices[k]];
+    Vertex& b = vertices[indices[k + 1]];
+    Vertex& c = vertices[indices[k + 2]];
+    const XMFLOAT3 e1(b.position.x - a.position.x, b.position.y - a.position.y, b.position.z - a.position.z);
+    const XMFLOAT3 e2(c.position.x - a.position.x, c.position.y - a.position.y, c.position.z - a.position.z);
+    const float du1 = b.tex_coords.x - a.tex_coords.x, dv1 = b.tex_coords.y - a.tex_coords.y;
+    const float du2 = c.tex_coords.x - a.tex_coords.x, dv2 = c.tex_coords.y - a.tex_coords.y;
+    const float determinant = du1 * dv2 - du2 * dv1;
+    const float r = determinant != 0.0f ? 1.0f / determinant : 0.0f;
+    XMFLOAT3 t((dv2 * e1.x - dv1 * e2.x) * r, (dv2 * e1.y - dv1 * e2.y) * r, (dv2 * e1.z - dv1 * e2.z) * r);
+    XMFLOAT3 bt((du1 * e2.x - du2 * e1.x) * r, (du1 * e2.y - du2 * e1.y) * r, (du1 * e2.z - du2 * e1.z) * r);
+    if (!Finite(t) || !Finite(bt)) {
+      t = bt = XMFLOAT3(0.0f, 0.0f, 0.0f);
+    }
+    for (Vertex* vertex : {&a, &b, &c}) {
+      vertex->tangent = t;
+      vertex->bitangent = bt;
+    }
+  }
+  for (std::size_t j = 0; j < indices.size(); ++j) {
+    const Vertex& v = vertices[indices[j]];
+    const XMFLOAT3 t = v.tangent;
+    const XMFLOAT3 b = v.bitangent;
+    const math::XMFLOAT4 p = v.position;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+      Vertex& w = vertices[indices[i]];
+      if (i != j && w.position.x == p.x && w.position.y == p.y && w.position.z == p.z) {
+        w.tangent.x += t.x, w.tangent.y += t.y, w.tangent.z += t.z;
+        w.bitangent.x += b.x, w.bitangent.y += b.y, w.bitangent.z += b.z;
+      }
+    }
+  }
+  for (const int& index : indices) {
+    if (!Finite(vertices[index].tangent) || !Finite(vertices[index].bitangent)) {
+      vertices[index].tangent = vertices[index].bitangent = XMFLOAT3(0.0f, 0.0f, 0.0f);
+    }
+  }
+}
+
+TEST(VertexBuffer, TangentSumsEqualThoseOfComparingEveryPair) {
+  // Few distinct positions (both zeros among them, and a NaN that meets nothing), vertices
+  // named several times and in any order: the sums must match bit for bit.
+  const float values[] = {0.0f, -0.0f, 1.0f, 0.5f, std::nanf("")};
+  unsigned seed = 12345;
+  const auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  std::vector<Vertex> vertices;
+  for (int k = 0; k < 90; ++k) {
+    const float x = values[next() % 5];
+    const float y = values[next() % 3];
+    const float z = values[next() % 2];
+    vertices.push_back(At(x, y, z, 0.01f * static_cast<float>(next() % 97), 0.01f * static_cast<float>(next() % 89)));
+  }
+  std::vector<int> indices;
+  for (int k = 0; k < 270; ++k) {
+    indices.push_back(static_cast<int>(next() % vertices.size()));
+  }
+  std::vector<Vertex> grouped = vertices;
+  ASSERT_TRUE(D3D11VertexBuffer::CalculateTangents(grouped, indices));
+  TangentsByEveryPair(vertices, indices);
+  for (std::size_t k = 0; k < vertices.size(); ++k) {
+    EXPECT_EQ(std::memcmp(&grouped[k].tangent, &vertices[k].tangent, sizeof(XMFLOAT3)), 0) << "tangent " << k;
+    EXPECT_EQ(std::memcmp(&grouped[k].bitangent, &vertices[k].bitangent, sizeof(XMFLOAT3)), 0) << "bitangent " << k;
+  }
 }
 
 TEST(VertexBuffer, TangentsNeedWholeTriangles) {

@@ -1,0 +1,78 @@
+// "Model": a world element that draws a loaded model's vertex buffer, holding the model
+// content without owning it.
+#include "d3d11/elements/D3D11Model.h"
+
+#include "content/ContentManager.h"
+#include "core/Log.h"
+#include "js/JSStateWrapper.h"
+#include "js/JSWrapper.h"
+#include "media/FBXModel.h"
+
+namespace moxtrell {
+
+D3D11Model::D3D11Model(const v8::FunctionCallbackInfo<v8::Value>& args) : D3D11RenderElement(args) {
+  JSWrapper wrapper(args);
+  // A path only ever comes first; a parent given first was attached by the element itself.
+  wrapper.set_error_checks(false);
+  if (wrapper.Check("S")) {
+    SetModel(wrapper.GetValue<std::string>(0, "undefined"));
+  }
+  if (wrapper.Check("SO")) {
+    D3D11RenderElement* parent = wrapper.Object<D3D11RenderElement>(1);
+    if (parent == nullptr) {
+      Log(LogSeverity::Error,
+          wrapper.CallName() + "The second argument is not a render element, the element is made without a parent");
+      return;
+    }
+    SetParent(parent);
+  }
+}
+
+D3D11Model::~D3D11Model() = default;
+
+D3D11VertexBuffer* D3D11Model::vertex_buffer() {
+  FBXModel* model = model_.get();
+  if (model == nullptr || !model->has_vertex_buffer()) {
+    return nullptr;
+  }
+  return model->vertex_buffer();
+}
+
+void D3D11Model::SetModel(const std::string& path) {
+  model_.reset(ContentManager::Instance()->Get<FBXModel>(path));
+  if (!model_.empty()) {
+    model_path_ = path;
+    return;
+  }
+  model_path_ = "undefined";
+  Log(LogSeverity::Warning, "Attempted to set an invalid model '" + path + "', element will not be rendered");
+}
+
+// Script functions.
+
+void D3D11Model::RegisterFunctions(v8::Local<v8::ObjectTemplate>& prototype) {
+  D3D11RenderElement::RegisterFunctions(prototype);
+  static const JSFunctionRegister rows[] = {
+      {"setModel", JSSetModel},
+      {"model", JSModel},
+  };
+  JSStateWrapper::Instance()->RegisterFunctions(rows, static_cast<int>(sizeof(rows) / sizeof(rows[0])), prototype);
+}
+
+void D3D11Model::JSSetModel(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  D3D11Model* self = wrapper.Self<D3D11Model>();
+  if (self == nullptr || !wrapper.Check("S")) {
+    return;
+  }
+  self->SetModel(wrapper.GetValue<std::string>(0, "undefined"));
+}
+
+void D3D11Model::JSModel(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11Model* self = wrapper.Self<D3D11Model>()) {
+    wrapper.ReturnValue(self->model_path_);
+  }
+}
+
+}  // namespace moxtrell

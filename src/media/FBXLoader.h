@@ -1,0 +1,63 @@
+// Reads model files through Assimp: the first node's own mesh, as stored, turned into vertices
+// and indices for a vertex buffer.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "d3d11/Vertex.h"
+#include "media/MeshData.h"
+
+struct aiMesh;
+struct aiScene;
+
+namespace Assimp {
+class Importer;
+}
+
+namespace moxtrell {
+
+// Why a file could not be read: the fatal message a first load stops with.
+struct ModelLoadFailure {
+  std::string message;
+  std::string context;
+  int line = 0;
+};
+
+class FBXLoader {
+ public:
+  static FBXLoader* Instance();
+  FBXLoader();
+  FBXLoader(const FBXLoader&) = delete;
+  FBXLoader& operator=(const FBXLoader&) = delete;
+  ~FBXLoader();
+
+  // Once, at start-up.
+  void Initialise();
+  // Path relative to the game directory; a file that cannot be read as a mesh is fatal. The
+  // result is empty when the file's first node has no mesh or the mesh has no UV set.
+  MeshData Load(const std::string& path);
+  // The same without stopping: false with the reason when the file cannot be read.
+  bool TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailure& failure);
+
+  // Appends one vertex per corner of every triangle of the mesh and the indices 0 to 3n - 1
+  // after what the lists hold; false at the first polygon that is not a triangle.
+  static bool GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& indices, const aiMesh* mesh,
+                          ModelLoadFailure& failure);
+  // The file's FBX version as the header gives it (7400 for 7.4.0); 0 for any other format.
+  static int FileVersion(const std::string& full_path);
+
+ private:
+  // Imports the file into fbx_scene_.
+  bool LoadScene(const std::string& full_path, ModelLoadFailure& failure);
+  // The library's own account of what it could not read in the last import, as error lines.
+  void LogImportErrors();
+
+  // The library's importer stands where the kit's manager stood: it owns every scene it reads.
+  std::unique_ptr<Assimp::Importer> fbx_manager_;
+  // The scene of the import in progress, owned by the importer; freed once its mesh is read.
+  const aiScene* fbx_scene_ = nullptr;
+};
+
+}  // namespace moxtrell

@@ -1,0 +1,54 @@
+// A model as a content item: the vertex buffer of a model file's mesh, replaced in place by a
+// hot reload.
+#include "media/FBXModel.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "core/AllocatedMemory.h"
+#include "core/Log.h"
+#include "d3d11/D3D11ContentRef.h"
+#include "d3d11/D3D11VertexBuffer.h"
+#include "media/FBXLoader.h"
+
+namespace moxtrell {
+
+FBXModel::FBXModel() : Content(ContentTypes::Model) { ContentLife::Born(this); }
+
+FBXModel::~FBXModel() {
+  vertex_buffer_ = SharedPtr<D3D11VertexBuffer>();
+  ContentLife::Died(this);
+}
+
+void FBXModel::Load(const std::string& path) {
+  MeshData mesh;
+  ModelLoadFailure failure;
+  const bool read = FBXLoader::Instance()->TryLoad(path, mesh, failure);
+  if (vertex_buffer_.empty()) {
+    // The first load: what cannot be read stops the engine, and so (in the buffer's Create)
+    // does a mesh without triangles.
+    if (!read) {
+      Assert(failure.message, failure.context, failure.line);
+    }
+  } else {
+    // The new mesh is read before the old buffer goes, so a reload that fails leaves the item
+    // as it was.
+    if (read && mesh.vertices.empty()) {
+      failure.message = "There are no vertices to create a vertex buffer with";
+    }
+    if (!read || mesh.vertices.empty()) {
+      // One line: the import message carries the library's reason on a line of its own.
+      std::string reason = failure.message;
+      std::replace(reason.begin(), reason.end(), '\n', ' ');
+      Log(LogSeverity::Error, "Failed reloading model '" + path + "' (" + reason + "), keeping the model loaded before");
+      FailReload();
+      return;
+    }
+  }
+  SharedPtr<D3D11VertexBuffer> buffer(AllocatedMemory::Construct<D3D11VertexBuffer>(VertexBufferType::Other));
+  buffer->Create(std::move(mesh.vertices), std::move(mesh.indices), true);
+  vertex_buffer_ = buffer;
+}
+
+}  // namespace moxtrell

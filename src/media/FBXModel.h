@@ -1,0 +1,31 @@
+// A model as a content item: the vertex buffer of a model file's mesh, replaced in place by a
+// hot reload.
+#pragma once
+
+#include <string>
+
+#include "content/Content.h"
+#include "core/SharedPtr.h"
+
+namespace moxtrell {
+
+class D3D11VertexBuffer;
+
+class FBXModel : public Content {
+ public:
+  FBXModel();
+  ~FBXModel() override;
+
+  // A first load of a file that cannot be read, or that gives no triangles, is fatal. A hot
+  // reload of one keeps the buffer loaded before (the file may have been caught half written).
+  void Load(const std::string& path) override;
+
+  // Fatal while there is none (before the first load).
+  D3D11VertexBuffer* vertex_buffer() { return vertex_buffer_.get(); }
+  bool has_vertex_buffer() const { return !vertex_buffer_.empty(); }
+
+ private:
+  SharedPtr<D3D11VertexBuffer> vertex_buffer_;
+};
+
+}  // namespace moxtrell

@@ -1,0 +1,372 @@
+"""Writes small FBX files for the model tests and benchmarks, in ASCII (7.4) or binary form.
+
+A scene is a list of top-level models (children of the root), each a Model with an optional
+Geometry; both writers emit the same node tree. Only what a mesh needs is written: control
+points, polygons, per-corner normals and any number of UV layers.
+
+By hand: python3 tests/e2e/fbx_files.py grid OUT.fbx TRIANGLES [--binary]
+     or: python3 tests/e2e/fbx_files.py scene NAME OUT.fbx (one of the named scenes below)
+     or: python3 tests/e2e/fbx_files.py scenes DIRECTORY NAME... (each as DIRECTORY/NAME.fbx)
+"""
+import struct
+import sys
+import zlib
+
+
+class Node:
+    def __init__(self, name, properties=(), children=()):
+        self.name = name
+        self.properties = list(properties)
+        self.children = list(children)
+
+
+class Ints(list):
+    """An array property of 32-bit integers (a plain Python list holds doubles)."""
+
+
+class Raw:
+    """A property written as given, for damaged files: text in ASCII, a type code and bytes in binary."""
+    def __init__(self, text, code=b"S", data=b""):
+        self.text = text
+        self.code = code
+        self.data = data
+
+
+class Long(int):
+    """A 64-bit integer property (object ids); plain ints are 32-bit."""
+
+
+class UVLayer:
+    def __init__(self, uvs, index=None, mapping="ByPolygonVertex", name="UVSet"):
+        self.uvs = uvs
+        self.index = index
+        self.mapping = mapping
+        self.name = name
+
+
+class Geometry:
+    def __init__(self, points, polygons, normals=None, uv_layers=()):
+        """points: control points (x, y, z); polygons: lists of control-point indices;
+        normals: one (x, y, z) per polygon corner, in corner order, or None."""
+        self.points = points
+        self.polygons = polygons
+        self.normals = normals
+        self.uv_layers = list(uv_layers)
+
+
+class Model:
+    def __init__(self, name, geometry=None, kind="Mesh", children=(), translation=None):
+        self.name = name
+        self.geometry = geometry
+        self.kind = kind if geometry is None else "Mesh"
+        self.children = list(children)
+        self.translation = translation
+
+
+def flat(rows):
+    return [float(v) for row in rows for v in row]
+
+
+def geometry_node(ident, name, geometry):
+    # The last corner of each polygon is stored as its bitwise complement.
+    corners = []
+    for polygon in geometry.polygons:
+        corners += list(polygon[:-1]) + [~polygon[-1]]
+    layer = []
+    children = [Node("Vertices", [flat(geometry.points)]), Node("PolygonVertexIndex", [Ints(corners)]),
+                Node("GeometryVersion", [124])]
+    if geometry.normals is not None:
+        children.append(Node("LayerElementNormal", [0], [
+            Node("Version", [101]), Node("Name", [""]),
+            Node("MappingInformationType", ["ByPolygonVertex"]), Node("ReferenceInformationType", ["Direct"]),
+            Node("Normals", [flat(geometry.normals)])]))
+        layer.append(Node("LayerElement", [], [Node("Type", ["LayerElementNormal"]), Node("TypedIndex", [0])]))
+    for n, uv in enumerate(geometry.uv_layers):
+        fields = [Node("Version", [101]), Node("Name", [uv.name]), Node("MappingInformationType", [uv.mapping]),
+                  Node("ReferenceInformationType", ["Direct" if uv.index is None else "IndexToDirect"]),
+                  Node("UV", [flat(uv.uvs)])]
+        if uv.index is not None:
+            fields.append(Node("UVIndex", [Ints(uv.index)]))
+        children.append(Node("LayerElementUV", [n], fields))
+        layer.append(Node("LayerElement", [], [Node("Type", ["LayerElementUV"]), Node("TypedIndex", [n])]))
+    children.append(Node("Layer", [0], [Node("Version", [100])] + layer))
+    return Node("Geometry", [Long(ident), "Geometry::" + name, "Mesh"], children)
+
+
+def model_node(ident, model):
+    properties = []
+    if model.translation is not None:
+        properties.append(Node("P", ["Lcl Translation", "Lcl Translation", "", "A"] +
+                               [float(v) for v in model.translation]))
+    return Node("Model", [Long(ident), "Model::" + model.name, model.kind], [
+        Node("Version", [232]), Node("Properties70", [], properties), Node("Shading", [True]),
+        Node("Culling", ["CullingOff"])])
+
+
+def attribute_node(ident, kind):
+    return Node("NodeAttribute", [Long(ident), "NodeAttribute::", kind], [Node("TypeFlags", [kind])])
+
+
+def document(models, version=7400):
+    objects, connections = [], []
+    ids = iter(range(1000, 1 << 30))
+
+    def add(model, parent):
+        ident = next(ids)
+        objects.append(model_node(ident, model))
+        connections.append(Node("C", ["OO", Long(ident), Long(parent)]))
+        if model.geometry is not None:
+            geometry = next(ids)
+            objects.append(geometry_node(geometry, model.name, model.geometry))
+            connections.append(Node("C", ["OO", Long(geometry), Long(ident)]))
+        elif model.kind in ("Camera", "Light"):
+            attribute = next(ids)
+            objects.append(attribute_node(attribute, model.kind))
+            connections.append(Node("C", ["OO", Long(attribute), Long(ident)]))
+        for child in model.children:
+            add(child, ident)
+
+    for model in models:
+        add(model, 0)
+    settings = [Node("P", ["UpAxis", "int", "Integer", "", 1]), Node("P", ["UpAxisSign", "int", "Integer", "", 1]),
+                Node("P", ["FrontAxis", "int", "Integer", "", 2]), Node("P", ["CoordAxis", "int", "Integer", "", 0]),
+                Node("P", ["UnitScaleFactor", "double", "Number", "", 1.0])]
+    return [
+        Node("FBXHeaderExtension", [], [Node("FBXHeaderVersion", [1003]), Node("FBXVersion", [version]),
+                                        Node("Creator", ["Moxtrell test fixtures"])]),
+        Node("GlobalSettings", [], [Node("Version", [1000]), Node("Properties70", [], settings)]),
+        Node("Objects", [], objects),
+        Node("Connections", [], connections),
+    ]
+
+
+# ASCII.
+
+def ascii_value(value):
+    if isinstance(value, Raw):
+        return value.text
+    if isinstance(value, bool):
+        return "T" if value else "F"
+    if isinstance(value, str):
+        return '"%s"' % value
+    if isinstance(value, float):
+        return repr(value)
+    return str(int(value))
+
+
+# Nodes that are written as a scope even when empty.
+SCOPES = ("Properties70", "Objects", "Connections", "FBXHeaderExtension")
+
+
+def ascii_node(node, depth, out):
+    pad = "\t" * depth
+    arrays = [p for p in node.properties if isinstance(p, list)]
+    if arrays:
+        values = ",".join(ascii_value(int(v) if isinstance(arrays[0], Ints) else float(v)) for v in arrays[0])
+        out.append("%s%s: *%d {\n%s\ta: %s\n%s}\n" % (pad, node.name, len(arrays[0]), pad, values, pad))
+        return
+    line = "%s%s: %s" % (pad, node.name, ", ".join(ascii_value(p) for p in node.properties))
+    if node.children or node.name in SCOPES:
+        out.append(line.rstrip() + " {\n")
+        for child in node.children:
+            ascii_node(child, depth + 1, out)
+        out.append(pad + "}\n")
+    else:
+        out.append(line.rstrip() + "\n")
+
+
+def ascii_text(nodes, version=7400):
+    out = ["; FBX %d.%d.%d project file\n" % (version // 1000, version % 1000 // 100, version % 100),
+           "; Written by the Moxtrell test fixtures\n\n"]
+    for node in nodes:
+        ascii_node(node, 0, out)
+    return "".join(out).encode()
+
+
+# Binary.
+
+def binary_property(value):
+    if isinstance(value, Raw):
+        return value.code + value.data
+    if isinstance(value, bool):
+        return b"C" + struct.pack("<B", 1 if value else 0)
+    if isinstance(value, Long):
+        return b"L" + struct.pack("<q", value)
+    if isinstance(value, int):
+        return b"I" + struct.pack("<i", value)
+    if isinstance(value, float):
+        return b"D" + struct.pack("<d", value)
+    if isinstance(value, str):
+        data = value
+        # Class-qualified names are stored as "name\0\1Class" in binary files.
+        if "::" in value:
+            cls, name = value.split("::", 1)
+            data = name + "\x00\x01" + cls
+        data = data.encode()
+        return b"S" + struct.pack("<I", len(data)) + data
+    if isinstance(value, Ints):
+        data = struct.pack("<%di" % len(value), *value)
+        code = b"i"
+    else:
+        data = struct.pack("<%dd" % len(value), *value)
+        code = b"d"
+    packed = zlib.compress(data)
+    # Large arrays compressed, as exporters do, so the reader's inflating is part of a load.
+    if len(value) > 64:
+        return code + struct.pack("<III", len(value), 1, len(packed)) + packed
+    return code + struct.pack("<III", len(value), 0, len(data)) + data
+
+
+def binary_node(node, offset):
+    properties = b"".join(binary_property(p) for p in node.properties)
+    name = node.name.encode()
+    head_size = 13 + len(name)
+    body = b""
+    if node.children or node.name in SCOPES:
+        at = offset + head_size + len(properties)
+        for child in node.children:
+            record = binary_node(child, at)
+            body += record
+            at += len(record)
+        body += b"\x00" * 13
+    end = offset + head_size + len(properties) + len(body)
+    return struct.pack("<IIIB", end, len(node.properties), len(properties), len(name)) + name + properties + body
+
+
+def binary_bytes(nodes, version=7400):
+    out = b"Kaydara FBX Binary  \x00\x1a\x00" + struct.pack("<I", version)
+    for node in nodes:
+        out += binary_node(node, len(out))
+    return out + b"\x00" * 13
+
+
+def write(path, models, binary=False, version=7400):
+    nodes = document(models, version)
+    data = binary_bytes(nodes, version) if binary else ascii_text(nodes, version)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+# Scenes the tests share.
+
+def two_triangles(size=1.0, uv=True):
+    """A square of two triangles in the file's x-z plane, facing -y (towards the viewer once the
+    engine maps the axes), with UVs covering it once, v growing with z."""
+    s = size
+    points = [(0, 0, 0), (s, 0, 0), (0, 0, s), (s, 0, s)]
+    polygons = [[0, 1, 3], [0, 3, 2]]
+    normals = [(0, -1, 0)] * 6
+    uvs = [(0, 0), (1, 0), (0, 1), (1, 1)]
+    layers = [UVLayer(uvs, index=[0, 1, 3, 0, 3, 2])] if uv else []
+    return Geometry(points, polygons, normals, layers)
+
+
+def grid(triangles):
+    """About the given number of triangles as a square grid of quads split in two, with UVs."""
+    side = max(1, int((triangles / 2) ** 0.5))
+    points, uvs = [], []
+    for j in range(side + 1):
+        for i in range(side + 1):
+            points.append((i / side, 0.0, j / side))
+            uvs.append((i / side, j / side))
+    polygons = []
+    for j in range(side):
+        for i in range(side):
+            a = j * (side + 1) + i
+            polygons += [[a, a + 1, a + side + 2], [a, a + side + 2, a + side + 1]]
+    normals = [(0.0, -1.0, 0.0)] * (3 * len(polygons))
+    index = [c for polygon in polygons for c in polygon]
+    return Geometry(points, polygons, normals, [UVLayer(uvs, index=index)])
+
+
+def upright_face():
+    """A square in the file's x-y plane facing +z: the engine turns it to face -y."""
+    points = [(0, 0, 0), (1, 0, 0), (0, 1, 0), (1, 1, 0)]
+    polygons = [[0, 1, 3], [0, 3, 2]]
+    uvs = [(0, 0), (1, 0), (0, 1), (1, 1)]
+    return Geometry(points, polygons, [(0, 0, 1)] * 6, [UVLayer(uvs, index=[0, 1, 3, 0, 3, 2])])
+
+
+def with_uvs(geometry, *layers):
+    geometry.uv_layers = list(layers)
+    return geometry
+
+
+def with_polygons(geometry, polygons):
+    geometry.polygons = polygons
+    return geometry
+
+
+CORNERS = [(0, 0), (1, 0), (0, 1), (1, 1)]
+ONE_TRIANGLE = Geometry([(0, 0, 0), (1, 0, 0), (0, 0, 1)], [[0, 1, 2]], [(0, -1, 0)] * 3,
+                        [UVLayer([(0, 0), (1, 0), (0, 1)])])
+
+# Named scenes: (top-level models, binary, version). Tests ask for them by name.
+SCENES = {
+    "two_triangles": ([Model("square", two_triangles())], False, 7400),
+    "two_triangles_binary": ([Model("square", two_triangles())], True, 7400),
+    "two_triangles_binary_7300": ([Model("square", two_triangles())], True, 7300),
+    "half_size": ([Model("square", two_triangles(0.5))], False, 7400),
+    "upright_face": ([Model("face", upright_face())], False, 7400),
+    # Control point (1, 2, 3), normal (0, 1, 0), UV (0.25, 0.75) on the first corner.
+    "mapping": ([Model("mapped", Geometry([(1, 2, 3), (0, 0, 0), (1, 0, 0)], [[0, 1, 2]], [(0, 1, 0), (0, 0, 1), (0, 0, 1)],
+                                          [UVLayer([(0.25, 0.75), (0, 0), (1, 0)])]))], False, 7400),
+    "quad": ([Model("quad", Geometry([(0, 0, 0), (1, 0, 0), (1, 0, 1), (0, 0, 1)], [[0, 1, 2, 3]],
+                                     [(0, -1, 0)] * 4, [UVLayer(CORNERS, index=[0, 1, 3, 2])]))], False, 7400),
+    "camera_first": ([Model("camera", kind="Camera"), Model("square", two_triangles())], False, 7400),
+    "group_first": ([Model("group", kind="Null", children=[Model("square", two_triangles())])], False, 7400),
+    "no_nodes": ([], False, 7400),
+    "no_uv": ([Model("square", two_triangles(uv=False))], False, 7400),
+    # The first child's own mesh only: not its child's, not the second child's.
+    "nested": ([Model("first", two_triangles(), children=[Model("inner", ONE_TRIANGLE)]),
+                Model("second", ONE_TRIANGLE)], False, 7400),
+    "moved": ([Model("square", two_triangles(), translation=(5, 6, 7))], False, 7400),
+    "second_uv_set": ([Model("square", with_uvs(two_triangles(), UVLayer(CORNERS, index=[0, 1, 3, 0, 3, 2]),
+                                                UVLayer([(0.5, 0.5)], index=[0] * 6, name="second")))],
+                      False, 7400),
+    "uv_by_control_point": ([Model("square", with_uvs(two_triangles(), UVLayer(CORNERS, mapping="ByVertice")))],
+                            False, 7400),
+    "control_point_out_of_range": ([Model("square", with_polygons(two_triangles(), [[0, 1, 3], [0, 3, 7]]))],
+                                   False, 7400),
+    "uv_index_out_of_range": ([Model("square", with_uvs(two_triangles(), UVLayer(CORNERS, index=[0, 1, 3, 0, 3, 9])))],
+                              False, 7400),
+    "uv_index_negative": ([Model("square", with_uvs(two_triangles(), UVLayer(CORNERS, index=[0, 1, 3, 0, -3, 2])))],
+                          False, 7400),
+    "uv_by_polygon": ([Model("square", with_uvs(two_triangles(), UVLayer([(0, 0), (1, 1)], mapping="ByPolygon")))],
+                      False, 7400),
+    "uv_short_index": ([Model("square", with_uvs(two_triangles(), UVLayer(CORNERS, index=[0, 1, 3])))], False, 7400),
+    "old_version": ([Model("square", two_triangles())], False, 6100),
+}
+
+
+def write_scene(name, path):
+    """Writes a named scene; "half_written" and "garbage" are damaged files."""
+    if name == "half_written":
+        models, binary, version = SCENES["two_triangles"]
+        nodes = document(models, version)
+        data = ascii_text(nodes, version)
+        data = data[:len(data) // 2]
+    elif name == "half_written_binary":
+        models, binary, version = SCENES["two_triangles_binary"]
+        data = binary_bytes(document(models, version), version)
+        data = data[:len(data) // 2]
+    elif name == "garbage":
+        data = b"this is no model\n"
+    else:
+        models, binary, version = SCENES[name]
+        write(path, models, binary, version)
+        return
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) >= 4 and sys.argv[1] == "grid":
+        write(sys.argv[2], [Model("grid", grid(int(sys.argv[3])))], binary="--binary" in sys.argv)
+    elif len(sys.argv) == 4 and sys.argv[1] == "scene":
+        write_scene(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) >= 3 and sys.argv[1] == "scenes":
+        for scene in sys.argv[3:]:
+            write_scene(scene, "%s/%s.fbx" % (sys.argv[2], scene))
+    else:
+        sys.exit(__doc__)

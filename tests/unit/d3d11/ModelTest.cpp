@@ -1,0 +1,227 @@
+// Models: what the loader makes of small FBX files (written by the test fixtures script), what
+// it refuses and with which message, and a model item reloading in place or keeping its buffer.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "D3D11TestSupport.h"
+#include "content/ContentManager.h"
+#include "d3d11/D3D11VertexBuffer.h"
+#include "media/FBXLoader.h"
+#include "media/FBXModel.h"
+
+namespace moxtrell::test {
+namespace {
+
+std::string FixtureScript() {
+  const char* source = std::getenv("MOXTRELL_SOURCE_DIR");
+  EXPECT_NE(source, nullptr) << "MOXTRELL_SOURCE_DIR names the source tree";
+  return std::string("python3 '") + (source == nullptr ? "." : source) + "/tests/e2e/fbx_files.py' ";
+}
+
+// Writes one of the fixture script's named scenes into the game directory.
+void WriteScene(const std::string& scene, const std::string& path) {
+  const std::string command = FixtureScript() + "scene " + scene + " '" + GameDirectory() + "/" + path + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// Writes each named scene as <name>.fbx in the game directory, in one run of the script.
+void WriteScenes(const std::vector<std::string>& scenes) {
+  std::string command = FixtureScript() + "scenes '" + GameDirectory() + "'";
+  for (const std::string& scene : scenes) {
+    command += " " + scene;
+  }
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+FBXLoader* Loader() {
+  static FBXLoader* loader = [] {
+    FBXLoader* made = FBXLoader::Instance();
+    made->Initialise();
+    return made;
+  }();
+  return loader;
+}
+
+struct Read {
+  bool ok = false;
+  MeshData mesh;
+  ModelLoadFailure failure;
+  std::vector<std::string> log;
+};
+
+// Reads <scene>.fbx, written before by WriteScenes.
+Read ReadScene(const std::string& scene) {
+  Read read;
+  Loader();
+  read.log = LogLines(Logged([&] { read.ok = Loader()->TryLoad(scene + ".fbx", read.mesh, read.failure); }));
+  return read;
+}
+
+TEST(Model, LoaderTurnsTheFirstNodesMeshIntoOneVertexPerCorner) {
+  struct Case {
+    const char* scene;
+    std::size_t vertices;
+    const char* version;
+  };
+  // Scenes whose mesh has no UV set, or whose first node has none, give nothing: the vertex
+  // buffer refuses that later.
+  const Case cases[] = {
+      {"two_triangles", 6, "FBX file version 7.4.0"},
+      {"two_triangles_binary", 6, "FBX file version 7.4.0"},
+      {"two_triangles_binary_7300", 6, "FBX file version 7.3.0"},
+      {"nested", 6, "FBX file version 7.4.0"},
+      {"moved", 6, "FBX file version 7.4.0"},
+      {"second_uv_set", 6, "FBX file version 7.4.0"},
+      {"uv_by_control_point", 6, "FBX file version 7.4.0"},
+      {"camera_first", 0, "FBX file version 7.4.0"},
+      {"group_first", 0, "FBX file version 7.4.0"},
+      {"no_nodes", 0, "FBX file version 7.4.0"},
+      {"no_uv", 0, "FBX file version 7.4.0"},
+  };
+  std::vector<std::string> scenes;
+  for (const Case& c : cases) {
+    scenes.push_back(c.scene);
+  }
+  WriteScenes(scenes);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    const Read read = ReadScene(c.scene);
+    ASSERT_TRUE(read.ok) << read.failure.message;
+    EXPECT_EQ(read.mesh.vertices.size(), c.vertices);
+    ASSERT_EQ(read.mesh.indices.size(), c.vertices);
+    for (std::size_t i = 0; i < read.mesh.indices.size(); ++i) {
+      EXPECT_EQ(read.mesh.indices[i], static_cast<int>(i));
+    }
+    ASSERT_FALSE(read.log.empty());
+    EXPECT_EQ(read.log.front(), "$ " + std::string(c.version));
+    // A node with a mesh reports its corners, one without none.
+    const bool has_mesh = std::string(c.scene) != "camera_first" && std::string(c.scene) != "group_first" &&
+                          std::string(c.scene) != "no_nodes";
+    EXPECT_EQ(Contains(read.log, "$ Vertices: " + std::to_string(c.vertices)), has_mesh);
+  }
+}
+
+TEST(Model, CornersKeepTheFilesOrderWithTheAxesMapped) {
+  WriteScenes({"mapping"});
+  const Read read = ReadScene("mapping");
+  ASSERT_TRUE(read.ok);
+  ASSERT_EQ(read.mesh.vertices.size(), 3u);
+  const Vertex& v = read.mesh.vertices[0];
+  EXPECT_FLOAT_EQ(v.position.x, 1.0f);
+  EXPECT_FLOAT_EQ(v.position.y, -3.0f);
+  EXPECT_FLOAT_EQ(v.position.z, -2.0f);
+  EXPECT_FLOAT_EQ(v.position.w, 1.0f);
+  EXPECT_FLOAT_EQ(v.tex_coords.x, 0.25f);
+  EXPECT_FLOAT_EQ(v.tex_coords.y, -0.75f);
+  // The normal turns with the positions: file y becomes -z.
+  EXPECT_FLOAT_EQ(v.normal.x, 0.0f);
+  EXPECT_FLOAT_EQ(v.normal.y, 0.0f);
+  EXPECT_FLOAT_EQ(v.normal.z, -1.0f);
+  EXPECT_FLOAT_EQ(v.colour.x * v.colour.y * v.colour.z * v.colour.w, 1.0f);
+  // A normal along the file's z turns as the positions do, to -y.
+  const Vertex& w = read.mesh.vertices[1];
+  EXPECT_FLOAT_EQ(w.normal.x, 0.0f);
+  EXPECT_FLOAT_EQ(w.normal.y, -1.0f);
+  EXPECT_FLOAT_EQ(w.normal.z, 0.0f);
+  // The other two corners, in the file's order: (0, 0, 0) then (1, 0, 0).
+  EXPECT_FLOAT_EQ(read.mesh.vertices[1].position.x, 0.0f);
+  EXPECT_FLOAT_EQ(read.mesh.vertices[2].position.x, 1.0f);
+  // Tangents are the vertex buffer's to compute.
+  EXPECT_FLOAT_EQ(v.tangent.x + v.tangent.y + v.tangent.z, 0.0f);
+}
+
+TEST(Model, FilesThatCannotBeReadAreRefusedWithTheirMessage) {
+  const std::string import = "Failed importing the file to the FBX scene";
+  const std::string triangulate =
+      "You should triangulate the mesh before using it (this is an export option in any Autodesk FBX exporter)";
+  struct Case {
+    const char* scene;
+    std::string message;
+    std::string context;
+    // A line the library's own account gives before the failure.
+    const char* reason;
+  };
+  const std::string load = "FBXLoader::Load::" + GameDirectory() + "/";
+  const Case cases[] = {
+      {"quad", triangulate, "FBXLoader::GetMeshData", nullptr},
+      // Indices past the end of the control points or the UVs, or below zero.
+      {"control_point_out_of_range", import, load + "control_point_out_of_range.fbx", "polygon vertex index out of range"},
+      {"uv_index_out_of_range", import, load + "uv_index_out_of_range.fbx", "index out of range"},
+      {"uv_index_negative", import, load + "uv_index_negative.fbx", "index out of range"},
+      {"half_written", import, load + "half_written.fbx", "unexpected end of file"},
+      {"half_written_binary", import, load + "half_written_binary.fbx", "out of range"},
+      {"garbage", import, load + "garbage.fbx", "unexpected token"},
+      {"old_version", import, load + "old_version.fbx", "old format version"},
+  };
+  std::vector<std::string> scenes;
+  for (const Case& c : cases) {
+    scenes.push_back(c.scene);
+  }
+  WriteScenes(scenes);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    const Read read = ReadScene(c.scene);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.failure.message, c.message);
+    EXPECT_EQ(read.failure.context, c.context);
+    EXPECT_TRUE(read.mesh.vertices.empty() && read.mesh.indices.empty());
+    if (c.reason != nullptr) {
+      bool given = false;
+      for (const std::string& line : read.log) {
+        given = given || (line.rfind("! (FBXLoader) ", 0) == 0 && line.find(c.reason) != std::string::npos);
+      }
+      EXPECT_TRUE(given) << "no line with " << c.reason;
+    }
+  }
+  ModelLoadFailure failure;
+  MeshData mesh;
+  EXPECT_FALSE(Loader()->TryLoad("nowhere.fbx", mesh, failure));
+  EXPECT_EQ(failure.message,
+            "Failed importing " + GameDirectory() + "/nowhere.fbx into the FBX manager!\nNo such file or directory");
+  EXPECT_EQ(failure.context, "FBXLoader::LoadScene::" + GameDirectory() + "/nowhere.fbx");
+}
+
+TEST(Model, ReloadReplacesTheBufferAndABrokenFileKeepsIt) {
+  Loader();
+  ContentManager* content = ContentManager::Instance();
+  WriteScene("two_triangles", "reloaded.fbx");
+  Logged([&] { content->Load(ContentTypes::Model, "reloaded.fbx"); });
+  FBXModel* model = content->Get<FBXModel>("reloaded.fbx");
+  ASSERT_NE(model, nullptr);
+  ASSERT_TRUE(model->has_vertex_buffer());
+  D3D11VertexBuffer* first = model->vertex_buffer();
+  EXPECT_FLOAT_EQ(first->bounds().Extents.x, 0.5f);
+
+  // Each broken file leaves the buffer in place and reports the failed reload.
+  for (const char* broken : {"half_written", "quad", "control_point_out_of_range", "no_uv", "group_first"}) {
+    SCOPED_TRACE(broken);
+    WriteScene(broken, "reloaded.fbx");
+    const std::vector<std::string> log =
+        LogLines(Logged([&] { content->Reload(ContentTypes::Model, "reloaded.fbx"); }));
+    EXPECT_EQ(model->vertex_buffer(), first);
+    EXPECT_TRUE(first->valid());
+    EXPECT_TRUE(Contains(log, "! Failed to hot reload file 'reloaded.fbx', keeping the version loaded before"));
+    bool explained = false;
+    for (const std::string& line : log) {
+      explained = explained || line.rfind("! Failed reloading model 'reloaded.fbx' (", 0) == 0;
+    }
+    EXPECT_TRUE(explained);
+  }
+
+  WriteScene("half_size", "reloaded.fbx");
+  const std::vector<std::string> log = LogLines(Logged([&] { content->Reload(ContentTypes::Model, "reloaded.fbx"); }));
+  EXPECT_TRUE(Contains(log, "$ Hot reloaded file 'reloaded.fbx'"));
+  EXPECT_EQ(content->Get<FBXModel>("reloaded.fbx"), model);
+  EXPECT_FLOAT_EQ(model->vertex_buffer()->bounds().Extents.x, 0.25f);
+  EXPECT_EQ(model->vertex_buffer()->vertices().size(), 6u);
+  Logged([&] {
+    content->Unload(ContentTypes::Model, "reloaded.fbx");
+    content->ProcessUnloads();
+  });
+}
+
+}  // namespace
+}  // namespace moxtrell::test
