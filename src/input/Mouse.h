@@ -74,6 +74,8 @@ class Mouse : public JSObject {
 
   void AddMouseArea(MouseArea* area);
   void RemoveMouseArea(MouseArea* area);
+  // The registered areas in the order of the last walk (entries may be blank during one).
+  const std::vector<MouseArea*>& areas() const { return areas_; }
 
   // A button outside 0-2 has no state: its flags read as false.
   const bool& is_down(const MouseButton& button) const;
@@ -93,6 +95,8 @@ class Mouse : public JSObject {
 
  private:
   const ButtonState* State(const MouseButton& button) const;
+  // Lets every activated area test itself, topmost first.
+  void WalkAreas();
 
   static void JSIsDown(const v8::FunctionCallbackInfo<v8::Value>& args);
   static void JSIsPressed(const v8::FunctionCallbackInfo<v8::Value>& args);
@@ -114,6 +118,7 @@ class Mouse : public JSObject {
   int32_t prev_x_ = 0;
   int32_t prev_y_ = 0;
   std::vector<MouseArea*> areas_;
+  bool walking_ = false;
 };
 
 }  // namespace moxtrell
