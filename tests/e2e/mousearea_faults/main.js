@@ -34,7 +34,8 @@ kept.setOnEnter(function () { Log.info('K enter after ' + collections + ' collec
 var thin = place('Z1', -250, 150, 0, 100, 0);
 var flat = place('Z2', -150, 150, 100, 0, 0);
 
-// Walked in the order X (z 5, away from the pointer), B (z 2), C (z 1). The pointer goes from
+// Walked in the order X (z 5, away from the pointer), B (z 2), C (z 1), right after each other
+// (every other area is lower). The pointer goes from
 // C (220..280 by 20..80) to B (320..380 by 20..80): B's enter drops X and collects it, which
 // deletes X in the middle of the walk, and creates N over B, higher still.
 var x = place('X', -300, 100, 40, 40, 5);
@@ -63,8 +64,8 @@ s.area.setOnPressed(function (button) {
 
 // P (120..180 by 240..300) above Q (120..220 by 240..340): pressing P drops Q's widget, which
 // goes before Q's turn in the same walk.
-var p = place('P', -200, 0, 60, 60, 2);
-var q = place('Q', -200, 0, 100, 100, 1);
+var p = place('P', -200, 0, 60, 60, -1);
+var q = place('Q', -200, 0, 100, 100, -2);
 p.area.setOnPressed(function (button) {
   q.widget.destroy();
   q.widget = null;
