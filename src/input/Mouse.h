@@ -74,8 +74,6 @@ class Mouse : public JSObject {
 
   void AddMouseArea(MouseArea* area);
   void RemoveMouseArea(MouseArea* area);
-  // The registered areas in the order of the last walk (entries may be blank during one).
-  const std::vector<MouseArea*>& areas() const { return areas_; }
 
   // A button outside 0-2 has no state: its flags read as false.
   const bool& is_down(const MouseButton& button) const;
