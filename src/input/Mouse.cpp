@@ -7,11 +7,14 @@
 #include "d3d11/D3D11Viewport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 #include "core/Game.h"
 #include "core/SharedPtr.h"
+#include "input/MouseArea.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 #include "platform/win32/Win32Window.h"
@@ -89,6 +92,38 @@ void Mouse::Update() {
   dy_ = y_ - prev_y_;
   prev_x_ = x_;
   prev_y_ = y_;
+
+  WalkAreas();
+}
+
+void Mouse::WalkAreas() {
+  // Highest z first; equal z by age, so the same area takes the cursor every frame. A NaN z
+  // counts as the lowest, which keeps the order strict.
+  const auto depth = [](const MouseArea* area) {
+    const float z = area->z();
+    return std::isnan(z) ? -std::numeric_limits<float>::infinity() : z;
+  };
+  std::sort(areas_.begin(), areas_.end(), [&depth](const MouseArea* a, const MouseArea* b) {
+    const float za = depth(a);
+    const float zb = depth(b);
+    return za > zb || (za == zb && a->serial() < b->serial());
+  });
+  // The callbacks may create areas (appended, so they are tested in this walk) and delete
+  // them (a collection from a script): removals only blank their entry until the walk is
+  // over, so no area is skipped or tested twice.
+  walking_ = true;
+  bool first = true;
+  for (size_t i = 0; i < areas_.size(); ++i) {
+    MouseArea* area = areas_[i];
+    if (area == nullptr || !area->activated()) {
+      continue;
+    }
+    if (area->Check(*this, first)) {
+      first = false;
+    }
+  }
+  walking_ = false;
+  areas_.erase(std::remove(areas_.begin(), areas_.end(), nullptr), areas_.end());
 }
 
 MousePoint Mouse::MapPosition(const MousePosition& mode, const int32_t& x, const int32_t& y,
@@ -145,7 +180,12 @@ void Mouse::AddMouseArea(MouseArea* area) { areas_.push_back(area); }
 
 void Mouse::RemoveMouseArea(MouseArea* area) {
   auto found = std::find(areas_.begin(), areas_.end(), area);
-  if (found != areas_.end()) {
+  if (found == areas_.end()) {
+    return;
+  }
+  if (walking_) {
+    *found = nullptr;
+  } else {
     areas_.erase(found);
   }
 }

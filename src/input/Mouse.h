@@ -93,6 +93,8 @@ class Mouse : public JSObject {
 
  private:
   const ButtonState* State(const MouseButton& button) const;
+  // Lets every activated area test itself, topmost first.
+  void WalkAreas();
 
   static void JSIsDown(const v8::FunctionCallbackInfo<v8::Value>& args);
   static void JSIsPressed(const v8::FunctionCallbackInfo<v8::Value>& args);
@@ -114,6 +116,7 @@ class Mouse : public JSObject {
   int32_t prev_x_ = 0;
   int32_t prev_y_ = 0;
   std::vector<MouseArea*> areas_;
+  bool walking_ = false;
 };
 
 }  // namespace moxtrell

@@ -18,6 +18,7 @@
 #include "d3d11/elements/D3D11Widget.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "input/MouseArea.h"
 #include "js/JSStateWrapper.h"
 #include "media/SoundSystem.h"
 #include "media/SpriteAnimation.h"
@@ -38,6 +39,7 @@ void JSStateWrapper::RegisterAll() {
   RegisterSingleton<D3D11Uniforms>("Uniform");
   RegisterSingleton<Window>("Window");
   RegisterSingleton<SoundSystem>("SoundSystem");
+  RegisterConstructor<MouseArea>("MouseArea");
   RegisterConstructor<D3D11RenderTarget>("RenderTarget");
   RegisterConstructor<D3D11Camera>("Camera");
   RegisterConstructor<D3D11Light>("Light");

@@ -121,8 +121,7 @@ inline XMVECTOR XMMatrixDeterminant(FXMMATRIX m) { return XMVectorReplicate(deta
 
 // The inverse through the adjugate. The determinant is written to *determinant (replicated)
 // when that is not null. A singular matrix has no inverse: every entry of the result is NaN,
-// so a point mapped through it fails every comparison instead of landing somewhere plausible
-// (the mouse areas rely on that for a widget of zero size).
+// so a point mapped through it fails every comparison instead of landing somewhere plausible.
 inline XMMATRIX XMMatrixInverse(XMVECTOR* determinant, FXMMATRIX m) {
   detail::Minors minors = detail::ComputeMinors(m);
   if (determinant != nullptr) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "input/MouseArea.h"
+
 namespace moxtrell {
 
 D3D11Widget::D3D11Widget(const v8::FunctionCallbackInfo<v8::Value>& args) : D3D11Quad(args) {
@@ -11,8 +13,10 @@ D3D11Widget::D3D11Widget(const v8::FunctionCallbackInfo<v8::Value>& args) : D3D1
 }
 
 D3D11Widget::~D3D11Widget() {
-  // A mouse area outlives its widget, without one: each area in the list is to forget this
-  // widget here (MouseArea::set_widget(nullptr)) once mouse areas exist.
+  // A mouse area outlives its widget, without one: it stays with the mouse and never reacts.
+  for (MouseArea* area : mouse_areas_) {
+    area->set_widget(nullptr);
+  }
   mouse_areas_.clear();
 }
 
