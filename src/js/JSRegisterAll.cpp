@@ -12,6 +12,7 @@
 #include "d3d11/D3D11Uniforms.h"
 #include "d3d11/elements/D3D11Billboard.h"
 #include "d3d11/elements/D3D11Quad.h"
+#include "d3d11/elements/D3D11Text.h"
 #include "d3d11/elements/D3D11Widget.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
@@ -40,6 +41,7 @@ void JSStateWrapper::RegisterAll() {
   RegisterConstructor<D3D11Quad>("Quad");
   RegisterConstructor<D3D11Widget>("Widget");
   RegisterConstructor<D3D11Billboard>("Billboard");
+  RegisterConstructor<D3D11Text>("Text");
 }
 
 }  // namespace moxtrell

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "content/ContentManager.h"
 #include "core/Log.h"
 #include "d3d11/D3D11Effect.h"
+#include "d3d11/D3D11LoadedContent.h"
 #include "d3d11/D3D11Material.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/D3D11ScriptValues.h"
@@ -77,19 +77,6 @@ XMFLOAT4 PointArgument(JSWrapper& wrapper, const float& z, const float& w) {
 // A zero component reads as 0, never as -0.
 v8::Local<v8::Object> NewXYZ(const float& x, const float& y, const float& z) {
   return NewNumberObject({{"x", x + 0.0f}, {"y", y + 0.0f}, {"z", z + 0.0f}});
-}
-
-// The item of a type at the path, with the content manager's error when the path is not
-// loaded and one of its own when the path holds content of another kind.
-template <typename T>
-T* LoadedContent(const std::string& path, const char* kind) {
-  ContentManager* content = ContentManager::Instance();
-  const bool listed = content->Has(path);
-  T* item = content->Get<T>(path);
-  if (item == nullptr && listed) {
-    Log(LogSeverity::Error, "The content '" + path + "' is not " + kind);
-  }
-  return item;
 }
 
 // The overrides take a path or nothing: anything that is not a string clears them silently.

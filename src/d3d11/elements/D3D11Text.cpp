@@ -1,0 +1,287 @@
+// The text element: its defaults and own material, the setters that lay the stored text out
+// again, the shadow and icon drawing the render queue asks for, and the script functions.
+#include "d3d11/elements/D3D11Text.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/AllocatedMemory.h"
+#include "core/Log.h"
+#include "d3d11/D3D11Effect.h"
+#include "d3d11/D3D11FontAtlasTexture.h"
+#include "d3d11/D3D11Material.h"
+#include "d3d11/D3D11RenderDevice.h"
+#include "d3d11/D3D11ScriptValues.h"
+#include "d3d11/D3D11Texture.h"
+#include "d3d11/D3D11VertexBuffer.h"
+#include "js/JSStateWrapper.h"
+#include "js/JSWrapper.h"
+#include "media/Font.h"
+#include "media/FontManager.h"
+
+namespace moxtrell {
+
+using namespace math;
+
+// Every font puts its fixed characters into the one 2048 by 2048 atlas: at 256 those of a
+// typical face take more than half of it, and from about 300 on they do not fit at all.
+const float D3D11Text::kLargestSize = 256.0f;
+
+D3D11Text::D3D11Text(const v8::FunctionCallbackInfo<v8::Value>& args) : D3D11RenderElement(args) { Construct(); }
+
+D3D11Text::D3D11Text() { Construct(); }
+
+D3D11Text::~D3D11Text() = default;
+
+void D3D11Text::Construct() {
+  set_element_type(static_cast<int>(ElementType::Interface));
+  text_element_ = this;
+  font_ = FontManager::Instance()->default_font();
+  pen_ = XMFLOAT2(0.0f, 0.0f);
+  own_material_ = SharedPtr<D3D11Material>(AllocatedMemory::Construct<D3D11Material>());
+  own_material_->Validate();
+  own_material_->set_effect(D3D11RenderDevice::Instance()->base_effect());
+  set_technique("Text");
+}
+
+D3D11VertexBuffer* D3D11Text::vertex_buffer() { return glyph_buffer_.empty() ? nullptr : glyph_buffer_.get(); }
+
+XMMATRIX& D3D11Text::world_matrix() {
+  world_matrix_ = WorldMatrix(true);
+  return world_matrix_;
+}
+
+D3D11Material* D3D11Text::material() {
+  // Fetched at every draw: the atlas may have been uploaded since the last one.
+  auto* atlas = dynamic_cast<D3D11FontAtlasTexture*>(FontManager::Instance()->atlas()->texture());
+  own_material_->SetTextures(atlas == nullptr ? nullptr : atlas->texture(), nullptr, nullptr, nullptr);
+  return own_material_.get();
+}
+
+bool D3D11Text::AcceptableSize(const float& size) {
+  return std::isfinite(size) && size > 0.0f && size <= kLargestSize;
+}
+
+void D3D11Text::SetFont(const std::string& path) {
+  font_path_ = path;
+  font_ = FontManager::Instance()->GetFont(font_path_, size_);
+  set_text(text_);
+}
+
+bool D3D11Text::SetFontSize(const float& size) {
+  if (!AcceptableSize(size)) {
+    return false;
+  }
+  size_ = size;
+  font_ = FontManager::Instance()->GetFont(font_path_, size_);
+  set_text(text_);
+  return true;
+}
+
+void D3D11Text::SetSpacing(const float& x, const float& y) {
+  spacing_x_ = x;
+  spacing_y_ = y;
+  set_text(text_);
+}
+
+bool D3D11Text::SetAlignment(const int& alignment) {
+  if (alignment < static_cast<int>(TextAlignment::Left) || alignment > static_cast<int>(TextAlignment::Center)) {
+    return false;
+  }
+  alignment_ = alignment;
+  set_text(text_);
+  return true;
+}
+
+void D3D11Text::SetShadowOffset(const float& x, const float& y) {
+  shadow_ = true;
+  shadow_offset_ = XMFLOAT2(x, y);
+}
+
+void D3D11Text::SetShadowColour(const float& r, const float& g, const float& b, const float& a) {
+  shadow_ = true;
+  shadow_colour_ = XMFLOAT4(r, g, b, a);
+}
+
+void D3D11Text::ClearShadow() {
+  shadow_ = false;
+  shadow_colour_ = XMFLOAT4(0.0f, 0.0f, 0.0f, 1.0f);
+  shadow_offset_ = XMFLOAT2(0.0f, 0.0f);
+}
+
+void D3D11Text::ApplyShadow() {
+  unshadowed_translation_ = translation_;
+  Translate(shadow_offset_.x, shadow_offset_.y, 0.0f);
+  SetBlend(shadow_colour_.x, shadow_colour_.y, shadow_colour_.z);
+  SetAlpha(shadow_colour_.w * alpha_);
+}
+
+void D3D11Text::RestoreShadow(const XMFLOAT3& blend, const float& alpha) {
+  translation_ = unshadowed_translation_;
+  SetBlend(blend.x, blend.y, blend.z);
+  SetAlpha(alpha);
+}
+
+void D3D11Text::DrawIcons() {
+  D3D11Effect* effect = own_material_->effect();
+  if (effect == nullptr || icons_.empty()) {
+    return;
+  }
+  effect->Apply("UI", 0);
+  for (TextIcon& icon : icons_) {
+    D3D11Texture* texture = icon.texture.get();
+    if (texture == nullptr || icon.buffer.empty()) {
+      continue;
+    }
+    icon.buffer->Set();
+    texture->Set(1);
+    icon.buffer->Draw();
+  }
+}
+
+// Script functions.
+
+void D3D11Text::RegisterFunctions(v8::Local<v8::ObjectTemplate>& prototype) {
+  D3D11RenderElement::RegisterFunctions(prototype);
+  RegisterEnumeration("TextAlignment", {{"Left", 0}, {"Right", 1}, {"Center", 2}});
+  static const JSFunctionRegister rows[] = {
+      {"setText", JSSetText},
+      {"text", JSText},
+      {"font", JSFont},
+      {"setFont", JSSetFont},
+      {"setFontSize", JSSetFontSize},
+      {"fontSize", JSFontSize},
+      {"setSpacing", JSSetSpacing},
+      {"spacing", JSSpacing},
+      {"metrics", JSMetrics},
+      {"setAlignment", JSSetAlignment},
+      {"setShadowOffset", JSSetShadowOffset},
+      {"setShadowColour", JSSetShadowColour},
+      {"clearShadow", JSClearShadow},
+  };
+  JSStateWrapper::Instance()->RegisterFunctions(rows, static_cast<int>(sizeof(rows) / sizeof(rows[0])), prototype);
+}
+
+namespace {
+
+// The receiver when it is a text and the arguments pass the check, null otherwise (after the
+// message of whichever failed).
+D3D11Text* TextReceiver(JSWrapper& wrapper, const char* letters) {
+  D3D11Text* self = wrapper.Self<D3D11Text>();
+  if (self == nullptr || !wrapper.Check(letters)) {
+    return nullptr;
+  }
+  return self;
+}
+
+}  // namespace
+
+void D3D11Text::JSSetText(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11Text* self = TextReceiver(wrapper, "S")) {
+    self->set_text(wrapper.GetValue<std::string>(0, ""));
+  }
+}
+
+void D3D11Text::JSText(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11Text* self = wrapper.Self<D3D11Text>()) {
+    wrapper.ReturnValue(self->text_);
+  }
+}
+
+void D3D11Text::JSFont(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11Text* self = wrapper.Self<D3D11Text>()) {
+    wrapper.ReturnValue(self->font_path_);
+  }
+}
+
+void D3D11Text::JSSetFont(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11Text* self = TextReceiver(wrapper, "S")) {
+    self->SetFont(wrapper.GetValue<std::string>(0, ""));
+  }
+}
+
+void D3D11Text::JSSetFontSize(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  D3D11Text* self = TextReceiver(wrapper, "N");
+  if (self == nullptr) {
+    return;
+  }
+  const float size = wrapper.GetValue<float>(0, self->size_);
+  if (!self->SetFontSize(size)) {
+    Log(LogSeverity::Error, wrapper.CallName() + "Invalid font size '" + std::to_string(size) +
+                                "', a size is above 0 and at most " + std::to_string(static_cast<int>(kLargestSize)) +
+                                "; the text keeps its size '" + std::to_string(self->size_) + "'");
+  }
+}
+
+void D3D11Text::JSFontSize(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11Text* self = wrapper.Self<D3D11Text>()) {
+    wrapper.ReturnNumber(self->size_);
+  }
+}
+
+void D3D11Text::JSSetSpacing(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11Text* self = TextReceiver(wrapper, "NN")) {
+    self->SetSpacing(wrapper.GetValue<float>(0, 0.0f), wrapper.GetValue<float>(1, 0.0f));
+  }
+}
+
+void D3D11Text::JSSpacing(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11Text* self = wrapper.Self<D3D11Text>()) {
+    wrapper.ReturnValue(NewNumberObject({{"x", self->spacing_x_}, {"y", self->spacing_y_}}));
+  }
+}
+
+void D3D11Text::JSMetrics(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11Text* self = wrapper.Self<D3D11Text>()) {
+    wrapper.ReturnValue(NewNumberObject({{"w", self->width_}, {"h", self->height_}}));
+  }
+}
+
+void D3D11Text::JSSetAlignment(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  D3D11Text* self = wrapper.Self<D3D11Text>();
+  if (self == nullptr) {
+    return;
+  }
+  // Read as an integer, Left when missing or not a number.
+  const int alignment = wrapper.GetValue<int>(0, static_cast<int>(TextAlignment::Left));
+  if (!self->SetAlignment(alignment)) {
+    Log(LogSeverity::Error, wrapper.CallName() + "Invalid alignment '" + std::to_string(alignment) +
+                                "', expected TextAlignment.Left (0), Right (1) or Center (2); the text keeps its "
+                                "alignment '" +
+                                std::to_string(self->alignment_) + "'");
+  }
+}
+
+void D3D11Text::JSSetShadowOffset(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11Text* self = TextReceiver(wrapper, "NN")) {
+    self->SetShadowOffset(wrapper.GetValue<float>(0, 0.0f), wrapper.GetValue<float>(1, 0.0f));
+  }
+}
+
+void D3D11Text::JSSetShadowColour(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11Text* self = TextReceiver(wrapper, "NNN")) {
+    self->SetShadowColour(wrapper.GetValue<float>(0, 0.0f), wrapper.GetValue<float>(1, 0.0f),
+                          wrapper.GetValue<float>(2, 0.0f), wrapper.GetValue<float>(3, 1.0f));
+  }
+}
+
+void D3D11Text::JSClearShadow(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (D3D11Text* self = wrapper.Self<D3D11Text>()) {
+    self->ClearShadow();
+  }
+}
+
+}  // namespace moxtrell
