@@ -33,25 +33,31 @@ def inside(x, y, box):
 
 
 def expect(picture, label, regions, lit):
-    """regions: (box, colour) whose every pixel has that colour, the later ones winning where
-    they overlap, each box minus the boxes listed after it as its holes; every pixel outside
-    the boxes of lit is black."""
+    """regions: (box, colour, holes), every pixel of the box but those in its holes having the
+    colour; every pixel outside the boxes of lit is black."""
     wrong = []
+    for box, colour, holes in regions:
+        left, top, right, bottom = pixels(box)
+        for y in range(max(top, 0), min(bottom, picture.height)):
+            for x in range(max(left, 0), min(right, picture.width)):
+                if any(inside(x, y, pixels(h)) for h in holes):
+                    continue
+                if not screen.close(picture.pixel(x, y), colour):
+                    wrong.append("(%d, %d) is %s, not %s" % (x, y, picture.pixel(x, y), colour))
+    lit = [pixels(b) for b in lit]
+    row_bytes = picture.width * 3
     for y in range(picture.height):
-        for x in range(picture.width):
-            expected = None
-            for box, colour, holes in regions:
-                if inside(x, y, pixels(box)) and not any(inside(x, y, pixels(h)) for h in holes):
-                    expected = colour
-            if expected is None and not any(inside(x, y, pixels(b)) for b in lit):
-                expected = BLACK
-            if expected is not None and not screen.close(picture.pixel(x, y), expected):
-                wrong.append("(%d, %d) is %s, not %s" % (x, y, picture.pixel(x, y), expected))
-                if len(wrong) >= 8:
-                    break
-        if len(wrong) >= 8:
-            break
-    assert not wrong, "%s: %s" % (label, "; ".join(wrong))
+        # The stretches of the row outside every lit box, each read at once.
+        covered = sorted((max(b[0], 0), min(b[2], picture.width)) for b in lit if b[1] <= y < b[3])
+        x = 0
+        for start, stop in covered + [(picture.width, picture.width)]:
+            if start > x:
+                row = picture.data[y * row_bytes + 3 * x:y * row_bytes + 3 * start]
+                if max(row) > 3:
+                    at = next(i for i, v in enumerate(row) if v > 3) // 3 + x
+                    wrong.append("(%d, %d) is %s, not black" % (at, y, picture.pixel(at, y)))
+            x = max(x, stop)
+    assert not wrong, "%s: %s" % (label, "; ".join(wrong[:8]))
 
 
 def glyph_inside(box):
