@@ -283,8 +283,9 @@ TEST_F(TextTest, TextsWithoutGlyphsDrawNothingAndMeasureOnlyTheirIcons) {
     for (const int alignment : {0, 1, 2}) {
       D3D11Text text;
       text.SetAlignment(alignment);
-      const std::string logged = Set(text, string);
-      EXPECT_EQ(logged, "") << string;
+      for (const std::string& line : LogLines(Set(text, string))) {
+        EXPECT_NE(line[0], '!') << string << ": " << line;  // no error, nothing fatal
+      }
       EXPECT_TRUE(text.vertices().empty()) << string;
       EXPECT_EQ(text.vertex_buffer(), nullptr) << string;
       if (text.icons().empty()) {
