@@ -1,6 +1,11 @@
 // The font atlas's image on the GPU.
 #include "d3d11/D3D11FontAtlasTexture.h"
 
+#include "d3d11/D3D11GraphicsAccess.h"
+#include "gfx/DeviceContext.h"
+#include "gfx/Resource.h"
+#include "gfx/ShaderResourceView.h"
+
 namespace moxtrell {
 
 D3D11FontAtlasTexture::D3D11FontAtlasTexture()
@@ -9,6 +14,29 @@ D3D11FontAtlasTexture::D3D11FontAtlasTexture()
 void D3D11FontAtlasTexture::Replace(const uint8_t* pixels, int size, int row_pitch) {
   texture_->Create(size, size, gfx::Format::R8G8B8A8_UNORM, pixels,
                    static_cast<std::uint32_t>(row_pitch));
+}
+
+void D3D11FontAtlasTexture::UpdateRows(const uint8_t* pixels, int size, int row_pitch, int first_row,
+                                       int row_count) {
+  gfx::ShaderResourceView* view = texture_->texture();
+  if (view == nullptr || texture_->width() != size || texture_->height() != size || first_row < 0 ||
+      row_count <= 0 || first_row + row_count > size) {
+    Replace(pixels, size, row_pitch);
+    return;
+  }
+  gfx::Resource* resource = nullptr;
+  view->GetResource(&resource);
+  gfx::Box rows;
+  rows.left = 0;
+  rows.right = static_cast<std::uint32_t>(size);
+  rows.top = static_cast<std::uint32_t>(first_row);
+  rows.bottom = static_cast<std::uint32_t>(first_row + row_count);
+  rows.front = 0;
+  rows.back = 1;
+  GraphicsContext()->UpdateSubresource(resource, 0, &rows,
+                                       pixels + static_cast<std::size_t>(first_row) * row_pitch,
+                                       static_cast<std::uint32_t>(row_pitch), 0);
+  ReleaseHeld(resource, "D3D11FontAtlasTexture::UpdateRows", __LINE__);
 }
 
 }  // namespace moxtrell

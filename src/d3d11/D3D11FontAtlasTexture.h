@@ -11,6 +11,8 @@ class D3D11FontAtlasTexture : public IFontAtlasTextureBase {
  public:
   D3D11FontAtlasTexture();
   void Replace(const uint8_t* pixels, int size, int row_pitch) override;
+  // Writes the rows into the texture there is, which keeps its size and its view.
+  void UpdateRows(const uint8_t* pixels, int size, int row_pitch, int first_row, int row_count) override;
 
   // The same texture object across uploads, so text elements may keep the pointer.
   D3D11Texture* texture() const { return texture_.get(); }

@@ -15,6 +15,7 @@
 #include "d3d11/elements/D3D11Polygon.h"
 #include "d3d11/elements/D3D11Quad.h"
 #include "d3d11/elements/D3D11Terrain.h"
+#include "d3d11/elements/D3D11Text.h"
 #include "d3d11/elements/D3D11Widget.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
@@ -48,6 +49,7 @@ void JSStateWrapper::RegisterAll() {
   RegisterConstructor<D3D11Model>("Model");
   RegisterConstructor<D3D11Widget>("Widget");
   RegisterConstructor<D3D11Billboard>("Billboard");
+  RegisterConstructor<D3D11Text>("Text");
   RegisterConstructor<D3D11Polygon>("Polygon");
   RegisterConstructor<SpriteAnimation>("SpriteAnimation");
 }

@@ -121,6 +121,8 @@ void FontAtlas::FillRegion(const FontAtlasRegion& region, const uint8_t* pixels,
   if (region.width <= 0 || region.height <= 0) {
     return;  // an empty glyph (a space) has no pixels, and may have no buffer either
   }
+  dirty_begin_ = std::min(dirty_begin_, region.y);
+  dirty_end_ = std::max(dirty_end_, region.y + region.height);
   for (int32_t r = 0; r < region.height; ++r) {
     const uint8_t* source = pixels + static_cast<ptrdiff_t>(r) * pitch;
     uint8_t* destination =
@@ -136,14 +138,38 @@ void FontAtlas::FillRegion(const FontAtlasRegion& region, const uint8_t* pixels,
 }
 
 void FontAtlas::Upload() {
+  if (holds_ > 0) {
+    upload_due_ = true;
+    return;
+  }
   ++uploads_;
-  if (!texture_.empty()) {
-    texture_->Replace(data_.data(), size_, static_cast<int>(depth_) * size_);
+  if (texture_.empty()) {
+    return;
+  }
+  const int row_pitch = static_cast<int>(depth_) * size_;
+  // A whole 2048 by 2048 image is 16 MiB; most uploads add a glyph or two.
+  if (!texture_filled_) {
+    texture_->Replace(data_.data(), size_, row_pitch);
+    texture_filled_ = true;
+  } else if (dirty_end_ > dirty_begin_) {
+    texture_->UpdateRows(data_.data(), size_, row_pitch, dirty_begin_, dirty_end_ - dirty_begin_);
+  }
+  dirty_begin_ = INT32_MAX;
+  dirty_end_ = 0;
+}
+
+void FontAtlas::HoldUploads() { ++holds_; }
+
+void FontAtlas::ResumeUploads() {
+  if (holds_ > 0 && --holds_ == 0 && upload_due_) {
+    upload_due_ = false;
+    Upload();
   }
 }
 
 void FontAtlas::set_texture(IFontAtlasTextureBase* texture) {
   texture_ = SharedPtr<IFontAtlasTextureBase>(texture);
+  texture_filled_ = false;
 }
 
 }  // namespace moxtrell

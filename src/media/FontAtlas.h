@@ -37,6 +37,14 @@ class IFontAtlasTextureBase {
   // pixels: size x size pixels of four bytes (red, green, blue, alpha), row 0 first, rows
   // row_pitch bytes apart. Valid only during the call.
   virtual void Replace(const uint8_t* pixels, int size, int row_pitch) = 0;
+  // Only the rows first_row to first_row + row_count - 1 changed since the last upload; pixels
+  // is the whole image as for Replace. A texture that can write part of itself writes only
+  // those rows; this one takes the whole image again.
+  virtual void UpdateRows(const uint8_t* pixels, int size, int row_pitch, int first_row, int row_count) {
+    (void)first_row;
+    (void)row_count;
+    Replace(pixels, size, row_pitch);
+  }
 };
 
 class FontAtlas {
@@ -54,8 +62,13 @@ class FontAtlas {
   // Copies a three-bytes-a-pixel image, rows pitch bytes apart, into the region; every written
   // pixel becomes opaque. A region that touches the border is a fatal assertion.
   void FillRegion(const FontAtlasRegion& region, const uint8_t* pixels, const int& pitch);
-  // Hands the pixels to the texture, which makes a new GPU texture from them.
+  // Hands the pixels to the texture: the whole image the first time, afterwards only the rows
+  // filled since the upload before. While uploads are held it only notes that one is due.
   void Upload();
+  // Held uploads nest; the last resume makes the one upload that was asked for meanwhile, so
+  // a text that rasterises many glyphs sends the atlas to the GPU once.
+  void HoldUploads();
+  void ResumeUploads();
 
   // Takes ownership (the object must come from AllocatedMemory::Construct). Set before the
   // first upload; until then uploads are only counted.
@@ -78,6 +91,25 @@ class FontAtlas {
   uint8_t depth_;
   int32_t used_;
   int uploads_ = 0;
+  int holds_ = 0;
+  bool upload_due_ = false;
+  // Whether the texture holds the whole image yet (it needs it once after set_texture).
+  bool texture_filled_ = false;
+  // The rows filled since the last upload: [dirty_begin_, dirty_end_).
+  int32_t dirty_begin_ = INT32_MAX;
+  int32_t dirty_end_ = 0;
+};
+
+// Holds the atlas's uploads for as long as it lives.
+class FontAtlasUploadHold {
+ public:
+  explicit FontAtlasUploadHold(FontAtlas* atlas) : atlas_(atlas) { atlas_->HoldUploads(); }
+  ~FontAtlasUploadHold() { atlas_->ResumeUploads(); }
+  FontAtlasUploadHold(const FontAtlasUploadHold&) = delete;
+  FontAtlasUploadHold& operator=(const FontAtlasUploadHold&) = delete;
+
+ private:
+  FontAtlas* atlas_;
 };
 
 }  // namespace moxtrell

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "content/ContentManager.h"
 #include "core/Log.h"
 #include "d3d11/D3D11Effect.h"
+#include "d3d11/D3D11LoadedContent.h"
 #include "d3d11/D3D11Material.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/D3D11ScriptValues.h"

@@ -1,6 +1,8 @@
 // The font atlas: skyline placement, the one-pixel border, region filling and the upload hook.
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -207,6 +209,49 @@ TEST(FontAtlas, UploadHandsTheWholeImageToTheTexture) {
   EXPECT_EQ(texture->row_pitch, 32 * 4);
   EXPECT_EQ(texture->image, atlas.data());
   EXPECT_EQ(atlas.texture(), texture);
+}
+
+// A texture that can take rows: remembers which rows it was given.
+class RowTexture : public CopyingTexture {
+ public:
+  void UpdateRows(const uint8_t* pixels, int size, int row_pitch, int first_row, int row_count) override {
+    rows.push_back({first_row, row_count});
+    std::copy(pixels + static_cast<size_t>(first_row) * row_pitch,
+              pixels + static_cast<size_t>(first_row + row_count) * row_pitch,
+              image.begin() + static_cast<std::ptrdiff_t>(first_row) * row_pitch);
+  }
+  std::vector<std::pair<int, int>> rows;
+};
+
+TEST(FontAtlas, LaterUploadsSendOnlyTheRowsFilledSinceAndHeldUploadsComeOnce) {
+  FontAtlas atlas(32, 3);
+  RowTexture* texture = AllocatedMemory::Construct<RowTexture>();
+  atlas.set_texture(texture);
+  const std::vector<uint8_t> white(4 * 4 * 3, 255);
+  atlas.Upload();  // the first upload after set_texture is the whole image
+  EXPECT_EQ(texture->replaced, 1);
+  EXPECT_TRUE(texture->rows.empty());
+
+  atlas.HoldUploads();
+  const FontAtlasRegion a = atlas.GetRegion(4, 4);
+  atlas.FillRegion(a, white.data(), 12);
+  atlas.Upload();
+  atlas.HoldUploads();  // holds nest
+  const FontAtlasRegion b = atlas.GetRegion(4, 6);
+  atlas.FillRegion(b, white.data(), 12);
+  atlas.Upload();
+  atlas.ResumeUploads();
+  EXPECT_TRUE(texture->rows.empty());
+  EXPECT_EQ(atlas.uploads(), 1);
+  atlas.ResumeUploads();
+  EXPECT_EQ(atlas.uploads(), 2);
+  ASSERT_EQ(texture->rows.size(), 1u);
+  EXPECT_EQ(texture->rows[0], std::make_pair(1, 6));  // rows 1 to 6: both regions
+  EXPECT_EQ(texture->image, atlas.data());
+
+  atlas.Upload();  // nothing filled since: nothing sent
+  EXPECT_EQ(texture->rows.size(), 1u);
+  EXPECT_EQ(texture->replaced, 1);
 }
 
 TEST(FontAtlasDeathTest, TextureBeforeOneIsSetIsFatal) {
