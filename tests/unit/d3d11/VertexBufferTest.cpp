@@ -158,8 +158,6 @@ TEST(VertexBuffer, TextureCoordinatesWithoutAreaGiveZeroTangents) {
   }
 }
 
-bool Finite(const XMFLOAT3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 TEST(VertexBuffer, TangentsAreAlwaysFinite) {
   const float nan = std::nanf("");
   struct Case {
