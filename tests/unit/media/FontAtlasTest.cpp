@@ -227,7 +227,7 @@ TEST(FontAtlas, LaterUploadsSendOnlyTheRowsFilledSinceAndHeldUploadsComeOnce) {
   FontAtlas atlas(32, 3);
   RowTexture* texture = AllocatedMemory::Construct<RowTexture>();
   atlas.set_texture(texture);
-  const std::vector<uint8_t> white(4 * 4 * 3, 255);
+  const std::vector<uint8_t> white(4 * 6 * 3, 255);  // enough rows for both regions
   atlas.Upload();  // the first upload after set_texture is the whole image
   EXPECT_EQ(texture->replaced, 1);
   EXPECT_TRUE(texture->rows.empty());
