@@ -19,7 +19,7 @@ FontAtlas::FontAtlas(const int& size, const uint8_t& depth)
       // FillRegion writes four bytes a pixel, so a shallower image could not hold them.
       depth_(depth < 4 ? 4 : depth),
       used_(0) {
-  data_.assign(static_cast<size_t>(size_) * size_ * depth_, 0);
+  data_.resize(static_cast<size_t>(size_) * size_ * depth_);
   // Row 0, column 0, the last row and the last column are never handed out: a one-pixel
   // border of zeros stops linear sampling from bleeding one glyph into the next.
   nodes_.push_back({1, 1, size_ - 2});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/SharedPtr.h"
+#include "core/ZeroedAllocator.h"
 
 namespace moxtrell {
 
@@ -67,13 +68,15 @@ class FontAtlas {
   uint8_t depth() const { return depth_; }
   int32_t used() const { return used_; }
   int uploads() const { return uploads_; }
-  const std::vector<uint8_t>& data() const { return data_; }
+  // Mostly zeros that are never written: those pages stay untouched.
+  using Pixels = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
+  const Pixels& data() const { return data_; }
   const std::vector<SkylineNode>& nodes() const { return nodes_; }
 
  private:
   SharedPtr<IFontAtlasTextureBase> texture_;
   int32_t size_;
-  std::vector<uint8_t> data_;
+  Pixels data_;
   std::vector<SkylineNode> nodes_;
   uint8_t depth_;
   int32_t used_;

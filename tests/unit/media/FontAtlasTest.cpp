@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MediaTestSupport.h"
 #include "core/AllocatedMemory.h"
 #include "media/FontAtlas.h"
@@ -129,7 +131,7 @@ TEST(FontAtlas, RandomPackingNeverOverlapsAndKeepsTheBorder) {
   }
   EXPECT_GT(placed, 100);
 
-  const std::vector<uint8_t>& data = atlas.data();
+  const FontAtlas::Pixels& data = atlas.data();
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const uint8_t* pixel = &data[(y * size + x) * 4];
@@ -205,7 +207,7 @@ TEST(FontAtlas, UploadHandsTheWholeImageToTheTexture) {
   EXPECT_EQ(texture->replaced, 1);
   EXPECT_EQ(texture->size, 32);
   EXPECT_EQ(texture->row_pitch, 32 * 4);
-  EXPECT_EQ(texture->image, atlas.data());
+  EXPECT_TRUE(std::equal(texture->image.begin(), texture->image.end(), atlas.data().begin(), atlas.data().end()));
   EXPECT_EQ(atlas.texture(), texture);
 }
 
