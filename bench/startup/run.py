@@ -7,6 +7,8 @@ times in one run on one virtual display, and prints the medians as a table:
                   engine's "Shutting down" line, LÖVE's love.quit line: both come right after
                   the first present)
   peak RSS        the largest resident size the kernel saw (wait4's ru_maxrss)
+  CPU time        user and system time of all the program's threads (less swayed by a loaded
+                  machine than the wall times)
 
     python3 bench/startup/run.py [--engine build/moxtrell] [--runs 10]
 
@@ -45,7 +47,7 @@ def start_display():
 
 
 def run_once(command, env, marker, cwd):
-    """Returns (whole-process seconds, first-frame seconds, peak RSS in MiB, output)."""
+    """Returns (whole-process seconds, first-frame seconds, peak RSS in MiB, CPU seconds, output)."""
     start = time.perf_counter()
     proc = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     first = [None]
@@ -69,7 +71,7 @@ def run_once(command, env, marker, cwd):
     if proc.returncode != 0 or first[0] is None:
         sys.stdout.write(output[-3000:])
         raise SystemExit("%s failed (exit %d)" % (command[0], proc.returncode))
-    return whole, first[0], usage.ru_maxrss / 1024.0, output
+    return whole, first[0], usage.ru_maxrss / 1024.0, usage.ru_utime + usage.ru_stime, output
 
 
 def main():
@@ -103,7 +105,7 @@ def main():
             if i % 2:
                 order.reverse()
             for name, command, env, marker in order:
-                results[name].append(run_once(command, env, marker, work)[:3])
+                results[name].append(run_once(command, env, marker, work)[:4])
     finally:
         if server is not None:
             server.terminate()
@@ -117,7 +119,8 @@ def main():
     print()
     print("| | Moxtrell | LÖVE 11.4 | Moxtrell / LÖVE |")
     print("|---|---|---|---|")
-    rows = [("whole process (s)", 0, "%.3f"), ("first frame presented (s)", 1, "%.3f"), ("peak RSS (MiB)", 2, "%.1f")]
+    rows = [("whole process (s)", 0, "%.3f"), ("first frame presented (s)", 1, "%.3f"), ("peak RSS (MiB)", 2, "%.1f"),
+            ("CPU time (s)", 3, "%.3f")]
     for label, index, form in rows:
         e, l = median("engine", index), median("love", index)
         print("| %s | %s | %s | %.2f |" % (label, form % e, form % l, e / l))

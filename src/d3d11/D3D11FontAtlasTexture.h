@@ -10,7 +10,7 @@ namespace moxtrell {
 class D3D11FontAtlasTexture : public IFontAtlasTextureBase {
  public:
   D3D11FontAtlasTexture();
-  void Replace(const uint8_t* pixels, int size, int row_pitch) override;
+  void Replace(const uint8_t* pixels, int size, int row_pitch, int rows_in_use) override;
 
   // The same texture object across uploads, so text elements may keep the pointer.
   D3D11Texture* texture() const { return texture_.get(); }

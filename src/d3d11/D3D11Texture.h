@@ -25,9 +25,10 @@ class D3D11Texture : public Content {
 
   // Any image file the layer reads; fatal when it cannot be loaded.
   void Load(const std::string& path) override;
-  // One level from memory, rows pitch bytes apart.
+  // One level from memory, rows pitch bytes apart; with rows given, only that many rows from
+  // the top are read and the rest are zeros.
   void Create(const int& width, const int& height, const gfx::Format& format, const void* pixels,
-              const std::uint32_t& pitch);
+              const std::uint32_t& pitch, const std::uint32_t& rows = 0);
   // Faces in the order left, right, top, bottom, front, back. With a face missing it only warns.
   void CreateCubeMap(const std::vector<D3D11Texture*>& faces);
   // Adopts a view; an unowned view is left to its owner when this texture goes.

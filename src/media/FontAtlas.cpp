@@ -138,7 +138,10 @@ void FontAtlas::FillRegion(const FontAtlasRegion& region, const uint8_t* pixels,
 void FontAtlas::Upload() {
   ++uploads_;
   if (!texture_.empty()) {
-    texture_->Replace(data_.data(), size_, static_cast<int>(depth_) * size_);
+    // Every region lies above the skyline, so the rows below its highest node are untouched.
+    int32_t rows_in_use = 0;
+    for (const SkylineNode& node : nodes_) rows_in_use = std::max(rows_in_use, node.y);
+    texture_->Replace(data_.data(), size_, static_cast<int>(depth_) * size_, rows_in_use);
   }
 }
 

@@ -37,7 +37,8 @@ class IFontAtlasTextureBase {
   virtual ~IFontAtlasTextureBase() = default;
   // pixels: size x size pixels of four bytes (red, green, blue, alpha), row 0 first, rows
   // row_pitch bytes apart. Valid only during the call.
-  virtual void Replace(const uint8_t* pixels, int size, int row_pitch) = 0;
+  // Rows from rows_in_use down were never written and are all zeros.
+  virtual void Replace(const uint8_t* pixels, int size, int row_pitch, int rows_in_use) = 0;
 };
 
 class FontAtlas {

@@ -180,7 +180,7 @@ TEST(FontAtlasDeathTest, FillRegionRefusesTheBorder) {
 // A texture on the CPU: keeps a copy of the last image it was given.
 class CopyingTexture : public IFontAtlasTextureBase {
  public:
-  void Replace(const uint8_t* pixels, int size, int row_pitch) override {
+  void Replace(const uint8_t* pixels, int size, int row_pitch, int) override {
     ++replaced;
     this->size = size;
     this->row_pitch = row_pitch;
