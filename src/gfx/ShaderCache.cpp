@@ -147,10 +147,13 @@ bool ShaderCache::Find(const std::string& key, std::vector<std::uint8_t>* code) 
     if (found != handed_over_.end()) {
       *code = std::move(found->second);
       handed_over_.erase(found);
+      ++hits_;
       return true;
     }
   }
-  return ReadEntry(key, code);
+  if (!ReadEntry(key, code)) return false;
+  ++hits_;
+  return true;
 }
 
 void ShaderCache::Store(const std::string& key, const std::vector<std::uint8_t>& code, bool in_memory) {

@@ -1,6 +1,8 @@
 // Translated shaders kept between runs (on disk) and between threads of one run (in memory).
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -35,6 +37,8 @@ class ShaderCache {
   std::string directory();
   // Points the cache at another folder ("" turns the disk part off); tests use it.
   void set_directory(const std::string& directory);
+  // How many Finds found their code, since the start.
+  std::size_t hits() const { return hits_.load(); }
 
  private:
   ShaderCache();
@@ -45,6 +49,7 @@ class ShaderCache {
   bool EnsureDirectory();
 
   std::mutex mutex_;
+  std::atomic<std::size_t> hits_{0};
   std::unordered_map<std::string, std::vector<std::uint8_t>> handed_over_;
   std::string directory_;
   bool directory_checked_ = false;
