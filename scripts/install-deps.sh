@@ -17,12 +17,24 @@ packages=(
   libclang-rt-14-dev clang
 )
 
+# Nothing changed since the last complete check: neither the package database nor this script.
+stamp="$root/build/.deps-checked"
+if [ "$stamp" -nt /var/lib/dpkg/status ] && [ "$stamp" -nt "${BASH_SOURCE[0]}" ]; then
+  exit 0
+fi
+
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
+# One query for all of them: a run with everything in place costs a fraction of a second.
+declare -A installed=()
+while read -r name; do
+  installed["$name"]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" libnode-dev 2>/dev/null \
+           | awk '/install ok installed/ {sub(/:.*/, "", $1); print $1}' || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  if [ -z "${installed[$p]:-}" ]; then
     missing+=("$p")
   fi
 done
@@ -35,9 +47,9 @@ fi
 
 # V8 10.2 comes from Debian's libnode. Where the system package installs cleanly we use it;
 # where another Node.js blocks it, the two packages are unpacked into the build tree.
-if dpkg-query -W -f='${Status}' libnode-dev 2>/dev/null | grep -q "install ok installed"; then
+if [ -n "${installed[libnode-dev]:-}" ]; then
   echo "V8: using the system libnode-dev"
-elif [ -f "$v8_dir/usr/include/node/v8.h" ] && ls "$v8_dir"/usr/lib/*/libnode.so.108 >/dev/null 2>&1; then
+elif [ -f "$v8_dir/usr/include/node/v8.h" ] && compgen -G "$v8_dir/usr/lib/*/libnode.so.108" > /dev/null; then
   echo "V8: already unpacked in $v8_dir"
 else
   if [ -x /usr/bin/node ] && ! dpkg-query -W -f='${Status}' nodejs 2>/dev/null | grep -q "install ok installed"; then
@@ -48,3 +60,5 @@ else
   for deb in "$v8_dir"/debs/*.deb; do dpkg-deb -x "$deb" "$v8_dir"; done
   echo "V8: unpacked into $v8_dir"
 fi
+mkdir -p "$root/build"
+touch "$stamp"

@@ -1,5 +1,9 @@
 // The engine's entry point: start-up in its fixed order, the main loop, and shutdown.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include <unistd.h>
 
 #include "content/ContentManager.h"
 #include "core/AllocatedMemory.h"
@@ -20,10 +24,34 @@
 
 using namespace moxtrell;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MOXTRELL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MOXTRELL_SANITIZED 1
+#endif
+#endif
+
 namespace {
 
 constexpr int kVersionMajor = 0;
 constexpr int kVersionMinor = 0;
+
+bool g_returned_from_main = false;
+
+// Registered before the allocator exists, so it runs after the allocator's release and its
+// leak check, the last engine code. What is left then is the libraries' own teardown (the
+// driver's compiler among them), which takes longer than the whole shutdown and leaves
+// nothing behind that the system does not reclaim anyway. Sanitizer builds keep it: their
+// leak check runs there.
+void EndAfterLeakCheck() {
+#if !defined(MOXTRELL_SANITIZED)
+  if (g_returned_from_main) {
+    std::fflush(nullptr);
+    _exit(0);
+  }
+#endif
+}
 
 bool ReloadRequested() {
   bool found = false;
@@ -34,6 +62,7 @@ bool ReloadRequested() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::atexit(EndAfterLeakCheck);
   AllocatedMemory::Instance();
   std::string title = std::string("Moxtrell_") + "D3D11_" + "Release" + " " +
                       std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor);
@@ -95,5 +124,6 @@ int main(int argc, char** argv) {
   render_device->Dispose();
   script_state->Destroy();
   window = SharedPtr<Window>();
+  g_returned_from_main = true;
   return 0;
 }

@@ -1,11 +1,16 @@
 // The text of the built-in shaders, and writing the missing ones into the game directory.
 #include "d3d11/D3D11BuiltinShaders.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "content/ContentManager.h"
 #include "content/IOManager.h"
+#include "core/Game.h"
 #include "core/Log.h"
+#include "d3d11/D3D11Shader.h"
 
 namespace moxtrell {
 
@@ -532,6 +537,23 @@ void WriteIfMissing(IOManager* io, const BuiltinShader& shader) {
   }
 }
 
+// The bytes the shader's load will read: the game's own file, or the built-in text as the I/O
+// manager writes it (with CR LF line ends). A guess that turns out wrong only costs time.
+std::string TextToBeLoaded(const BuiltinShader& shader) {
+  std::ifstream file(Game::Instance()->src_directory() + "/" + shader.path, std::ios::binary);
+  if (file) {
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  std::string text;
+  for (const char* c = shader.source; *c != '\0'; ++c) {
+    if (*c == '\n') text += '\r';
+    text += *c;
+  }
+  return text;
+}
+
 void MakeShaderDirectory(IOManager* io) {
   if (!io->DirectoryExists("shaders")) {
     io->CreateDirectory("shaders");
@@ -550,6 +572,11 @@ void D3D11BuiltinShaders::WriteMissing() {
 
 void D3D11BuiltinShaders::WriteAndLoad() {
   IOManager* io = IOManager::Instance();
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    texts.push_back(TextToBeLoaded(All()[i]));
+  }
+  D3D11Shader::CompileAhead(texts);
   MakeShaderDirectory(io);
   for (std::size_t i = 0; i < kCount; ++i) {
     WriteIfMissing(io, All()[i]);

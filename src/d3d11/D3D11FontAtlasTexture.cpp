@@ -1,6 +1,7 @@
 // The font atlas's image on the GPU.
 #include "d3d11/D3D11FontAtlasTexture.h"
 
+#include <algorithm>
 #include "d3d11/D3D11GraphicsAccess.h"
 #include "gfx/DeviceContext.h"
 #include "gfx/Resource.h"
@@ -11,9 +12,10 @@ namespace moxtrell {
 D3D11FontAtlasTexture::D3D11FontAtlasTexture()
     : texture_(AllocatedMemory::Construct<D3D11Texture>()) {}
 
-void D3D11FontAtlasTexture::Replace(const uint8_t* pixels, int size, int row_pitch) {
-  texture_->Create(size, size, gfx::Format::R8G8B8A8_UNORM, pixels,
-                   static_cast<std::uint32_t>(row_pitch));
+void D3D11FontAtlasTexture::Replace(const uint8_t* pixels, int size, int row_pitch, int rows_in_use) {
+  // The empty rows are not read: reading memory nobody wrote still costs resident memory.
+  texture_->Create(size, size, gfx::Format::R8G8B8A8_UNORM, pixels, static_cast<std::uint32_t>(row_pitch),
+                   static_cast<std::uint32_t>(std::max(rows_in_use, 0)));
 }
 
 void D3D11FontAtlasTexture::UpdateRows(const uint8_t* pixels, int size, int row_pitch, int first_row,
@@ -21,7 +23,7 @@ void D3D11FontAtlasTexture::UpdateRows(const uint8_t* pixels, int size, int row_
   gfx::ShaderResourceView* view = texture_->texture();
   if (view == nullptr || texture_->width() != size || texture_->height() != size || first_row < 0 ||
       row_count <= 0 || first_row + row_count > size) {
-    Replace(pixels, size, row_pitch);
+    Replace(pixels, size, row_pitch, size);
     return;
   }
   gfx::Resource* resource = nullptr;

@@ -10,7 +10,7 @@ namespace moxtrell {
 class D3D11FontAtlasTexture : public IFontAtlasTextureBase {
  public:
   D3D11FontAtlasTexture();
-  void Replace(const uint8_t* pixels, int size, int row_pitch) override;
+  void Replace(const uint8_t* pixels, int size, int row_pitch, int rows_in_use) override;
   // Writes the rows into the texture there is, which keeps its size and its view.
   void UpdateRows(const uint8_t* pixels, int size, int row_pitch, int first_row, int row_count) override;
 

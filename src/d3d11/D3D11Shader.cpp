@@ -62,6 +62,10 @@ bool D3D11Shader::Compile(const std::string& path, const char* function, const c
   return true;
 }
 
+void D3D11Shader::CompileAhead(const std::vector<std::string>& sources) {
+  gfx::CompileAhead(sources, {{"VS", "vs_4_0"}, {"PS", "ps_4_0"}}, kCompileFlags);
+}
+
 void D3D11Shader::Load(const std::string& path) {
   gfx::ReleaseReference(vs_buffer_);
   gfx::ReleaseReference(ps_buffer_);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "content/Content.h"
 
@@ -24,6 +25,10 @@ class D3D11Shader : public Content {
   void Load(const std::string& path) override;
   // Binds both programs unless this is the shader bound last.
   void Set();
+
+  // Compiles the texts that shader files are about to hold, all at once on every core, so
+  // that their loads that follow, in their usual order, find the code ready.
+  static void CompileAhead(const std::vector<std::string>& sources);
 
   gfx::Blob* vs_buffer() const { return vs_buffer_; }
   // True once both programs have been made by some load.

@@ -96,7 +96,7 @@ gfx::HRESULT D3D11Texture::LoadFile(const std::string& path) {
 }
 
 void D3D11Texture::Create(const int& width, const int& height, const gfx::Format& format, const void* pixels,
-                          const std::uint32_t& pitch) {
+                          const std::uint32_t& pitch, const std::uint32_t& rows) {
   ReleaseView();
   width_ = width;
   height_ = height;
@@ -117,6 +117,7 @@ void D3D11Texture::Create(const int& width, const int& height, const gfx::Format
   initial.pSysMem = pixels;
   initial.SysMemPitch = pitch;
   initial.SysMemSlicePitch = pitch;
+  initial.SysMemRows = rows;
   gfx::Device* device = GraphicsDevice();
   gfx::Texture2D* texture = nullptr;
   CheckCreated(device->CreateTexture2D(&description, &initial, &texture), "CreateTexture2D", "D3D11Texture::Create",

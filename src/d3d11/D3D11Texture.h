@@ -29,9 +29,10 @@ class D3D11Texture : public Content {
   // The same without the fatal end: the code of a file that cannot be loaded, the texture
   // left without a view.
   gfx::HRESULT LoadFile(const std::string& path);
-  // One level from memory, rows pitch bytes apart.
+  // One level from memory, rows pitch bytes apart; with rows given, only that many rows from
+  // the top are read and the rest are zeros.
   void Create(const int& width, const int& height, const gfx::Format& format, const void* pixels,
-              const std::uint32_t& pitch);
+              const std::uint32_t& pitch, const std::uint32_t& rows = 0);
   // Faces in the order left, right, top, bottom, front, back. With a face missing it only warns.
   void CreateCubeMap(const std::vector<D3D11Texture*>& faces);
   // Adopts a view; an unowned view is left to its owner when this texture goes.

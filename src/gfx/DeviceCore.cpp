@@ -24,7 +24,9 @@
 namespace moxtrell::gfx {
 namespace {
 
-constexpr std::size_t kRingBytes = 16u << 20;
+// Eight segments of 512 KiB: a frame of 10,000 merged draws fills about half of it, so the
+// segment a frame enters was last used two frames ago and its fence is long signalled.
+constexpr std::size_t kRingBytes = 4u << 20;
 
 void GLAPIENTRY DebugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei, const GLchar* message,
                              const void*) {

@@ -7,15 +7,19 @@
 
 #include <climits>
 #include <cstdlib>
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "gfx/Blob.h"
 #include "gfx/DeviceCore.h"
 #include "gfx/SemanticRegistry.h"
+#include "gfx/ShaderCache.h"
 #include "gfx/ShaderCode.h"
 
 namespace moxtrell::gfx {
@@ -295,10 +299,9 @@ bool Translator::Run(const std::uint32_t* words, std::size_t count, ShaderCode* 
   return true;
 }
 
-}  // namespace
-
-HRESULT CompileFromMemory(const std::string& source, const std::string& name, const char* function,
-                          const char* profile, std::uint32_t flags, Blob** code, Blob** messages) {
+// hand_over keeps the result in memory for this run's next compile of the same text.
+HRESULT Compile(const std::string& source, const std::string& name, const char* function, const char* profile,
+                std::uint32_t flags, Blob** code, Blob** messages, bool hand_over) {
   if (code != nullptr) *code = nullptr;
   if (messages != nullptr) *messages = nullptr;
   auto report = [&](const std::string& text) {
@@ -320,6 +323,15 @@ HRESULT CompileFromMemory(const std::string& source, const std::string& name, co
   if (function == nullptr || function[0] == '\0') {
     report(name + ": error: no entry point given");
     return E_FAIL;
+  }
+
+  // What an included file holds is not part of the key, so such files are not kept.
+  const bool cacheable = source.find("#include") == std::string::npos;
+  const std::string key = cacheable ? ShaderCache::Key(source, function, profile, flags) : std::string();
+  std::vector<std::uint8_t> cached;
+  if (cacheable && ShaderCache::Shared().Find(key, &cached)) {
+    if (code != nullptr) *code = Blob::FromBytes(std::move(cached));
+    return S_OK;
   }
 
   // The packing pragma goes in front; #line keeps the file's own line numbers.
@@ -364,8 +376,17 @@ HRESULT CompileFromMemory(const std::string& source, const std::string& name, co
     return E_FAIL;
   }
   report(message_text);
-  if (code != nullptr) *code = Blob::FromBytes(result.Serialize());
+  std::vector<std::uint8_t> bytes = result.Serialize();
+  if (cacheable && message_text.empty()) ShaderCache::Shared().Store(key, bytes, hand_over);
+  if (code != nullptr) *code = Blob::FromBytes(std::move(bytes));
   return S_OK;
+}
+
+}  // namespace
+
+HRESULT CompileFromMemory(const std::string& source, const std::string& name, const char* function,
+                          const char* profile, std::uint32_t flags, Blob** code, Blob** messages) {
+  return Compile(source, name, function, profile, flags, code, messages, false);
 }
 
 HRESULT CompileFromFile(const std::string& path, const char* function, const char* profile, std::uint32_t flags,
@@ -375,6 +396,28 @@ HRESULT CompileFromFile(const std::string& path, const char* function, const cha
   std::string source;
   if (!ReadFile(path, &source)) return D3D11_ERROR_FILE_NOT_FOUND;
   return CompileFromMemory(source, path, function, profile, flags, code, messages);
+}
+
+void CompileAhead(const std::vector<std::string>& sources, const std::vector<ShaderEntry>& entries,
+                  std::uint32_t flags) {
+  const std::size_t jobs = sources.size() * entries.size();
+  if (jobs == 0) return;
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t job = next++; job < jobs; job = next++) {
+      const ShaderEntry& entry = entries[job % entries.size()];
+      Blob* code = nullptr;
+      Blob* messages = nullptr;
+      Compile(sources[job / entries.size()], "ahead", entry.function, entry.profile, flags, &code, &messages, true);
+      if (code != nullptr) code->Release();
+      if (messages != nullptr) messages->Release();
+    }
+  };
+  const std::size_t threads = std::min<std::size_t>(jobs, std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> workers;
+  for (std::size_t i = 1; i < threads; ++i) workers.emplace_back(work);
+  work();
+  for (std::thread& worker : workers) worker.join();
 }
 
 }  // namespace moxtrell::gfx

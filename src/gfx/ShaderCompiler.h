@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gfx/Result.h"
 
@@ -28,5 +29,18 @@ HRESULT CompileFromFile(const std::string& path, const char* function, const cha
 // The same for source held in memory; name appears in the messages.
 HRESULT CompileFromMemory(const std::string& source, const std::string& name, const char* function,
                           const char* profile, std::uint32_t flags, Blob** code, Blob** messages);
+
+struct ShaderEntry {
+  const char* function;
+  const char* profile;
+};
+
+// Translates every entry point of every source on as many threads as there are cores, so that
+// the compiles that follow on the calling thread, one file at a time and in their own order,
+// find the code of the same texts ready. Those compiles still read their files and report
+// their messages themselves: nothing here is reported, and a text that fails, or that differs
+// from what its file holds by then, is simply compiled again there.
+void CompileAhead(const std::vector<std::string>& sources, const std::vector<ShaderEntry>& entries,
+                  std::uint32_t flags);
 
 }  // namespace moxtrell::gfx

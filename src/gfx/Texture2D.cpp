@@ -100,7 +100,19 @@ HRESULT Texture2D::Create(DeviceCore* core, const Texture2DDesc& given, const Su
   if (data != nullptr) {
     for (std::uint32_t s = 0; s < made->subresources(); ++s) {
       if (data[s].pSysMem == nullptr) continue;
-      const HRESULT result = made->Upload(s, data[s].pSysMem, data[s].SysMemPitch, nullptr);
+      const std::uint32_t level = s % desc.MipLevels;
+      const std::uint32_t height = made->LevelHeight(level);
+      const std::uint32_t rows = data[s].SysMemRows;
+      HRESULT result = S_OK;
+      if (rows == 0 || rows >= height || info->compressed || made->staging() || IsDepthStorage(made->storage_)) {
+        result = made->Upload(s, data[s].pSysMem, data[s].SysMemPitch, nullptr);
+      } else {
+        made->ClearToZero(s);
+        Box box;
+        box.right = made->LevelWidth(level);
+        box.bottom = rows;
+        if (rows > 0) result = made->Upload(s, data[s].pSysMem, data[s].SysMemPitch, &box);
+      }
       if (Failed(result)) {
         made->Release();
         return result;
@@ -175,6 +187,15 @@ HRESULT Texture2D::Upload(std::uint32_t subresource, const void* data, std::uint
   }
   core()->Check("Upload");
   return S_OK;
+}
+
+void Texture2D::ClearToZero(std::uint32_t subresource) {
+  if (!gl()) return;
+  const std::uint32_t level = subresource % desc_.MipLevels;
+  const std::uint32_t slice = subresource / desc_.MipLevels;
+  // A null pointer clears to zeros in every format.
+  glClearTexSubImage(name_, static_cast<GLint>(level), 0, 0, static_cast<GLint>(slice), static_cast<GLsizei>(LevelWidth(level)),
+                     static_cast<GLsizei>(LevelHeight(level)), 1, info_->pixel_format, info_->pixel_type, nullptr);
 }
 
 HRESULT Texture2D::ReadBack(std::uint32_t subresource, std::vector<std::uint8_t>& texels) const {

@@ -34,6 +34,8 @@ class Texture2D : public Resource {
 
   // Writes one subresource (level + slice * levels) from rows pitch bytes apart.
   HRESULT Upload(std::uint32_t subresource, const void* data, std::uint32_t pitch, const Box* box);
+  // Sets every texel of one subresource to zero.
+  void ClearToZero(std::uint32_t subresource);
   // Reads one subresource, rows tightly packed; depth-stencil texels come back with the
   // depth in the low 24 bits and the stencil in the high 8.
   HRESULT ReadBack(std::uint32_t subresource, std::vector<std::uint8_t>& texels) const;

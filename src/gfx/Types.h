@@ -229,6 +229,9 @@ struct SubresourceData {
   const void* pSysMem = nullptr;
   std::uint32_t SysMemPitch = 0;
   std::uint32_t SysMemSlicePitch = 0;
+  // Ours: how many rows pSysMem holds from the top (0: all of them); the rows below are
+  // zeros. A large image that is mostly empty is then made without reading its empty part.
+  std::uint32_t SysMemRows = 0;
 };
 
 struct MappedSubresource {

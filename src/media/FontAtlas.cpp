@@ -19,7 +19,7 @@ FontAtlas::FontAtlas(const int& size, const uint8_t& depth)
       // FillRegion writes four bytes a pixel, so a shallower image could not hold them.
       depth_(depth < 4 ? 4 : depth),
       used_(0) {
-  data_.assign(static_cast<size_t>(size_) * size_ * depth_, 0);
+  data_.resize(static_cast<size_t>(size_) * size_ * depth_);
   // Row 0, column 0, the last row and the last column are never handed out: a one-pixel
   // border of zeros stops linear sampling from bleeding one glyph into the next.
   nodes_.push_back({1, 1, size_ - 2});
@@ -149,7 +149,10 @@ void FontAtlas::Upload() {
   const int row_pitch = static_cast<int>(depth_) * size_;
   // A whole 2048 by 2048 image is 16 MiB; most uploads add a glyph or two.
   if (!texture_filled_) {
-    texture_->Replace(data_.data(), size_, row_pitch);
+    // Every region lies above the skyline, so the rows below its highest node are untouched.
+    int32_t rows_in_use = 0;
+    for (const SkylineNode& node : nodes_) rows_in_use = std::max(rows_in_use, node.y);
+    texture_->Replace(data_.data(), size_, row_pitch, rows_in_use);
     texture_filled_ = true;
   } else if (dirty_end_ > dirty_begin_) {
     texture_->UpdateRows(data_.data(), size_, row_pitch, dirty_begin_, dirty_end_ - dirty_begin_);

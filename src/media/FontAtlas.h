@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/SharedPtr.h"
+#include "core/ZeroedAllocator.h"
 
 namespace moxtrell {
 
@@ -36,14 +37,15 @@ class IFontAtlasTextureBase {
   virtual ~IFontAtlasTextureBase() = default;
   // pixels: size x size pixels of four bytes (red, green, blue, alpha), row 0 first, rows
   // row_pitch bytes apart. Valid only during the call.
-  virtual void Replace(const uint8_t* pixels, int size, int row_pitch) = 0;
+  // Rows from rows_in_use down were never written and are all zeros.
+  virtual void Replace(const uint8_t* pixels, int size, int row_pitch, int rows_in_use) = 0;
   // Only the rows first_row to first_row + row_count - 1 changed since the last upload; pixels
   // is the whole image as for Replace. A texture that can write part of itself writes only
   // those rows; this one takes the whole image again.
   virtual void UpdateRows(const uint8_t* pixels, int size, int row_pitch, int first_row, int row_count) {
     (void)first_row;
     (void)row_count;
-    Replace(pixels, size, row_pitch);
+    Replace(pixels, size, row_pitch, size);
   }
 };
 
@@ -80,13 +82,15 @@ class FontAtlas {
   uint8_t depth() const { return depth_; }
   int32_t used() const { return used_; }
   int uploads() const { return uploads_; }
-  const std::vector<uint8_t>& data() const { return data_; }
+  // Mostly zeros that are never written: those pages stay untouched.
+  using Pixels = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
+  const Pixels& data() const { return data_; }
   const std::vector<SkylineNode>& nodes() const { return nodes_; }
 
  private:
   SharedPtr<IFontAtlasTextureBase> texture_;
   int32_t size_;
-  std::vector<uint8_t> data_;
+  Pixels data_;
   std::vector<SkylineNode> nodes_;
   uint8_t depth_;
   int32_t used_;

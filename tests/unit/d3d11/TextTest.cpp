@@ -2,6 +2,7 @@
 // and bold-italic faces as fonts/arial.ttfb, .ttfi and .ttfz): the glyph strip, styles and
 // colours from markup, icons, metrics, the three alignments, texts without glyphs, refused
 // sizes and alignments, the shadow's round trip, and the atlas uploaded once per layout.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -399,7 +400,7 @@ TEST_F(TextTest, ALayoutOfNewGlyphsUploadsTheAtlasOnceAndTheTextureMatchesIt) {
   ASSERT_NE(texture, nullptr);
   const std::vector<std::uint8_t> texels = ReadTexels(texture->texture()->texture()->texture(), 0);
   ASSERT_EQ(texels.size(), atlas->data().size());
-  EXPECT_TRUE(texels == atlas->data());
+  EXPECT_TRUE(std::equal(texels.begin(), texels.end(), atlas->data().begin()));
 }
 
 }  // namespace

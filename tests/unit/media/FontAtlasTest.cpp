@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MediaTestSupport.h"
 #include "core/AllocatedMemory.h"
 #include "media/FontAtlas.h"
@@ -131,7 +133,7 @@ TEST(FontAtlas, RandomPackingNeverOverlapsAndKeepsTheBorder) {
   }
   EXPECT_GT(placed, 100);
 
-  const std::vector<uint8_t>& data = atlas.data();
+  const FontAtlas::Pixels& data = atlas.data();
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const uint8_t* pixel = &data[(y * size + x) * 4];
@@ -180,7 +182,7 @@ TEST(FontAtlasDeathTest, FillRegionRefusesTheBorder) {
 // A texture on the CPU: keeps a copy of the last image it was given.
 class CopyingTexture : public IFontAtlasTextureBase {
  public:
-  void Replace(const uint8_t* pixels, int size, int row_pitch) override {
+  void Replace(const uint8_t* pixels, int size, int row_pitch, int) override {
     ++replaced;
     this->size = size;
     this->row_pitch = row_pitch;
@@ -207,7 +209,7 @@ TEST(FontAtlas, UploadHandsTheWholeImageToTheTexture) {
   EXPECT_EQ(texture->replaced, 1);
   EXPECT_EQ(texture->size, 32);
   EXPECT_EQ(texture->row_pitch, 32 * 4);
-  EXPECT_EQ(texture->image, atlas.data());
+  EXPECT_TRUE(std::equal(texture->image.begin(), texture->image.end(), atlas.data().begin(), atlas.data().end()));
   EXPECT_EQ(atlas.texture(), texture);
 }
 
@@ -247,7 +249,7 @@ TEST(FontAtlas, LaterUploadsSendOnlyTheRowsFilledSinceAndHeldUploadsComeOnce) {
   EXPECT_EQ(atlas.uploads(), 2);
   ASSERT_EQ(texture->rows.size(), 1u);
   EXPECT_EQ(texture->rows[0], std::make_pair(1, 6));  // rows 1 to 6: both regions
-  EXPECT_EQ(texture->image, atlas.data());
+  EXPECT_TRUE(std::equal(texture->image.begin(), texture->image.end(), atlas.data().begin()));
 
   atlas.Upload();  // nothing filled since: nothing sent
   EXPECT_EQ(texture->rows.size(), 1u);
