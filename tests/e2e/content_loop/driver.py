@@ -28,5 +28,7 @@ def drive(ctx):
     # Two thousand frames of loads and unloads; the V8 heap may still grow a step. Under the
     # address sanitizer freed memory waits in its quarantine, and the resident size swings by
     # tens of megabytes from one moment to the next without growing: only a large leak shows.
+    # The case keeps that quarantine small (case.json), or its filling up to the sanitizer's
+    # default 256 MB would read as growth.
     allowed = 65536 if under_address_sanitizer(ctx) else 8192
     assert last - first < allowed, "resident memory grew from %d KiB to %d KiB" % (first, last)
