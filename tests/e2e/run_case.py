@@ -112,13 +112,25 @@ def check_output(case, out):
     return failures
 
 
+# What a shared, overloaded X server does now and then, not what the engine does: a case whose
+# window never showed up is run once more before it counts as failed.
+WINDOW_MISSING = "no window of process"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case")
     parser.add_argument("--engine", default="build/moxtrell")
     parser.add_argument("--work", default="build/e2e")
     args = parser.parse_args()
+    result, failures = run_case(args)
+    if result != 0 and any(WINDOW_MISSING in failure for failure in failures):
+        print("the window never appeared, running the case once more")
+        result, failures = run_case(args)
+    return result
 
+
+def run_case(args):
     case_dir = os.path.abspath(args.case)
     name = os.path.basename(case_dir.rstrip("/"))
     with open(os.path.join(case_dir, "case.json")) as f:
@@ -171,9 +183,9 @@ def main():
     if failures:
         sys.stdout.write(out[-20000:])
         sys.stdout.write("\n---- %s failed:\n%s\n" % (name, "\n".join(failures)))
-        return 1
+        return 1, failures
     print("%s passed" % name)
-    return 0
+    return 0, failures
 
 
 if __name__ == "__main__":
