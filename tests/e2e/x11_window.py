@@ -135,3 +135,12 @@ def close_request(window):
         xlib.XFlush(display)
     finally:
         xlib.XCloseDisplay(display)
+
+
+def corner_start(window):
+    """The window's client origin, with the pointer put near its top-left corner. The pointer
+    starts at the window's centre, so the first move a case makes from the corner is a real
+    motion over the window."""
+    x, y, _, _ = geometry(window)
+    move(x + 5, y + 5)
+    return x, y

@@ -10,10 +10,7 @@ BLACK = (0, 0, 0)
 
 def drive(ctx):
     window = screen.window_of(ctx)
-    x, y, _, _ = x11.geometry(window)
-    # The pointer starts at the window's centre, which no area covers; from a corner the
-    # first move is a real motion over the window.
-    x11.move(x + 5, y + 5)
+    x, y = x11.corner_start(window)
     at = 0
 
     def go(point, expect, colour, pixel=None):

@@ -8,10 +8,7 @@ import x11_window as x11
 
 def drive(ctx):
     at = ctx.wait_for("$ ready\n")
-    x, y, _, _ = x11.geometry(x11.find_window(ctx.proc.pid))
-    # The pointer starts at the window's centre, which no area covers; from a corner the
-    # first move is a real motion over the window.
-    x11.move(x + 5, y + 5)
+    x, y = x11.corner_start(x11.find_window(ctx.proc.pid))
 
     def go(px, py, expect):
         nonlocal at
