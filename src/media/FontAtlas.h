@@ -36,7 +36,8 @@ class IFontAtlasTextureBase {
  public:
   virtual ~IFontAtlasTextureBase() = default;
   // pixels: size x size pixels of four bytes (red, green, blue, alpha), row 0 first, rows
-  // row_pitch bytes apart. Valid only during the call.
+  // row_pitch bytes apart: the atlas's own image, which outlives the texture, so the texture
+  // may read it later (it holds the later uploads' rows too by then).
   // Rows from rows_in_use down were never written and are all zeros.
   virtual void Replace(const uint8_t* pixels, int size, int row_pitch, int rows_in_use) = 0;
   // Only the rows first_row to first_row + row_count - 1 changed since the last upload; pixels

@@ -396,11 +396,16 @@ TEST_F(TextTest, ALayoutOfNewGlyphsUploadsTheAtlasOnceAndTheTextureMatchesIt) {
   Set(text, "\xC3\x9F \xE2\x82\xAC");
   EXPECT_EQ(atlas->uploads(), uploads + 1);  // nothing new: nothing to upload
 
+  // The texture is made when first asked for, from the image with every upload so far; later
+  // uploads go into the texture that is made.
   auto* texture = dynamic_cast<D3D11FontAtlasTexture*>(atlas->texture());
   ASSERT_NE(texture, nullptr);
-  const std::vector<std::uint8_t> texels = ReadTexels(texture->texture()->texture()->texture(), 0);
-  ASSERT_EQ(texels.size(), atlas->data().size());
-  EXPECT_TRUE(std::equal(texels.begin(), texels.end(), atlas->data().begin()));
+  for (const char* more : {"[size=96]W[/size]", "\xC3\xB8 \xC3\xA6 \xC2\xB5"}) {
+    Set(text, more);
+    const std::vector<std::uint8_t> texels = ReadTexels(texture->texture()->texture()->texture(), 0);
+    ASSERT_EQ(texels.size(), atlas->data().size());
+    EXPECT_TRUE(std::equal(texels.begin(), texels.end(), atlas->data().begin())) << more;
+  }
 }
 
 }  // namespace
