@@ -4,8 +4,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "audio/SoundDecoder.h"
 
@@ -17,6 +21,53 @@ namespace {
 constexpr int kFallbackRate = 48000;
 // About 21 ms at 48 kHz: short enough for game sounds, long enough for a software mixer.
 constexpr Uint16 kBufferFrames = 1024;
+
+// Devices still closing on threads of their own. SDL's audio state is not to be changed from
+// two threads at once, so an output that opens waits for them. Never freed: a closing may
+// still be running while the process ends.
+struct Closings {
+  std::mutex mutex;
+  std::condition_variable done;
+  int running = 0;
+};
+
+Closings& PendingClosings() {
+  static Closings* closings = new Closings();
+  return *closings;
+}
+
+void WaitForClosings() {
+  Closings& closings = PendingClosings();
+  std::unique_lock<std::mutex> lock(closings.mutex);
+  closings.done.wait(lock, [&closings] { return closings.running == 0; });
+}
+
+void CloseDevice(SDL_AudioDeviceID device) {
+  SDL_CloseAudioDevice(device);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void CloseDeviceAside(SDL_AudioDeviceID device) {
+  Closings& closings = PendingClosings();
+  {
+    std::lock_guard<std::mutex> lock(closings.mutex);
+    ++closings.running;
+  }
+  try {
+    std::thread([device, &closings] {
+      CloseDevice(device);
+      std::lock_guard<std::mutex> lock(closings.mutex);
+      --closings.running;
+      closings.done.notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    {
+      std::lock_guard<std::mutex> lock(closings.mutex);
+      --closings.running;
+    }
+    CloseDevice(device);
+  }
+}
 
 int DefaultOutputRate() {
   SDL_AudioSpec spec{};
@@ -72,6 +123,7 @@ Result System::Init(int max_channels, InitFlags flags) {
   if (max_channels < 1 || max_channels > kMaxChannels || flags != kInitNormal) {
     return Result::InvalidParam;
   }
+  WaitForClosings();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     output_error_ = SDL_GetError();
     return Result::Output;
@@ -103,12 +155,18 @@ Result System::Init(int max_channels, InitFlags flags) {
   return Result::Ok;
 }
 
-void System::CloseOutput() {
-  // Closing joins the audio thread, so the mixer is ours alone afterwards.
-  SDL_CloseAudioDevice(device_);
+void System::CloseOutput(bool wait) {
+  if (wait) {
+    // Closing joins the audio thread, so the mixer is ours alone afterwards.
+    CloseDevice(device_);
+  } else {
+    // Pausing takes the device's lock, and a paused device never calls back again: the mixer
+    // is ours alone as soon as this returns.
+    SDL_PauseAudioDevice(device_, 1);
+    CloseDeviceAside(device_);
+  }
   device_ = 0;
   mixer_.Clear();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   initialised_ = false;
 }
 
@@ -123,6 +181,14 @@ Result System::Close() {
 Result System::Release() {
   if (initialised_) {
     CloseOutput();
+  }
+  delete this;
+  return Result::Ok;
+}
+
+Result System::ReleaseAtExit() {
+  if (initialised_) {
+    CloseOutput(false);
   }
   delete this;
   return Result::Ok;

@@ -38,6 +38,12 @@ class System {
   Result Close();
   // Closes the output if it is open, frees every sound and group, and frees the system.
   Result Release();
+  // Release for a program that is ending: the output falls silent at once, but SDL's own wait
+  // for the device to play out its last buffers (two buffer periods and the one in progress,
+  // about 50 ms) is left to a thread of its own, which the process does not wait for. An
+  // output that opens later waits for it first. A disk output still ends with every buffer
+  // mixed before the call.
+  Result ReleaseAtExit();
   // Called once a frame; reports Result::Output when the output device has gone away.
   Result Update();
 
@@ -79,7 +85,8 @@ class System {
   ~System();
 
   static void AudioCallback(void* userdata, uint8_t* stream, int length);
-  void CloseOutput();
+  // Closes the output; without `wait`, SDL finishes closing the device on a thread of its own.
+  void CloseOutput(bool wait = true);
   Result ReleaseSound(Sound* sound);
   Result StopGroup(const ChannelGroup* group);
   int CountChannels(const ChannelGroup* group) const;

@@ -58,7 +58,8 @@ SoundSystem::SoundSystem() {
 
 SoundSystem::~SoundSystem() {
   Log(LogSeverity::Info, "Shutting down the FMOD sound system");
-  system_->Release();
+  // The sound system goes with the program.
+  system_->ReleaseAtExit();
   system_ = nullptr;
   Log(LogSeverity::Info, "Shut down the FMOD sound system");
   initialised_ = false;

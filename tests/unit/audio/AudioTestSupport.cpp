@@ -96,7 +96,7 @@ double MeasuredFrequency(const std::vector<float>& channel, size_t begin, size_t
 }
 
 OutputRun::OutputRun(const std::string& suffix, const char* driver)
-    : output_path_(TestFile(suffix + ".raw")) {
+    : output_path_(TestFile(suffix + ".raw")), driver_(driver) {
   // SDL reads both when its audio starts, which each Init does afresh.
   setenv("SDL_AUDIODRIVER", driver, 1);
   setenv("SDL_DISKAUDIOFILE", output_path_.c_str(), 1);
@@ -141,12 +141,25 @@ ChannelGroup* OutputRun::Group(const char* name) {
 }
 
 Stereo OutputRun::Finish() {
-  Stereo output;
-  if (system_ == nullptr) {
-    return output;
+  if (system_ != nullptr) {
+    system_->Release();
+    system_ = nullptr;
   }
-  system_->Release();
-  system_ = nullptr;
+  return ReadOutput();
+}
+
+Stereo OutputRun::FinishAtExit() {
+  if (system_ != nullptr) {
+    system_->ReleaseAtExit();
+    system_ = nullptr;
+    OutputRun next("-next", driver_);
+    EXPECT_TRUE(next.ok()) << "the next output opens once the first has closed";
+  }
+  return ReadOutput();
+}
+
+Stereo OutputRun::ReadOutput() const {
+  Stereo output;
   std::ifstream in(output_path_, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const size_t frames = bytes.size() / (2 * sizeof(float));

@@ -65,10 +65,16 @@ class OutputRun {
   ChannelGroup* Group(const char* name);
 
   Stereo Finish();
+  // Finish through System::ReleaseAtExit; a second output, opened and released on the same
+  // driver, waits for the first to finish closing before the file is read.
+  Stereo FinishAtExit();
 
  private:
+  Stereo ReadOutput() const;
+
   System* system_ = nullptr;
   std::string output_path_;
+  const char* driver_;
   int rate_ = 0;
 };
 

@@ -129,6 +129,26 @@ TEST(System, RefusesMisuseWithCodes) {
   EXPECT_EQ(system->Release(), Result::Ok);
 }
 
+// The engine's last release leaves SDL's closing of the device to a thread of its own: what was
+// mixed before it stays in the output, and outputs opened afterwards still work. Under the
+// address sanitizer this also shows that no callback runs on the freed system.
+TEST(System, ReleasedAtExitTheOutputKeepsWhatWasMixedAndLaterOutputsStillOpen) {
+  for (int round = 0; round < 3; ++round) {
+    OutputRun run("-" + std::to_string(round));
+    ASSERT_TRUE(run.ok());
+    const std::vector<float> marker = Marker(run.rate() / 20);
+    Sound* sound = run.Load(".wav", kFloatWav, run.rate(), 1, marker);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(run.system()->PlaySound(sound, nullptr, false, nullptr), Result::Ok);
+    SleepMs(200);
+
+    const Stereo output = run.FinishAtExit();
+    const std::vector<Span> spans = AudibleSpans(output);
+    ASSERT_EQ(spans.size(), 1u) << "round " << round;
+    EXPECT_EQ(spans[0].length(), marker.size()) << "round " << round;
+  }
+}
+
 TEST(System, ResultCodesHaveTheirOwnTexts) {
   std::set<std::string> texts;
   for (int code = 0; code <= static_cast<int>(Result::Memory); ++code) {
