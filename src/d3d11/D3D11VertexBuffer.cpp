@@ -74,8 +74,8 @@ PositionGroups GroupByPosition(const std::vector<Vertex>& vertices, const std::v
     if (std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z)) {
       continue;
     }
-    const auto found = ids.emplace(PositionKey{FloatBits(p.x), FloatBits(p.y), FloatBits(p.z)},
-                                   static_cast<std::uint32_t>(sizes.size()));
+    const auto found = ids.try_emplace(PositionKey{FloatBits(p.x), FloatBits(p.y), FloatBits(p.z)},
+                                       static_cast<std::uint32_t>(sizes.size()));
     if (found.second) {
       sizes.push_back(0);
     }
