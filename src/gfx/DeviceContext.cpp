@@ -448,7 +448,8 @@ void DeviceContext::ClearRenderTargetView(RenderTargetView* view, const float co
     gl_.blend[0].mask = 15;
     dirty_ |= kBlend;
   }
-  glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, colour);
+  BindForClear(framebuffer);
+  glClearBufferfv(GL_COLOR, 0, colour);
   SetSrgbWrites(!drawing_window_);
   if (window) texture->set_picture(Texture2D::Picture::InWindow);
   core()->Check("ClearRenderTargetView");
@@ -474,15 +475,25 @@ void DeviceContext::ClearDepthStencilView(DepthStencilView* view, std::uint32_t 
     dirty_ |= kDepth;
   }
   depth = std::clamp(depth, 0.0f, 1.0f);
+  BindForClear(framebuffer);
   if (clear_depth && clear_stencil) {
-    glClearNamedFramebufferfi(framebuffer, GL_DEPTH_STENCIL, 0, depth, stencil);
+    glClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencil);
   } else if (clear_depth) {
-    glClearNamedFramebufferfv(framebuffer, GL_DEPTH, 0, &depth);
+    glClearBufferfv(GL_DEPTH, 0, &depth);
   } else {
     const GLint value = stencil;
-    glClearNamedFramebufferiv(framebuffer, GL_STENCIL, 0, &value);
+    glClearBufferiv(GL_STENCIL, 0, &value);
   }
   core()->Check("ClearDepthStencilView");
+}
+
+void DeviceContext::BindForClear(std::uint32_t framebuffer) {
+  // llvmpipe clears a framebuffer that is not bound for drawing on the calling thread, row
+  // by row and at once (about 0.4 ms for 800 x 600); the bound one is cleared by its
+  // rasteriser threads, tile by tile, with the draws that follow.
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  gl_.framebuffer = ~0ull;
+  dirty_ |= kFramebuffer;
 }
 
 // --- Drawing -----------------------------------------------------------------------------

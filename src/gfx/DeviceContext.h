@@ -150,6 +150,8 @@ class DeviceContext : public DeviceChild {
   void ApplySamplers();
   void ApplyConstants();
   void SetScissorTest(bool enabled);
+  // Binds a framebuffer for a clear; the next draw binds its own again.
+  void BindForClear(std::uint32_t framebuffer);
   void ReleaseBindings();
   // The swap chain's buffer drawn straight into the window: when the view is the buffer
   // itself at the window's size and nothing else is drawn with it.

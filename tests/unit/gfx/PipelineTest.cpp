@@ -296,6 +296,24 @@ TEST_F(PipelineTest, ClearsIgnoreScissorAndWriteMasks) {
   ExpectPixel(At(texels, 4, 3, 3), 0, 0, 255, 255, "outside the scissor");
 }
 
+TEST_F(PipelineTest, ClearingAnotherTargetBetweenDrawsLeavesTheNextDrawInItsOwn) {
+  Program colour = h.Compile(kColourShader);
+  ASSERT_TRUE(colour.vs && colour.ps) << colour.messages;
+  Target drawn = h.MakeTarget(2, 2);
+  Target other = h.MakeTarget(2, 2);
+  RenderTargetView* views[] = {drawn.view.get()};
+  h.context->OMSetRenderTargets(1, views, nullptr);
+  h.SetViewport(2, 2);
+  h.Use(colour);
+  h.context->ClearRenderTargetView(drawn.view.get(), kBlack);
+  h.DrawRect(-1, -1, 1, 1, 0, kRed);
+  // The clear binds the other target for itself; the draw after it must go back to its own.
+  h.context->ClearRenderTargetView(other.view.get(), kBlue);
+  h.DrawRect(-1, -1, 1, 1, 0, kGreen);
+  ExpectPixel(At(h.Read(drawn.texture.get()), 2, 1, 1), 0, 255, 0, 255, "the bound target drawn");
+  ExpectPixel(At(h.Read(other.texture.get()), 2, 1, 1), 0, 0, 255, 255, "the other target only cleared");
+}
+
 TEST_F(PipelineTest, SwapChainFollowsTheWindowAndReportsItsBuffer) {
   SwapChainDesc desc;
   ASSERT_TRUE(Succeeded(h.swap_chain->GetDesc(&desc)));
