@@ -12,8 +12,10 @@ import argparse
 import os
 import re
 import shutil
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import peers  # noqa: E402
 
 CASES = [("empty", 640, 480), ("empty", 1280, 720), ("target", 640, 480), ("target", 1280, 720)]
 LINE = re.compile(r"\$ bench (\w+) (\d+)x(\d+) frames (\d+) mean_ms ([\d.]+) median_ms ([\d.]+) "
@@ -21,17 +23,8 @@ LINE = re.compile(r"\$ bench (\w+) (\d+)x(\d+) frames (\d+) mean_ms ([\d.]+) med
 
 
 def run_case(engine, game, mode, width, height, frames):
-    command = [engine, "-src_directory", game, "-bench_mode", mode, "-bench_width", str(width),
-               "-bench_height", str(height), "-bench_frames", str(frames)]
-    if not os.environ.get("DISPLAY"):
-        command = ["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24"] + command
-    env = dict(os.environ)
-    env.setdefault("SDL_AUDIODRIVER", "dummy")
-    result = subprocess.run(command, capture_output=True, text=True, cwd=game, env=env, timeout=600)
-    match = LINE.search(result.stdout)
-    if result.returncode != 0 or match is None:
-        sys.stdout.write(result.stdout[-4000:])
-        raise SystemExit("the %s run at %d x %d failed (exit %d)" % (mode, width, height, result.returncode))
+    extra = ["-bench_width", str(width), "-bench_height", str(height), "-bench_frames", str(frames)]
+    match = peers.run_game(engine, game, mode, extra, LINE, 600)
     return [float(value) for value in match.groups()[4:]]
 
 

@@ -20,22 +20,15 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
+sys.path.insert(0, os.path.dirname(HERE))
 import fbx_files  # noqa: E402
+import peers  # noqa: E402
 
 SUMMARY = re.compile(r"runs (\d+) mean_ms ([\d.]+) median_ms ([\d.]+) min_ms ([\d.]+)")
 
 
 def run_engine(engine, game, mode, extra):
-    command = [engine, "-src_directory", game, "-bench_mode", mode] + extra
-    if not os.environ.get("DISPLAY"):
-        command = ["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24"] + command
-    env = dict(os.environ)
-    env.setdefault("SDL_AUDIODRIVER", "dummy")
-    result = subprocess.run(command, capture_output=True, text=True, cwd=game, env=env, timeout=1800)
-    match = re.search(r"\$ bench %s (.*)" % mode, result.stdout)
-    if result.returncode != 0 or match is None:
-        sys.stdout.write(result.stdout[-4000:])
-        raise SystemExit("the engine's %s run failed (exit %d)" % (mode, result.returncode))
+    match = peers.run_game(engine, game, mode, extra, r"\$ bench %s (.*)" % mode, 1800)
     values = SUMMARY.search(match.group(1)).groups()
     return float(values[2]), float(values[3])
 

@@ -15,8 +15,10 @@ import os
 import re
 import shutil
 import statistics
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import peers  # noqa: E402
 
 MODES = ("draw", "heights", "stroke")
 LINE = re.compile(r"\$ bench (\w+) frames (\d+) mean_ms ([\d.]+) median_ms ([\d.]+) save_ms ([\d.]+) "
@@ -24,16 +26,7 @@ LINE = re.compile(r"\$ bench (\w+) frames (\d+) mean_ms ([\d.]+) median_ms ([\d.
 
 
 def run_mode(engine, game, mode, frames):
-    command = [engine, "-src_directory", game, "-bench_mode", mode, "-bench_frames", str(frames)]
-    if not os.environ.get("DISPLAY"):
-        command = ["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24"] + command
-    env = dict(os.environ)
-    env.setdefault("SDL_AUDIODRIVER", "dummy")
-    result = subprocess.run(command, capture_output=True, text=True, cwd=game, env=env, timeout=900)
-    match = LINE.search(result.stdout)
-    if result.returncode != 0 or match is None:
-        sys.stdout.write(result.stdout[-4000:])
-        raise SystemExit("the %s run failed (exit %d)" % (mode, result.returncode))
+    match = peers.run_game(engine, game, mode, ["-bench_frames", str(frames)], LINE, 900)
     return [float(value) for value in match.groups()[2:]]
 
 
