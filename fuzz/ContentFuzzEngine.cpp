@@ -11,12 +11,12 @@
 
 #include "content/ContentManager.h"
 #include "core/AllocatedMemory.h"
-#include "core/CVar.h"
-#include "core/Game.h"
+#include "app/CVar.h"
+#include "app/Game.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "js/JSStateWrapper.h"
-#include "platform/win32/Win32Window.h"
+#include "window/Win32Window.h"
 
 namespace moxtrell::fuzz {
 

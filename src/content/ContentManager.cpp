@@ -3,7 +3,7 @@
 
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
-#include "platform/win32/Win32FileWatch.h"
+#include "content/Win32FileWatch.h"
 
 namespace moxtrell {
 

@@ -1,13 +1,13 @@
 // Reading, writing and listing files of the game directory, and the script object "IO".
 #include "content/IOManager.h"
 
-#include "core/Game.h"
+#include "core/GameDirectory.h"
 #include "core/Log.h"
 #include "core/SharedPtr.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 #include "platform/FileSystem.h"
-#include "platform/win32/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace moxtrell {
 
@@ -17,7 +17,7 @@ IOManager* IOManager::Instance() {
 }
 
 std::string IOManager::FullPath(const std::string& path) {
-  return Game::Instance()->src_directory() + "/" + path;
+  return GameDirectory::Path(path);
 }
 
 bool IOManager::StaysInside(const std::string& path) {

@@ -1,11 +1,12 @@
 // Loading a vantle's list through the content manager, and unloading it again.
 #include "content/Vantle.h"
 
+#include "core/GameClock.h"
+#include "core/GameDirectory.h"
 #include "content/ContentManager.h"
-#include "core/Game.h"
 #include "js/JSJson.h"
 #include "js/JSStateWrapper.h"
-#include "platform/win32/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace moxtrell {
 
@@ -16,7 +17,7 @@ Vantle::Vantle() : Content(ContentTypes::Vantle) {
 }
 
 Vantle::~Vantle() {
-  if (!Game::Instance()->started()) {
+  if (!GameClock::Instance().started) {
     return;
   }
   for (auto& entry : items_) {
@@ -29,7 +30,7 @@ Vantle::~Vantle() {
 
 void Vantle::Load(const std::string& path) {
   TextFile file;
-  if (!file.Open(Game::Instance()->src_directory() + "/" + path)) {
+  if (!file.Open(GameDirectory::Path(path))) {
     Log(LogSeverity::Error, "Could not open vantle file '" + path + "'");
     return;
   }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/GameDirectory.h"
 #include "content/ContentManager.h"
 #include "content/IOManager.h"
-#include "core/Game.h"
 #include "core/Log.h"
 #include "d3d11/D3D11Shader.h"
 
@@ -540,7 +540,7 @@ void WriteIfMissing(IOManager* io, const BuiltinShader& shader) {
 // The bytes the shader's load will read: the game's own file, or the built-in text as the I/O
 // manager writes it (with CR LF line ends). A guess that turns out wrong only costs time.
 std::string TextToBeLoaded(const BuiltinShader& shader) {
-  std::ifstream file(Game::Instance()->src_directory() + "/" + shader.path, std::ios::binary);
+  std::ifstream file(GameDirectory::Path(shader.path), std::ios::binary);
   if (file) {
     std::ostringstream text;
     text << file.rdbuf();

@@ -4,7 +4,7 @@
 #include "content/ContentManager.h"
 #include "core/AllocatedMemory.h"
 #include "core/Log.h"
-#include "d3d11/D3D11Json.h"
+#include "content/D3D11Json.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "js/JSStateWrapper.h"
 

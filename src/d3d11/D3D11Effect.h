@@ -10,7 +10,7 @@
 #include "content/Content.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11BlendState.h"
-#include "d3d11/D3D11ContentRef.h"
+#include "content/D3D11ContentRef.h"
 #include "d3d11/D3D11DepthState.h"
 #include "d3d11/D3D11RasterizerState.h"
 #include "d3d11/D3D11SamplerState.h"

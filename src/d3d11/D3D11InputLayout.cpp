@@ -3,7 +3,7 @@
 
 #include "core/Log.h"
 #include "d3d11/D3D11GraphicsAccess.h"
-#include "d3d11/Vertex.h"
+#include "media/Vertex.h"
 #include "gfx/Blob.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"

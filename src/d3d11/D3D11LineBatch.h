@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/SharedPtr.h"
-#include "d3d11/Vertex.h"
+#include "media/Vertex.h"
 
 namespace moxtrell {
 

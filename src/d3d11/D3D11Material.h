@@ -7,7 +7,7 @@
 #include "content/Content.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11ConstantBuffer.h"
-#include "d3d11/D3D11ContentRef.h"
+#include "content/D3D11ContentRef.h"
 #include "d3d11/D3D11Effect.h"
 #include "d3d11/D3D11Texture.h"
 

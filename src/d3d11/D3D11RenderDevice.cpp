@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "core/GameClock.h"
 #include "content/ContentManager.h"
-#include "core/Game.h"
 #include "core/Log.h"
 #include "d3d11/D3D11BlendState.h"
 #include "d3d11/D3D11BuiltinShaders.h"
@@ -33,8 +33,7 @@
 #include "gfx/ShaderResourceView.h"
 #include "gfx/SwapChain.h"
 #include "gfx/Texture2D.h"
-#include "platform/win32/Win32Window.h"
-#include "platform/win32/Win32WindowSurface.h"
+#include "platform/IWindowBase.h"
 
 namespace moxtrell {
 
@@ -112,7 +111,7 @@ std::string D3D11RenderDevice::HRESULTToString(const gfx::HRESULT& code, const s
 void D3D11RenderDevice::WindowSize(int& width, int& height) const {
   width = 0;
   height = 0;
-  Win32Window* window = static_cast<Win32Window*>(Game::Instance()->window());
+  IWindowBase* window = HeldWindow();
   if (window != nullptr) {
     width = window->width();
     height = window->height();
@@ -159,7 +158,7 @@ bool D3D11RenderDevice::Initialise() {
 
 void D3D11RenderDevice::CreateDevice() {
   swap_chain_ = nullptr;
-  Win32Window* window = static_cast<Win32Window*>(Game::Instance()->window());
+  IWindowBase* window = HeldWindow();
   if (window == nullptr) {
     Assert(kNullPointerMessage, "D3D11DisplayDevice::CreateDevice::window", __LINE__);
   }
@@ -173,7 +172,7 @@ void D3D11RenderDevice::CreateDevice() {
   description.SampleDesc.Quality = 0;
   description.BufferUsage = gfx::BufferUsage::RenderTargetOutput;
   description.BufferCount = 1;
-  description.OutputWindow = Win32WindowSurface::Of(*window);
+  description.OutputWindow = window->DrawingSurface();
   description.Windowed = true;
   description.SwapEffect = gfx::SwapEffect::Discard;
   description.Flags = gfx::SwapChainFlag::AllowModeSwitch;
@@ -527,7 +526,7 @@ void D3D11RenderDevice::UpdateCameraBuffer() {
     return;
   }
   GlobalBuffer global;
-  global.time = static_cast<float>(Game::Instance()->time());
+  global.time = static_cast<float>(GameClock::Instance().time);
   const XMMATRIX view = camera_->View();
   const XMMATRIX projection = camera_->Projection();
   XMStoreFloat4x4(&global.view, view);
@@ -549,7 +548,7 @@ void D3D11RenderDevice::UpdateScreenBuffer() {
   const float sx = 2.0f / (resolution.x / a);
   const float sy = 2.0f / (resolution.y / b);
   GlobalBuffer global;
-  global.time = static_cast<float>(Game::Instance()->time());
+  global.time = static_cast<float>(GameClock::Instance().time);
   XMStoreFloat4x4(&global.view, XMMatrixIdentity());
   XMStoreFloat4x4(&global.projection, XMMatrixSet(sx, 0.0f, 0.0f, 0.0f, 0.0f, sy, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f,
                                                   0.0f, 0.0f, -5.0000004e-8f, 1.0f));

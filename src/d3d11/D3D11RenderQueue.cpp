@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Game.h"
+#include "core/GameClock.h"
 #include "d3d11/D3D11Camera.h"
 #include "d3d11/D3D11ConstantBuffer.h"
 #include "d3d11/D3D11Effect.h"
@@ -195,7 +195,7 @@ void D3D11RenderQueue::DrawInterfaceElement(gfx::DeviceContext* context, D3D11Re
 void D3D11RenderQueue::DrawElement(gfx::DeviceContext* context, D3D11RenderElement* element) {
   D3D11RenderDevice* device = D3D11RenderDevice::Instance();
   if (Animation* animation = element->animation()) {
-    animation->Update(static_cast<float>(Game::Instance()->delta_time()));
+    animation->Update(static_cast<float>(GameClock::Instance().delta_time));
   }
 
   PerObjectBuffer constants;

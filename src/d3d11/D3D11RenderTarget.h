@@ -9,7 +9,7 @@
 #include <v8.h>
 
 #include "core/SharedPtr.h"
-#include "d3d11/D3D11ContentRef.h"
+#include "content/D3D11ContentRef.h"
 #include "js/JSObject.h"
 
 namespace moxtrell::gfx {

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "core/Game.h"
+#include "core/GameDirectory.h"
 #include "core/Log.h"
-#include "d3d11/D3D11ContentRef.h"
+#include "content/D3D11ContentRef.h"
 #include "d3d11/D3D11GraphicsAccess.h"
 #include "gfx/Blob.h"
 #include "gfx/Device.h"
@@ -44,7 +44,7 @@ D3D11Shader::~D3D11Shader() {
 
 bool D3D11Shader::Compile(const std::string& path, const char* function, const char* profile, gfx::Blob** code) {
   gfx::Blob* messages = nullptr;
-  const std::string full_path = Game::Instance()->src_directory() + "/" + path;
+  const std::string full_path = GameDirectory::Path(path);
   const gfx::HRESULT result = gfx::CompileFromFile(full_path, function, profile, kCompileFlags, code, &messages);
   if (messages != nullptr) {
     Log(LogSeverity::Error, MessageText(messages));

@@ -1,10 +1,10 @@
 // Textures from files and memory, cube maps drawn from six faces, and the slot binds.
 #include "d3d11/D3D11Texture.h"
 
+#include "core/GameDirectory.h"
 #include "content/ContentManager.h"
-#include "core/Game.h"
 #include "core/Log.h"
-#include "d3d11/D3D11ContentRef.h"
+#include "content/D3D11ContentRef.h"
 #include "d3d11/D3D11GraphicsAccess.h"
 #include "d3d11/D3D11Shader.h"
 #include "d3d11/D3D11VertexBuffer.h"
@@ -76,7 +76,7 @@ gfx::HRESULT D3D11Texture::LoadFile(const std::string& path) {
   // The new file is decoded before the old view goes, so a file that fails leaves the old one.
   gfx::ShaderResourceView* view = nullptr;
   const gfx::HRESULT result =
-      gfx::CreateShaderResourceViewFromFile(GraphicsDevice(), Game::Instance()->src_directory() + "/" + path, &view);
+      gfx::CreateShaderResourceViewFromFile(GraphicsDevice(), GameDirectory::Path(path), &view);
   if (gfx::Failed(result)) {
     return result;
   }

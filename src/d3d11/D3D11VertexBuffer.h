@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "d3d11/Vertex.h"
+#include "media/Vertex.h"
 #include "math/Math.h"
 
 namespace moxtrell::gfx {

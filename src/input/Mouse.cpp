@@ -12,12 +12,11 @@
 #include <limits>
 #include <utility>
 
-#include "core/Game.h"
 #include "core/SharedPtr.h"
 #include "input/MouseArea.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
-#include "platform/win32/Win32Window.h"
+#include "platform/IWindowBase.h"
 
 namespace moxtrell {
 
@@ -162,7 +161,7 @@ PictureFrame Mouse::CurrentFrame() {
     frame.resolution_y = resolution.y;
     return frame;
   }
-  const auto* window = static_cast<const Win32Window*>(Game::Instance()->window());
+  const IWindowBase* window = HeldWindow();
   if (window != nullptr) {
     frame.width = static_cast<float>(window->width());
     frame.height = static_cast<float>(window->height());

@@ -34,6 +34,7 @@ MouseArea::MouseArea(const v8::FunctionCallbackInfo<v8::Value>& args) : serial_(
     return;
   }
   parent_ = widget;
+  D3D11Widget::set_mouse_area_release([](MouseArea* area) { area->set_widget(nullptr); });
   widget->AddMouseArea(this);
   Mouse::Instance()->AddMouseArea(this);
 }

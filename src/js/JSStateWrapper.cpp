@@ -1,11 +1,10 @@
 // Start-up and shutdown of V8, script files, exception text and stack traces.
 #include "js/JSStateWrapper.h"
 
-#include "content/ContentManager.h"
-#include "core/Game.h"
+#include "core/GameDirectory.h"
 #include "core/SharedPtr.h"
 #include "js/JSWrapper.h"
-#include "platform/win32/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace moxtrell {
 
@@ -151,7 +150,7 @@ void JSStateWrapper::ToStringCallback(const v8::FunctionCallbackInfo<v8::Value>&
 void JSStateWrapper::CompileAndRun(const std::string& path, const bool& reloading) {
   v8::HandleScope scope(isolate_);
   v8::Context::Scope context_scope(context());
-  const std::string full_path = Game::Instance()->src_directory() + "/" + path;
+  const std::string full_path = GameDirectory::Path(path);
   TextFile file;
   if (!file.Open(full_path)) {
     if (reloading) {
@@ -162,8 +161,8 @@ void JSStateWrapper::CompileAndRun(const std::string& path, const bool& reloadin
     Assert("The file '" + path + "' could not be opened!", "JSStateWrapper::CompileAndRun", 132);
   }
   CompileRuntime(file.Read(), path);
-  if (!reloading) {
-    ContentManager::Instance()->Process(ContentCommand::Load, ContentTypes::Script, path);
+  if (!reloading && script_file_hook_ != nullptr) {
+    script_file_hook_(path);
   }
 }
 

@@ -33,6 +33,10 @@ class JSStateWrapper {
   static bool alive();
 
   void CompileAndRun(const std::string& path, const bool& reloading);
+  // Told of every script file run for the first time (the content manager then watches it);
+  // set with the globals, since the content manager sits above the script state.
+  using ScriptFileHook = void (*)(const std::string& path);
+  void set_script_file_hook(ScriptFileHook hook) { script_file_hook_ = hook; }
   void CompileRuntime(const std::string& source, const std::string& name);
   bool GetException(v8::TryCatch* try_catch, std::string* out);
   std::string StackTrace(const int& frames);
@@ -60,6 +64,11 @@ class JSStateWrapper {
                          v8::Local<v8::Object>& object);
   void RegisterFunctions(const JSFunctionRegister* rows, const int& count,
                          v8::Local<v8::ObjectTemplate>& prototype);
+  // A class's table of script functions, on its singleton object or its prototype.
+  template <size_t N, typename Target>
+  void RegisterFunctions(const JSFunctionRegister (&rows)[N], Target& target) {
+    RegisterFunctions(rows, static_cast<int>(N), target);
+  }
 
   // The key under which a script object keeps its engine object.
   v8::Local<v8::Private> PointerKey();
@@ -95,6 +104,7 @@ class JSStateWrapper {
   // Names whose file is running right now: a require cycle stops here instead of recursing.
   std::set<std::string> requiring_;
   std::unordered_set<JSObject*> script_objects_;
+  ScriptFileHook script_file_hook_ = nullptr;
 };
 
 template <typename T>

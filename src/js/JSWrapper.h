@@ -109,6 +109,17 @@ T* JSWrapper::GetPointer(v8::Local<v8::Value> object) {
   return cast;
 }
 
+// The receiver of a script function when it is a T and the arguments pass the check, null
+// otherwise (after the message of whichever failed): the one check every wrap file uses.
+template <typename T>
+T* Receiver(JSWrapper& wrapper, const char* format) {
+  T* self = wrapper.Self<T>();
+  if (self == nullptr || !wrapper.Check(format)) {
+    return nullptr;
+  }
+  return self;
+}
+
 template <typename T>
 T* JSWrapper::Self() {
   T* self = GetPointer<T>(args_->This());

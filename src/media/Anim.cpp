@@ -4,13 +4,13 @@
 #include <cfloat>
 #include <cmath>
 
-#include "core/Game.h"
+#include "core/GameDirectory.h"
 #include "core/Log.h"
-#include "d3d11/D3D11ContentRef.h"
-#include "d3d11/D3D11Json.h"
+#include "content/D3D11ContentRef.h"
+#include "content/D3D11Json.h"
 #include "js/JSJson.h"
 #include "js/JSStateWrapper.h"
-#include "platform/win32/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace moxtrell {
 
@@ -63,7 +63,7 @@ void Anim::Load(const std::string& path) {
     }
   };
   TextFile file;
-  if (!file.Open(Game::Instance()->src_directory() + "/" + path)) {
+  if (!file.Open(GameDirectory::Path(path))) {
     Log(LogSeverity::Error, "Could not open anim file '" + path + "'");
     keep();
     return;

@@ -14,8 +14,8 @@
 #include <assimp/scene.h>
 #include <assimp/version.h>
 
+#include "core/GameDirectory.h"
 #include "core/AllocatedMemory.h"
-#include "core/Game.h"
 #include "core/Log.h"
 #include "core/SharedPtr.h"
 
@@ -117,7 +117,7 @@ bool FBXLoader::TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailur
     Assert(kNullPointerMessage, "FBXLoader::Load::fbx_manager_", __LINE__);
   }
   mesh = MeshData();
-  const std::string full_path = Game::Instance()->src_directory() + "/" + path;
+  const std::string full_path = GameDirectory::Path(path);
   if (!LoadScene(full_path, failure)) {
     return false;
   }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "d3d11/Vertex.h"
+#include "media/Vertex.h"
 #include "media/MeshData.h"
 
 struct aiMesh;

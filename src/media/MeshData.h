@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "d3d11/Vertex.h"
+#include "media/Vertex.h"
 
 namespace moxtrell {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameDirectory.h"
 #include "content/ContentManager.h"
 #include "core/AllocatedMemory.h"
-#include "core/Game.h"
 #include "core/Log.h"
 #include "core/SharedPtr.h"
 #include "js/JSStateWrapper.h"
@@ -69,7 +69,7 @@ SoundSystem::~SoundSystem() {
 void SoundSystem::Update() { system_->Update(); }
 
 audio::Sound* SoundSystem::Create(const std::string& path, audio::Result& result) {
-  const std::string full_path = Game::Instance()->src_directory() + "/" + path;
+  const std::string full_path = GameDirectory::Path(path);
   audio::Sound* sound = nullptr;
   result = system_->CreateSound(full_path.c_str(), audio::kModeDefault, &sound);
   return result == audio::Result::Ok ? sound : nullptr;

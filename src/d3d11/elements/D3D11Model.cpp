@@ -6,7 +6,7 @@
 #include "core/Log.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
-#include "media/FBXModel.h"
+#include "d3d11/FBXModel.h"
 
 namespace moxtrell {
 

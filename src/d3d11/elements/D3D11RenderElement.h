@@ -14,7 +14,7 @@
 #include <v8.h>
 
 #include "core/SharedPtr.h"
-#include "d3d11/D3D11ContentRef.h"
+#include "content/D3D11ContentRef.h"
 #include "math/Math.h"
 #include "media/AnimFrame.h"
 #include "media/Animation.h"

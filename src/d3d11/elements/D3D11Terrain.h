@@ -13,8 +13,8 @@
 #include <v8.h>
 
 #include "core/SharedPtr.h"
-#include "d3d11/D3D11ContentRef.h"
-#include "d3d11/Vertex.h"
+#include "content/D3D11ContentRef.h"
+#include "media/Vertex.h"
 #include "d3d11/elements/D3D11RenderElement.h"
 #include "js/JSObject.h"
 #include "math/Math.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "content/ContentManager.h"
+#include "core/GameDirectory.h"
 #include "core/AllocatedMemory.h"
-#include "core/Game.h"
 #include "core/Log.h"
 #include "d3d11/D3D11BlendState.h"
 #include "d3d11/D3D11GraphicsAccess.h"
@@ -190,7 +190,7 @@ void D3D11Terrain::BrushTexture(const std::string& brush, const std::string& tex
 }
 
 void D3D11Terrain::SaveTexture(const std::string& path) {
-  const std::string base = Game::Instance()->src_directory() + "/" + path;
+  const std::string base = GameDirectory::Path(path);
   Log(LogSeverity::Info, "Saving terrain texture to '" + path + "'");
   const D3D11RenderTarget* const targets[3] = {diffuse_target_.get(), normals_target_.get(),
                                                speculars_target_.get()};

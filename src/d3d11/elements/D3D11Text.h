@@ -9,7 +9,7 @@
 #include <v8.h>
 
 #include "core/SharedPtr.h"
-#include "d3d11/Vertex.h"
+#include "media/Vertex.h"
 #include "d3d11/elements/D3D11RenderElement.h"
 #include "d3d11/elements/TextIcon.h"
 #include "js/JSObject.h"

@@ -3,9 +3,15 @@
 
 #include <algorithm>
 
-#include "input/MouseArea.h"
-
 namespace moxtrell {
+
+namespace {
+
+D3D11Widget::MouseAreaRelease g_release_area = nullptr;
+
+}  // namespace
+
+void D3D11Widget::set_mouse_area_release(MouseAreaRelease release) { g_release_area = release; }
 
 D3D11Widget::D3D11Widget(const v8::FunctionCallbackInfo<v8::Value>& args) : D3D11Quad(args) {
   set_element_type(static_cast<int>(ElementType::Interface));
@@ -14,8 +20,10 @@ D3D11Widget::D3D11Widget(const v8::FunctionCallbackInfo<v8::Value>& args) : D3D1
 
 D3D11Widget::~D3D11Widget() {
   // A mouse area outlives its widget, without one: it stays with the mouse and never reacts.
-  for (MouseArea* area : mouse_areas_) {
-    area->set_widget(nullptr);
+  if (g_release_area != nullptr) {
+    for (MouseArea* area : mouse_areas_) {
+      g_release_area(area);
+    }
   }
   mouse_areas_.clear();
 }

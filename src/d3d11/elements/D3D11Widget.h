@@ -24,6 +24,11 @@ class D3D11Widget : public D3D11Quad {
   void RemoveMouseArea(MouseArea* area);
   const std::vector<MouseArea*>& mouse_areas() const { return mouse_areas_; }
 
+  // Mouse areas sit above the elements, with the mouse: they hand the widget the call that
+  // unhooks one of them, which a widget going away makes for each of its areas.
+  using MouseAreaRelease = void (*)(MouseArea* area);
+  static void set_mouse_area_release(MouseAreaRelease release);
+
  private:
   math::XMMATRIX world_matrix_ = math::XMMatrixIdentity();
   std::vector<MouseArea*> mouse_areas_;

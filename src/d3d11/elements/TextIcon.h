@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/SharedPtr.h"
-#include "d3d11/D3D11ContentRef.h"
+#include "content/D3D11ContentRef.h"
 #include "d3d11/D3D11Texture.h"
 #include "d3d11/D3D11VertexBuffer.h"
-#include "d3d11/Vertex.h"
+#include "media/Vertex.h"
 
 namespace moxtrell {
 

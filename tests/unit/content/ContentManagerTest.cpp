@@ -9,10 +9,10 @@
 #include "content/ContentManager.h"
 #include "content/Vantle.h"
 #include "core/AllocatedMemory.h"
-#include "core/CVar.h"
-#include "core/Game.h"
+#include "app/CVar.h"
+#include "app/Game.h"
 #include "js/JSStateWrapper.h"
-#include "platform/win32/Win32FileWatch.h"
+#include "content/Win32FileWatch.h"
 
 namespace moxtrell {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/AllocatedMemory.h"
-#include "core/CVar.h"
+#include "app/CVar.h"
 
 namespace moxtrell {
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
-#include "platform/win32/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace moxtrell {
 namespace {

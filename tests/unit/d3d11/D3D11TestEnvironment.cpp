@@ -12,8 +12,8 @@
 #include "D3D11TestSupport.h"
 #include "content/ContentManager.h"
 #include "core/AllocatedMemory.h"
-#include "core/CVar.h"
-#include "core/Game.h"
+#include "app/CVar.h"
+#include "app/Game.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11BuiltinShaders.h"
 #include "d3d11/D3D11GraphicsAccess.h"
@@ -22,7 +22,7 @@
 #include "gfx/RenderTargetView.h"
 #include "gfx/Texture2D.h"
 #include "js/JSStateWrapper.h"
-#include "platform/win32/Win32Window.h"
+#include "window/Win32Window.h"
 
 namespace moxtrell::test {
 

@@ -10,7 +10,7 @@
 #include "content/ContentManager.h"
 #include "d3d11/D3D11VertexBuffer.h"
 #include "media/FBXLoader.h"
-#include "media/FBXModel.h"
+#include "d3d11/FBXModel.h"
 
 namespace moxtrell::test {
 namespace {

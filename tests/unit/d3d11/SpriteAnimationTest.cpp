@@ -15,7 +15,7 @@
 #include "d3d11/D3D11Texture.h"
 #include "d3d11/elements/D3D11RenderElement.h"
 #include "media/Anim.h"
-#include "media/SpriteAnimation.h"
+#include "d3d11/SpriteAnimation.h"
 
 namespace moxtrell::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <SDL_scancode.h>
 
 #include "input/Keyboard.h"
-#include "platform/win32/VirtualKeys.h"
+#include "window/VirtualKeys.h"
 
 namespace moxtrell {
 namespace {

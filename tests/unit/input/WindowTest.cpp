@@ -10,11 +10,11 @@
 #include <SDL.h>
 
 #include "core/AllocatedMemory.h"
-#include "core/CVar.h"
-#include "core/Game.h"
+#include "app/CVar.h"
+#include "app/Game.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
-#include "platform/win32/Win32Window.h"
+#include "window/Win32Window.h"
 
 namespace moxtrell {
 namespace {

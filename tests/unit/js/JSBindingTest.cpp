@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/AllocatedMemory.h"
-#include "core/CVar.h"
-#include "core/Game.h"
+#include "app/CVar.h"
+#include "app/Game.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 

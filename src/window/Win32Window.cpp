@@ -5,13 +5,14 @@
 // hand: the first size message at the end of Initialise (it is what first creates the render
 // device, which fixes the device's place in the exit order) and the size message inside
 // SetSize. SDL's later echo of a size the window already has is dropped.
-#include "platform/win32/Win32Window.h"
+#include "window/Win32Window.h"
 
 #include <csignal>
 
 #include <SDL.h>
 
-#include "core/Game.h"
+#include "core/GameNotifications.h"
+#include "core/GameNotifications.h"
 #include "core/Log.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11RenderDevice.h"
@@ -20,7 +21,8 @@
 #include "input/Mouse.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
-#include "platform/win32/VirtualKeys.h"
+#include "window/VirtualKeys.h"
+#include "window/Win32WindowSurface.h"
 
 namespace moxtrell {
 
@@ -62,7 +64,7 @@ int MouseButtonOf(const Uint8& button) {
   }
 }
 
-Win32Window* GameWindow() { return static_cast<Win32Window*>(Game::Instance()->window()); }
+Win32Window* GameWindow() { return static_cast<Win32Window*>(HeldWindow()); }
 
 }  // namespace
 
@@ -208,7 +210,7 @@ void Win32Window::ProcessMessages() {
   }
 }
 
-void Win32Window::OnClose() { Game::Instance()->Notify(GameNotifications::Quit); }
+void Win32Window::OnClose() { NotifyGame(GameNotifications::Quit); }
 
 void Win32Window::OnSize(const int& width, const int& height) {
   // A minimised window has no client area: the renderer and the mouse keep the last real size
@@ -224,7 +226,6 @@ void Win32Window::OnSize(const int& width, const int& height) {
 }
 
 void Win32Window::WndProc(const SDL_Event& event) {
-  Game* game = Game::Instance();
   switch (event.type) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -256,12 +257,10 @@ void Win32Window::WndProc(const SDL_Event& event) {
       if (virtual_key == 0 || IsSystemKey(virtual_key, down, (key.mod & KMOD_ALT) != 0)) {
         break;
       }
-      if (game->keyboard() != nullptr) {
-        KeyData data;
-        data.type = down ? 0 : 1;
-        data.key = virtual_key;
-        game->keyboard()->ReceiveEvent(data);
-      }
+      KeyData data;
+      data.type = down ? 0 : 1;
+      data.key = virtual_key;
+      Keyboard::Instance()->ReceiveEvent(data);
       break;
     }
 
@@ -294,9 +293,7 @@ void Win32Window::WndProc(const SDL_Event& event) {
       }
       data.x = mouse_x_;
       data.y = mouse_y_;
-      if (game->mouse() != nullptr) {
-        game->mouse()->ReceiveEvent(data);
-      }
+      Mouse::Instance()->ReceiveEvent(data);
       break;
     }
 
@@ -351,6 +348,8 @@ void Win32Window::DrawableSize(int& width, int& height) const {
 bool Win32Window::SetFullscreen(const bool& fullscreen) {
   return SDL_SetWindowFullscreen(handle_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
+
+gfx::Surface* Win32Window::DrawingSurface() { return Win32WindowSurface::Of(*this); }
 
 void Win32Window::set_surface(gfx::Surface* surface) {
   if (surface_ != surface) {

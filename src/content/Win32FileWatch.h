@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/IFileWatchBase.h"
+#include "content/IFileWatchBase.h"
 
 namespace moxtrell {
 

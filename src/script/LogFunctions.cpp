@@ -1,5 +1,5 @@
 // The script object "Log": one function per severity, and rgb, which prints the bare message.
-#include "core/LogFunctions.h"
+#include "script/LogFunctions.h"
 
 #include <cstdio>
 

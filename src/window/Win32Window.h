@@ -38,8 +38,9 @@ class Win32Window : public IWindowBase, public JSObject {
   // The size message: the client area is now width by height.
   void OnSize(const int& width, const int& height);
 
-  const int& width() const { return width_; }
-  const int& height() const { return height_; }
+  const int& width() const override { return width_; }
+  const int& height() const override { return height_; }
+  gfx::Surface* DrawingSurface() override;
   const std::string& name() const { return name_; }
   SDL_Window* handle() const { return handle_; }
   const bool& focused() const { return focused_; }

@@ -1,5 +1,5 @@
 // The registry of living content items behind ContentRef.
-#include "d3d11/D3D11ContentRef.h"
+#include "content/D3D11ContentRef.h"
 
 #include <unordered_map>
 

@@ -1,9 +1,9 @@
 // Every global script object and constructor, registered in the fixed global order.
 #include "content/ContentManager.h"
 #include "content/IOManager.h"
-#include "core/CVar.h"
-#include "core/Game.h"
-#include "core/LogFunctions.h"
+#include "app/CVar.h"
+#include "app/Game.h"
+#include "script/LogFunctions.h"
 #include "d3d11/D3D11Camera.h"
 #include "d3d11/D3D11Light.h"
 #include "d3d11/D3D11Lighting.h"
@@ -22,12 +22,15 @@
 #include "input/MouseArea.h"
 #include "js/JSStateWrapper.h"
 #include "media/SoundSystem.h"
-#include "media/SpriteAnimation.h"
-#include "platform/win32/Win32Window.h"
+#include "d3d11/SpriteAnimation.h"
+#include "window/Win32Window.h"
 
 namespace moxtrell {
 
 void JSStateWrapper::RegisterAll() {
+  set_script_file_hook([](const std::string& path) {
+    ContentManager::Instance()->Process(ContentCommand::Load, ContentTypes::Script, path);
+  });
   RegisterSingleton<Game>("Game");
   RegisterSingleton<LogFunctions>("Log");
   RegisterSingleton<CVar>("CVar");

@@ -6,7 +6,7 @@
 
 #include <v8.h>
 
-#include "d3d11/D3D11ContentRef.h"
+#include "content/D3D11ContentRef.h"
 #include "js/JSObject.h"
 #include "media/Anim.h"
 #include "media/Animation.h"

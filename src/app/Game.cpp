@@ -1,9 +1,8 @@
 // One frame of the game loop, the fixed step, quitting and hot reload, and the script object "Game".
-#include "core/Game.h"
+#include "app/Game.h"
 
-#include <chrono>
-
-#include "core/CVar.h"
+#include "app/CVar.h"
+#include "core/GameDirectory.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11Camera.h"
 #include "d3d11/D3D11RenderDevice.h"
@@ -12,9 +11,9 @@
 #include "input/Mouse.h"
 #include "js/JSWrapper.h"
 #include "media/SoundSystem.h"
-#include "platform/IFileWatchBase.h"
+#include "content/IFileWatchBase.h"
 #include "platform/IWindowBase.h"
-#include "platform/win32/Win32FileWatch.h"
+#include "content/Win32FileWatch.h"
 
 namespace moxtrell {
 
@@ -33,11 +32,14 @@ Game::Game() {
     Assert("The 'src_directory' CVar is corrupt or is not of a string type!", "Game::Game", 51);
   }
   src_directory_ = value->As<CVar::String>()->value_;
+  GameDirectory::Set(src_directory_);
+  SetGameNotificationReceiver([](const GameNotifications& notification) { Instance()->Notify(notification); });
 }
 
 void Game::set_window(IWindowBase* window) {
   if (window == nullptr) Assert(kNullPointerMessage, "Game::set_window", 298);
   window_ = window;
+  SetHeldWindow(window);
 }
 
 void Game::set_keyboard(Keyboard* keyboard) {
@@ -78,39 +80,37 @@ void Game::Start() {
 }
 
 int64_t Game::Now() {
-  using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
-  return std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return GameClock::Now();
 }
 
 void Game::ResetTimer() { last_time_ = Now(); }
 
 void Game::Update() {
-  if (!started_) {
+  if (!clock_.started) {
     return;
   }
   sound_system_->Update();
   const int64_t now = Now();
   const int64_t ticks = now - last_time_;
   last_time_ = now;
-  delta_time_ = static_cast<double>(static_cast<float>(ticks) / 10000.0f * 0.001f);
+  clock_.delta_time = static_cast<double>(static_cast<float>(ticks) / 10000.0f * 0.001f);
 
   window_->ProcessMessages();
   keyboard_->Update();
   mouse_->Update();
 
-  update_callback_.Call(delta_time_);
-  if (started_) {
-    time_ += delta_time_;
+  update_callback_.Call(clock_.delta_time);
+  if (clock_.started) {
+    clock_.time += clock_.delta_time;
     FixedUpdate();
   }
   render_device_->Clear();
-  draw_callback_.Call(delta_time_);
+  draw_callback_.Call(clock_.delta_time);
   render_device_->Draw();
 }
 
 void Game::FixedUpdate() {
-  accumulated_time_ += delta_time_ * 1000.0;
+  accumulated_time_ += clock_.delta_time * 1000.0;
   const double step = 1000.0 / fixed_step_;
   if (accumulated_time_ > 2.0 * step) {
     accumulated_time_ = 2.0 * step;
@@ -137,11 +137,11 @@ void Game::Quit() {
     shutdown_callback_.Call();
     shutting_down_ = false;
   }
-  started_ = false;
+  clock_.started = false;
 }
 
 void Game::Reload() {
-  if (!started_) {
+  if (!clock_.started) {
     return;
   }
   BindCallbacks();
@@ -149,7 +149,7 @@ void Game::Reload() {
 }
 
 void Game::Render(D3D11Camera* camera, D3D11RenderTarget* target) {
-  if (!started_) {
+  if (!clock_.started) {
     return;
   }
   if (camera == nullptr) {
@@ -179,13 +179,13 @@ void Game::RegisterFunctions(v8::Local<v8::Object>& object) {
 void Game::JSQuit(const v8::FunctionCallbackInfo<v8::Value>& args) { Instance()->Quit(); }
 
 void Game::JSTime(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper(args).ReturnNumber(Instance()->time_);
+  JSWrapper(args).ReturnNumber(Instance()->clock_.time);
 }
 
 void Game::JSSetTime(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
   wrapper.Check("N");
-  Instance()->time_ = wrapper.GetValue<double>(0, 0.0);
+  Instance()->clock_.time = wrapper.GetValue<double>(0, 0.0);
 }
 
 void Game::JSFixedStep(const v8::FunctionCallbackInfo<v8::Value>& args) {

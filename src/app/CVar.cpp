@@ -1,5 +1,5 @@
 // Console variables, the command-line scanner and the script object "CVar".
-#include "core/CVar.h"
+#include "app/CVar.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/GameClock.h"
+#include "core/GameNotifications.h"
 #include "js/JSFunctionCallback.h"
 #include "js/JSObject.h"
 
@@ -17,11 +19,6 @@ class D3D11RenderDevice;
 class D3D11Camera;
 class D3D11RenderTarget;
 
-enum class GameNotifications : int {
-  Quit = 0,
-  Reload = 1,
-};
-
 class Game : public JSObject {
  public:
   static Game* Instance();
@@ -33,9 +30,9 @@ class Game : public JSObject {
   Keyboard* keyboard() const { return keyboard_; }
   Mouse* mouse() const { return mouse_; }
   D3D11RenderDevice* render_device_ptr() const { return render_device_; }
-  double& delta_time() { return delta_time_; }
-  double& time() { return time_; }
-  bool& started() { return started_; }
+  double& delta_time() { return clock_.delta_time; }
+  double& time() { return clock_.time; }
+  bool& started() { return clock_.started; }
 
   void set_window(IWindowBase* window);
   void set_keyboard(Keyboard* keyboard);
@@ -74,12 +71,11 @@ class Game : public JSObject {
   Mouse* mouse_ = nullptr;
   SoundSystem* sound_system_ = nullptr;
   D3D11RenderDevice* render_device_ = nullptr;
-  bool started_ = true;
-  double delta_time_ = 0.0;
+  // Time, frame length and whether the loop runs, kept where the floors below can read them.
+  GameClock& clock_ = GameClock::Instance();
   int64_t last_time_ = 0;
   double fixed_step_ = 16.67;
   double accumulated_time_ = 0.0;
-  double time_ = 0.0;
   // Shutdown() may call Game.quit() again; that quit must not call Shutdown() once more.
   bool shutting_down_ = false;
 

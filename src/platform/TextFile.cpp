@@ -1,5 +1,5 @@
 // Whole-file text reads and saves with the line-end translation of a Windows text stream.
-#include "platform/win32/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,11 +1,11 @@
 // What the renderer's JSON readers share.
-#include "d3d11/D3D11Json.h"
+#include "content/D3D11Json.h"
 
-#include "core/Game.h"
+#include "core/GameDirectory.h"
 #include "core/Log.h"
 #include "js/JSJson.h"
 #include "js/JSStateWrapper.h"
-#include "platform/win32/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace moxtrell {
 
@@ -29,7 +29,7 @@ std::string JsonText(const v8::Local<v8::Value>& value) {
 bool ReadJsonObjectFile(const std::string& path, const char* noun, const char* article,
                         v8::Local<v8::Object>& object) {
   TextFile file;
-  if (!file.Open(Game::Instance()->src_directory() + "/" + path)) {
+  if (!file.Open(GameDirectory::Path(path))) {
     Log(LogSeverity::Error, std::string("Could not open ") + noun + " file '" + path + "'");
     return false;
   }

@@ -1,8 +1,8 @@
 // The window's OpenGL context handed to the graphics layer.
-#include "platform/win32/Win32WindowSurface.h"
+#include "window/Win32WindowSurface.h"
 
 #include "core/AllocatedMemory.h"
-#include "platform/win32/Win32Window.h"
+#include "window/Win32Window.h"
 
 namespace moxtrell {
 

@@ -1,5 +1,5 @@
 // The table from SDL scancodes to virtual-key numbers (US layout).
-#include "platform/win32/VirtualKeys.h"
+#include "window/VirtualKeys.h"
 
 #include <array>
 #include <cstdint>

@@ -1,10 +1,12 @@
 // Polling file watch on POSIX file times.
-#include "platform/win32/Win32FileWatch.h"
+#include "content/Win32FileWatch.h"
 
 #include <sys/stat.h>
 
+#include "core/GameNotifications.h"
+#include "core/GameClock.h"
+#include "core/GameDirectory.h"
 #include "content/ContentManager.h"
-#include "core/Game.h"
 #include "core/SharedPtr.h"
 
 namespace moxtrell {
@@ -16,7 +18,7 @@ Win32FileWatch* Win32FileWatch::Instance() {
 
 bool Win32FileWatch::GetLastWriteTime(const std::string& path, FileTime& time) {
   struct stat info {};
-  const std::string full_path = Game::Instance()->src_directory() + "/" + path;
+  const std::string full_path = GameDirectory::Path(path);
   if (stat(full_path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return false;
   }
@@ -58,7 +60,7 @@ void Win32FileWatch::Remove(const std::string& path) {
 }
 
 void Win32FileWatch::Update() {
-  const FileTime now = static_cast<FileTime>(Game::Now());
+  const FileTime now = static_cast<FileTime>(GameClock::Now());
   for (auto& entry : files_) {
     WatchedFile& file = entry.second;
     FileTime time = 0;
@@ -71,7 +73,7 @@ void Win32FileWatch::Update() {
     file.last_write_ = time;
     last_changed_ = file.path;
     ContentManager::Instance()->Process(ContentCommand::Reload, file.type, file.path);
-    Game::Instance()->Notify(GameNotifications::Reload);
+    NotifyGame(GameNotifications::Reload);
   }
 }
 

@@ -1,6 +1,6 @@
 // A sprite animation: choosing the frame for the playback position, showing it on the element,
 // rewinding and seeking; then its script functions.
-#include "media/SpriteAnimation.h"
+#include "d3d11/SpriteAnimation.h"
 
 #include <cmath>
 #include <string>

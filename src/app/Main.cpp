@@ -7,8 +7,8 @@
 
 #include "content/ContentManager.h"
 #include "core/AllocatedMemory.h"
-#include "core/CVar.h"
-#include "core/Game.h"
+#include "app/CVar.h"
+#include "app/Game.h"
 #include "core/Log.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11FontAtlasTexture.h"
@@ -19,8 +19,8 @@
 #include "media/FBXLoader.h"
 #include "media/FontManager.h"
 #include "media/SoundSystem.h"
-#include "platform/win32/Win32FileWatch.h"
-#include "platform/win32/Win32Window.h"
+#include "content/Win32FileWatch.h"
+#include "window/Win32Window.h"
 
 using namespace moxtrell;
 

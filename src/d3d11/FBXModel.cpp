@@ -1,6 +1,6 @@
 // A model as a content item: the vertex buffer of a model file's mesh, replaced in place by a
 // hot reload.
-#include "media/FBXModel.h"
+#include "d3d11/FBXModel.h"
 
 #include <algorithm>
 #include <string>
@@ -8,7 +8,7 @@
 
 #include "core/AllocatedMemory.h"
 #include "core/Log.h"
-#include "d3d11/D3D11ContentRef.h"
+#include "content/D3D11ContentRef.h"
 #include "d3d11/D3D11VertexBuffer.h"
 #include "media/FBXLoader.h"
 
