@@ -1,4 +1,4 @@
-// Console variables, the command-line scanner and the script object "CVar".
+// Console variables and the command-line scanner.
 #include "app/CVar.h"
 
 #include <cstdio>
@@ -7,8 +7,6 @@
 #include "core/AllocatedMemory.h"
 #include "core/Log.h"
 #include "core/SharedPtr.h"
-#include "js/JSStateWrapper.h"
-#include "js/JSWrapper.h"
 
 namespace moxtrell {
 
@@ -180,70 +178,5 @@ void CVar::ParseCommandLine(const int& argc, char** argv) {
     Register(name, MakeValue(value));
   }
 }
-
-// Script functions.
-
-void CVar::RegisterFunctions(v8::Local<v8::Object>& object) {
-  static const JSFunctionRegister rows[] = {
-      {"register", JSRegister},
-      {"exists", JSExists},
-      {"get", JSGet},
-      {"log", JSLog},
-  };
-  JSStateWrapper::Instance()->RegisterFunctions(rows, 4, object);
-}
-
-void CVar::JSRegister(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  wrapper.set_error_checks(false);
-  const std::string name = wrapper.GetValue<std::string>(0, "undefined");
-  Value* value = nullptr;
-  if (wrapper.Check("SB")) {
-    value = AllocatedMemory::Construct<Boolean>(wrapper.GetValue<bool>(1, false));
-  } else if (wrapper.Check("SS")) {
-    value = AllocatedMemory::Construct<String>(wrapper.GetValue<std::string>(1, "undefined"));
-  } else if (wrapper.Check("SN")) {
-    value = AllocatedMemory::Construct<Number>(wrapper.GetValue<double>(1, 0.0));
-  } else {
-    wrapper.set_error_checks(true);
-    wrapper.Check("SS");
-    Log(LogSeverity::Error, "Could not register CVar!");
-    return;
-  }
-  Instance()->Register(name, value);
-}
-
-void CVar::JSExists(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (!wrapper.Check("S")) {
-    Log(LogSeverity::Error, "Could not retrieve CVar, no name was given");
-    return;
-  }
-  wrapper.ReturnBoolean(Instance()->Exists(wrapper.GetValue<std::string>(0, "undefined")));
-}
-
-void CVar::JSGet(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (!wrapper.Check("S")) {
-    Log(LogSeverity::Error, "Could not retrieve CVar, no name was given");
-    return;
-  }
-  const std::string name = wrapper.GetValue<std::string>(0, "undefined");
-  bool found = false;
-  Value* value = Instance()->Get(name, found);
-  if (!found) {
-    Log(LogSeverity::Debug, "Could not retrieve CVar, no cvar with name '" + name + "' exists");
-    return;
-  }
-  if (value->IsBoolean()) {
-    wrapper.ReturnBoolean(value->As<Boolean>()->value_);
-  } else if (value->IsNumber()) {
-    wrapper.ReturnNumber(value->As<Number>()->value_);
-  } else {
-    wrapper.ReturnValue(value->As<String>()->value_);
-  }
-}
-
-void CVar::JSLog(const v8::FunctionCallbackInfo<v8::Value>& args) { Instance()->LogVariables(); }
 
 }  // namespace moxtrell

@@ -1,15 +1,12 @@
-// One frame of the game loop, the fixed step, quitting and hot reload, and the script object "Game".
+// One frame of the game loop, the fixed step, quitting and hot reload.
 #include "app/Game.h"
 
 #include "app/CVar.h"
 #include "core/GameDirectory.h"
 #include "core/SharedPtr.h"
-#include "d3d11/D3D11Camera.h"
 #include "d3d11/D3D11RenderDevice.h"
-#include "d3d11/D3D11RenderTarget.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
-#include "js/JSWrapper.h"
 #include "media/SoundSystem.h"
 #include "content/IFileWatchBase.h"
 #include "platform/IWindowBase.h"
@@ -159,53 +156,6 @@ void Game::Render(D3D11Camera* camera, D3D11RenderTarget* target) {
   if (render_device_ != nullptr) {
     render_device_->QueueRender(camera, target);
   }
-}
-
-// Script functions.
-
-void Game::RegisterFunctions(v8::Local<v8::Object>& object) {
-  static const JSFunctionRegister rows[] = {
-      {"quit", JSQuit},
-      {"time", JSTime},
-      {"setTime", JSSetTime},
-      {"fixedStep", JSFixedStep},
-      {"setFixedStep", JSSetFixedStep},
-      {"render", JSRender},
-      {"cleanUp", JSCleanUp},
-  };
-  JSStateWrapper::Instance()->RegisterFunctions(rows, 7, object);
-}
-
-void Game::JSQuit(const v8::FunctionCallbackInfo<v8::Value>& args) { Instance()->Quit(); }
-
-void Game::JSTime(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper(args).ReturnNumber(Instance()->clock_.time);
-}
-
-void Game::JSSetTime(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  wrapper.Check("N");
-  Instance()->clock_.time = wrapper.GetValue<double>(0, 0.0);
-}
-
-void Game::JSFixedStep(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper(args).ReturnNumber(Instance()->fixed_step_);
-}
-
-void Game::JSSetFixedStep(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  wrapper.Check("N");
-  Instance()->fixed_step_ = wrapper.GetValue<double>(0, 0.0);
-}
-
-void Game::JSRender(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  wrapper.Check("OO");
-  Instance()->Render(wrapper.Object<D3D11Camera>(0), wrapper.Object<D3D11RenderTarget>(1));
-}
-
-void Game::JSCleanUp(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSStateWrapper::Instance()->LowMemoryNotification();
 }
 
 }  // namespace moxtrell

@@ -1,8 +1,7 @@
-// Content by path: load, reload in place, deferred unload, watch, and the script object.
+// Content by path: load, reload in place, deferred unload and watch.
 #include "content/ContentManager.h"
 
 #include "js/JSStateWrapper.h"
-#include "js/JSWrapper.h"
 #include "content/Win32FileWatch.h"
 
 namespace moxtrell {
@@ -156,44 +155,6 @@ ContentTypes ContentManager::StringToContentType(const std::string& name) {
   }
   Log(LogSeverity::Warning, "Tried to load unknown content type '" + name + "'");
   return ContentTypes::Unknown;
-}
-
-// Script functions.
-
-void ContentManager::RegisterFunctions(v8::Local<v8::Object>& object) {
-  static const JSFunctionRegister rows[] = {
-      {"load", JSLoad},
-      {"unload", JSUnload},
-      {"watch", JSWatch},
-  };
-  JSStateWrapper::Instance()->RegisterFunctions(rows, 3, object);
-}
-
-void ContentManager::JSLoad(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (!wrapper.Check("SS")) {
-    return;
-  }
-  Instance()->Load(StringToContentType(wrapper.GetValue<std::string>(0, "undefined")),
-                   wrapper.GetValue<std::string>(1, "undefined"));
-}
-
-void ContentManager::JSUnload(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (!wrapper.Check("SS")) {
-    return;
-  }
-  Instance()->Unload(StringToContentType(wrapper.GetValue<std::string>(0, "undefined")),
-                     wrapper.GetValue<std::string>(1, "undefined"));
-}
-
-void ContentManager::JSWatch(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (!wrapper.Check("S")) {
-    Log(LogSeverity::Error, "No path specified to watch, file will not be added to file watch");
-    return;
-  }
-  Instance()->Watch(wrapper.GetValue<std::string>(0, "undefined"));
 }
 
 }  // namespace moxtrell

@@ -1,13 +1,10 @@
-// Keyboard state: the queued key events applied once a frame, the key names, and the script
-// objects "Key" and "Keyboard".
+// Keyboard state: the queued key events applied once a frame, and the key names.
 #include "input/Keyboard.h"
 
 #include <array>
 #include <initializer_list>
 
 #include "core/SharedPtr.h"
-#include "js/JSStateWrapper.h"
-#include "js/JSWrapper.h"
 
 namespace moxtrell {
 
@@ -114,58 +111,6 @@ std::string Keyboard::KeyName(const int& code) {
     return "unknown";
   }
   return names[code];
-}
-
-// Script functions.
-
-void Keyboard::RegisterFunctions(v8::Local<v8::Object>& object) {
-  JSStateWrapper* state = JSStateWrapper::Instance();
-  v8::Local<v8::Object> keys = JSWrapper::CreateObject();
-  for (int code = 0; code < kKeyCount; ++code) {
-    state->SetProperty(keys, KeyName(code), v8::Number::New(state->isolate(), code));
-  }
-  state->RegisterGlobal("Key", keys);
-
-  static const JSFunctionRegister rows[] = {
-      {"isPressed", JSIsPressed},
-      {"isDown", JSIsDown},
-      {"isReleased", JSIsReleased},
-      {"lastPressed", JSLastPressed},
-      {"lastReleased", JSLastReleased},
-  };
-  state->RegisterFunctions(rows, 5, object);
-}
-
-namespace {
-
-// The three state functions answer even when the check fails, for the default code 0.
-template <bool (Keyboard::*Query)(const int&) const>
-void AnswerForCode(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  wrapper.Check("N");
-  wrapper.ReturnBoolean((Keyboard::Instance()->*Query)(wrapper.GetValue<int>(0, 0)));
-}
-
-}  // namespace
-
-void Keyboard::JSIsPressed(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  AnswerForCode<&Keyboard::is_pressed>(args);
-}
-
-void Keyboard::JSIsDown(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  AnswerForCode<&Keyboard::is_down>(args);
-}
-
-void Keyboard::JSIsReleased(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  AnswerForCode<&Keyboard::is_released>(args);
-}
-
-void Keyboard::JSLastPressed(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper(args).ReturnValue(KeyName(Instance()->last_pressed_));
-}
-
-void Keyboard::JSLastReleased(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper(args).ReturnValue(KeyName(Instance()->last_released_));
 }
 
 }  // namespace moxtrell

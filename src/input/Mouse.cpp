@@ -1,5 +1,4 @@
-// Mouse state: the queued mouse events applied once a frame, the three position modes, and the
-// script objects "MouseButton", "MousePosition" and "Mouse".
+// Mouse state: the queued mouse events applied once a frame, and the three position modes.
 #include "input/Mouse.h"
 
 #include "d3d11/D3D11RenderDevice.h"
@@ -8,14 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <limits>
-#include <utility>
 
 #include "core/SharedPtr.h"
 #include "input/MouseArea.h"
-#include "js/JSStateWrapper.h"
-#include "js/JSWrapper.h"
 #include "platform/IWindowBase.h"
 
 namespace moxtrell {
@@ -212,91 +207,6 @@ const bool& Mouse::is_released(const MouseButton& button) const {
 const bool& Mouse::is_double_clicked(const MouseButton& button) const {
   const ButtonState* state = State(button);
   return state != nullptr ? state->double_clicked : kNoFlag;
-}
-
-// Script functions.
-
-namespace {
-
-// A plain object of number properties, set in the order given.
-v8::Local<v8::Object> NumberObject(std::initializer_list<std::pair<const char*, double>> values) {
-  JSStateWrapper* state = JSStateWrapper::Instance();
-  v8::Local<v8::Object> object = JSWrapper::CreateObject();
-  for (const auto& value : values) {
-    state->SetProperty(object, value.first, v8::Number::New(state->isolate(), value.second));
-  }
-  return object;
-}
-
-// The four button functions answer even when the check fails, for the left button.
-template <const bool& (Mouse::*Query)(const MouseButton&) const>
-void AnswerForButton(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  wrapper.Check("N");
-  const MouseButton button = static_cast<MouseButton>(wrapper.GetValue<int>(0, 0));
-  wrapper.ReturnBoolean((Mouse::Instance()->*Query)(button));
-}
-
-}  // namespace
-
-void Mouse::RegisterFunctions(v8::Local<v8::Object>& object) {
-  JSStateWrapper* state = JSStateWrapper::Instance();
-  state->RegisterGlobal("MouseButton", NumberObject({{"Left", 0}, {"Right", 1}, {"Middle", 2}}));
-  state->RegisterGlobal("MousePosition",
-                        NumberObject({{"Absolute", 2}, {"Screen", 0}, {"Relative", 1}}));
-
-  static const JSFunctionRegister rows[] = {
-      {"isDown", JSIsDown},
-      {"isPressed", JSIsPressed},
-      {"isReleased", JSIsReleased},
-      {"isDoubleClicked", JSIsDoubleClicked},
-      {"wheelDown", JSWheelDown},
-      {"wheelUp", JSWheelUp},
-      {"position", JSPosition},
-      {"movement", JSMovement},
-  };
-  state->RegisterFunctions(rows, 8, object);
-}
-
-void Mouse::JSIsDown(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  AnswerForButton<&Mouse::is_down>(args);
-}
-
-void Mouse::JSIsPressed(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  AnswerForButton<&Mouse::is_pressed>(args);
-}
-
-void Mouse::JSIsReleased(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  AnswerForButton<&Mouse::is_released>(args);
-}
-
-void Mouse::JSIsDoubleClicked(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  AnswerForButton<&Mouse::is_double_clicked>(args);
-}
-
-void Mouse::JSWheelDown(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper(args).ReturnBoolean(Instance()->wheel_down_);
-}
-
-void Mouse::JSWheelUp(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper(args).ReturnBoolean(Instance()->wheel_up_);
-}
-
-void Mouse::JSPosition(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (!wrapper.Check("N")) {
-    return;
-  }
-  const auto mode = static_cast<MousePosition>(wrapper.GetValue<int>(0, 0));
-  const MousePoint point = Instance()->Position(mode);
-  wrapper.ReturnValue(NumberObject({{"x", point.x}, {"y", point.y}}));
-}
-
-void Mouse::JSMovement(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  const Mouse* mouse = Instance();
-  const double dx = mouse->dx_;
-  const double dy = mouse->dy_;
-  JSWrapper(args).ReturnValue(NumberObject({{"x", dx}, {"y", dy}}));
 }
 
 }  // namespace moxtrell

@@ -1,12 +1,11 @@
 // Mouse areas: registration with their widget and the mouse, the hit test through the widget's
-// world matrix and the picture's projection, the callbacks, and the script object "MouseArea".
+// world matrix and the picture's projection, and the callbacks.
 #include "input/MouseArea.h"
 
 #include <cmath>
 
 #include "core/Log.h"
 #include "d3d11/D3D11RenderSettings.h"
-#include "d3d11/D3D11ScriptValues.h"
 #include "d3d11/elements/D3D11Widget.h"
 #include "input/Mouse.h"
 #include "js/JSStateWrapper.h"
@@ -130,123 +129,6 @@ void MouseArea::Leave(Mouse& mouse) {
     if (mouse.is_down(static_cast<MouseButton>(b))) {
       pressed_inside_[b] = false;
     }
-  }
-}
-
-// Script functions.
-
-namespace {
-
-// Binds a callback of the area behind the receiver. The holder keeps its function weakly, like
-// every callback holder, so that it never keeps a script alive on its own; the area's script
-// object refers to the function under a private key, which makes the function live exactly as
-// long as that object, and so as the area. A function handed over as a literal is therefore
-// not collected while the area can still call it.
-template <typename Holder>
-void BindCallback(const v8::FunctionCallbackInfo<v8::Value>& args, Holder MouseArea::*holder, const char* key) {
-  JSWrapper wrapper(args);
-  MouseArea* self = wrapper.Self<MouseArea>();
-  if (self == nullptr || !wrapper.Check("F")) {
-    return;
-  }
-  JSStateWrapper* state = JSStateWrapper::Instance();
-  v8::Isolate* isolate = state->isolate();
-  const v8::Local<v8::Value> function = wrapper.Argument(0);
-  if (!self->object_.IsEmpty()) {
-    const v8::Local<v8::Object> owner = v8::Local<v8::Object>::New(isolate, self->object_);
-    owner->SetPrivate(state->context(), v8::Private::ForApi(isolate, state->NewString(key)), function).Check();
-  }
-  (self->*holder).SetFunction(function);
-}
-
-// x and y from a "NN" setter; false (after the type error) when the check fails.
-bool PairArgument(JSWrapper& wrapper, XMFLOAT2& pair) {
-  if (!wrapper.Check("NN")) {
-    return false;
-  }
-  pair = XMFLOAT2(wrapper.GetValue<float>(0, 1.0f), wrapper.GetValue<float>(1, 1.0f));
-  return true;
-}
-
-}  // namespace
-
-void MouseArea::RegisterFunctions(v8::Local<v8::ObjectTemplate>& prototype) {
-  static const JSFunctionRegister rows[] = {
-      {"setScale", JSSetScale},
-      {"scale", JSScale},
-      {"setOffset", JSSetOffset},
-      {"offset", JSOffset},
-      {"setOnEnter", JSSetOnEnter},
-      {"setOnLeave", JSSetOnLeave},
-      {"setOnDown", JSSetOnDown},
-      {"setOnPressed", JSSetOnPressed},
-      {"setOnReleased", JSSetOnReleased},
-      {"setActivated", JSSetActivated},
-      {"activated", JSActivated},
-  };
-  JSStateWrapper::Instance()->RegisterFunctions(rows, 11, prototype);
-}
-
-void MouseArea::JSSetScale(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (MouseArea* self = wrapper.Self<MouseArea>()) {
-    PairArgument(wrapper, self->scale_);
-  }
-}
-
-void MouseArea::JSScale(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (MouseArea* self = wrapper.Self<MouseArea>()) {
-    wrapper.ReturnValue(NewNumberObject({{"x", self->scale_.x}, {"y", self->scale_.y}}));
-  }
-}
-
-void MouseArea::JSSetOffset(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (MouseArea* self = wrapper.Self<MouseArea>()) {
-    PairArgument(wrapper, self->offset_);
-  }
-}
-
-void MouseArea::JSOffset(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (MouseArea* self = wrapper.Self<MouseArea>()) {
-    wrapper.ReturnValue(NewNumberObject({{"x", self->offset_.x}, {"y", self->offset_.y}}));
-  }
-}
-
-void MouseArea::JSSetOnEnter(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  BindCallback(args, &MouseArea::on_enter_, "MouseArea::onEnter");
-}
-
-void MouseArea::JSSetOnLeave(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  BindCallback(args, &MouseArea::on_leave_, "MouseArea::onLeave");
-}
-
-void MouseArea::JSSetOnDown(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  BindCallback(args, &MouseArea::on_down_, "MouseArea::onDown");
-}
-
-void MouseArea::JSSetOnPressed(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  BindCallback(args, &MouseArea::on_pressed_, "MouseArea::onPressed");
-}
-
-void MouseArea::JSSetOnReleased(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  BindCallback(args, &MouseArea::on_released_, "MouseArea::onReleased");
-}
-
-void MouseArea::JSSetActivated(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  MouseArea* self = wrapper.Self<MouseArea>();
-  if (self != nullptr && wrapper.Check("B")) {
-    self->activated_ = wrapper.GetValue<bool>(0, true);
-  }
-}
-
-void MouseArea::JSActivated(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (MouseArea* self = wrapper.Self<MouseArea>()) {
-    wrapper.ReturnBoolean(self->activated_);
   }
 }
 

@@ -3,7 +3,6 @@
 
 #include "core/GameDirectory.h"
 #include "core/SharedPtr.h"
-#include "js/JSWrapper.h"
 #include "platform/TextFile.h"
 
 namespace moxtrell {
@@ -114,14 +113,6 @@ void JSStateWrapper::RegisterGlobal(const std::string& name, const v8::Local<v8:
 void JSStateWrapper::SetProperty(v8::Local<v8::Object> object, const std::string& name,
                                  const v8::Local<v8::Value>& value) {
   object->Set(context(), NewString(name), value).Check();
-}
-
-void JSStateWrapper::RegisterGlobalFunctions() {
-  v8::Local<v8::Context> ctx = context();
-  RegisterGlobal("require",
-                 v8::Function::New(ctx, JSRequire, NewString("require")).ToLocalChecked());
-  RegisterGlobal("assert",
-                 v8::Function::New(ctx, JSAssert, NewString("assert")).ToLocalChecked());
 }
 
 void JSStateWrapper::RegisterFunctions(const JSFunctionRegister* rows, const int& count,
@@ -350,34 +341,6 @@ void JSStateWrapper::DestroyRemainingScriptObjects() {
     script_objects_.erase(script_objects_.begin());
     AllocatedMemory::Destruct<JSObject>(object);
   }
-}
-
-void JSStateWrapper::JSRequire(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (!wrapper.Check("S")) {
-    return;
-  }
-  JSStateWrapper* state = Instance();
-  const std::string name = wrapper.GetValue<std::string>(0, "undefined");
-  if (state->required_.count(name) != 0) {
-    return;
-  }
-  if (state->requiring_.count(name) != 0) {
-    Log(LogSeverity::Warning, "'" + name + "' is already being required, skipping the cycle");
-    return;
-  }
-  state->requiring_.insert(name);
-  state->CompileAndRun(name + ".js", false);
-  state->requiring_.erase(name);
-  state->required_[name] = true;
-}
-
-void JSStateWrapper::JSAssert(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (wrapper.Check("BS") && wrapper.GetValue<bool>(0, false)) {
-    return;
-  }
-  Assert(wrapper.GetValue<std::string>(1, "Assertion failed"), "JSStateWrapper::JSAssert", 377);
 }
 
 }  // namespace moxtrell

@@ -1,5 +1,4 @@
-// The sound system: one mixer for the process, sounds played on named channel groups, and the
-// script object "SoundSystem".
+// The sound system: one mixer for the process, and sounds played on named channel groups.
 #include "media/SoundSystem.h"
 
 #include <algorithm>
@@ -10,8 +9,6 @@
 #include "core/AllocatedMemory.h"
 #include "core/Log.h"
 #include "core/SharedPtr.h"
-#include "js/JSStateWrapper.h"
-#include "js/JSWrapper.h"
 #include "media/Sound.h"
 
 namespace moxtrell {
@@ -184,73 +181,6 @@ void SoundSystem::SetChannelGroupVolume(const std::string& name, const float& vo
     clamped = std::max(std::min(volume, 1.0f), 0.0f);
   }
   group->SetVolume(clamped);
-}
-
-// Script functions.
-
-void SoundSystem::CallWithName(const v8::FunctionCallbackInfo<v8::Value>& args,
-                               void (SoundSystem::*operation)(const std::string&)) {
-  JSWrapper wrapper(args);
-  if (!wrapper.Check("S")) {
-    return;
-  }
-  (Instance()->*operation)(wrapper.GetValue<std::string>(0, "undefined"));
-}
-
-void SoundSystem::RegisterFunctions(v8::Local<v8::Object>& object) {
-  static const JSFunctionRegister rows[] = {
-      {"play", JSPlay},
-      {"pause", JSPause},
-      {"stop", JSStop},
-      {"resume", JSResume},
-      {"isPaused", JSIsPaused},
-      {"addChannelGroup", JSAddChannelGroup},
-      {"setChannelGroupVolume", JSSetChannelGroupVolume},
-  };
-  JSStateWrapper::Instance()->RegisterFunctions(rows, 7, object);
-}
-
-void SoundSystem::JSPlay(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (!wrapper.Check("SS")) {
-    return;
-  }
-  Instance()->Play(wrapper.GetValue<std::string>(0, "undefined"),
-                   wrapper.GetValue<std::string>(1, "undefined"),
-                   wrapper.GetValue<bool>(2, false));
-}
-
-void SoundSystem::JSPause(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  CallWithName(args, &SoundSystem::Pause);
-}
-
-void SoundSystem::JSStop(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  CallWithName(args, &SoundSystem::Stop);
-}
-
-void SoundSystem::JSResume(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  CallWithName(args, &SoundSystem::Resume);
-}
-
-void SoundSystem::JSIsPaused(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (!wrapper.Check("S")) {
-    return;
-  }
-  wrapper.ReturnBoolean(Instance()->IsPaused(wrapper.GetValue<std::string>(0, "undefined")));
-}
-
-void SoundSystem::JSAddChannelGroup(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  CallWithName(args, &SoundSystem::AddChannelGroup);
-}
-
-void SoundSystem::JSSetChannelGroupVolume(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (!wrapper.Check("SN")) {
-    return;
-  }
-  Instance()->SetChannelGroupVolume(wrapper.GetValue<std::string>(0, "undefined"),
-                                    wrapper.GetValue<float>(1, 0.0f));
 }
 
 }  // namespace moxtrell

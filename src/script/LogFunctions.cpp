@@ -34,7 +34,7 @@ void LogFunctions::RegisterFunctions(v8::Local<v8::Object>& object) {
       {"fatal", JSLogAt<LogSeverity::Fatal>},
       {"rgb", JSRgb},
   };
-  JSStateWrapper::Instance()->RegisterFunctions(rows, 7, object);
+  JSStateWrapper::Instance()->RegisterFunctions(rows, object);
 }
 
 }  // namespace moxtrell

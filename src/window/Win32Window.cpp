@@ -1,4 +1,4 @@
-// The engine's one window on SDL2, and the script object "Window".
+// The engine's one window on SDL2.
 //
 // Win32 runs the window procedure synchronously from inside window creation and SetWindowPos;
 // X11 delivers its events later. The effects the engine relies on are therefore made here by
@@ -12,15 +12,12 @@
 #include <SDL.h>
 
 #include "core/GameNotifications.h"
-#include "core/GameNotifications.h"
 #include "core/Log.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "gfx/Surface.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
-#include "js/JSStateWrapper.h"
-#include "js/JSWrapper.h"
 #include "window/VirtualKeys.h"
 #include "window/Win32WindowSurface.h"
 
@@ -63,8 +60,6 @@ int MouseButtonOf(const Uint8& button) {
     default: return -1;
   }
 }
-
-Win32Window* GameWindow() { return static_cast<Win32Window*>(HeldWindow()); }
 
 }  // namespace
 
@@ -356,67 +351,6 @@ void Win32Window::set_surface(gfx::Surface* surface) {
     AllocatedMemory::Destruct(surface_);
   }
   surface_ = surface;
-}
-
-// Script functions. They act on the game's window, not on anything the script object holds.
-
-void Win32Window::RegisterFunctions(v8::Local<v8::Object>& object) {
-  static const JSFunctionRegister rows[] = {
-      {"setSize", JSSetSize},
-      {"size", JSSize},
-      {"setName", JSSetName},
-      {"name", JSName},
-      {"setCursorClip", JSSetCursorClip},
-  };
-  JSStateWrapper::Instance()->RegisterFunctions(rows, 5, object);
-}
-
-void Win32Window::JSSetSize(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  Win32Window* window = GameWindow();
-  if (!wrapper.Check("NN") || window == nullptr) {
-    return;
-  }
-  window->SetSize(wrapper.GetValue<int>(0, 640), wrapper.GetValue<int>(1, 480));
-}
-
-void Win32Window::JSSize(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  Win32Window* window = GameWindow();
-  if (window == nullptr) {
-    return;
-  }
-  JSStateWrapper* state = JSStateWrapper::Instance();
-  v8::Local<v8::Object> size = JSWrapper::CreateObject();
-  state->SetProperty(size, "w", v8::Number::New(state->isolate(), window->width_));
-  state->SetProperty(size, "h", v8::Number::New(state->isolate(), window->height_));
-  wrapper.ReturnValue(size);
-}
-
-void Win32Window::JSSetName(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  Win32Window* window = GameWindow();
-  if (!wrapper.Check("S") || window == nullptr) {
-    return;
-  }
-  window->SetName(wrapper.GetValue<std::string>(0, window->name_));
-}
-
-void Win32Window::JSName(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  Win32Window* window = GameWindow();
-  if (window != nullptr) {
-    wrapper.ReturnValue(window->name_);
-  }
-}
-
-void Win32Window::JSSetCursorClip(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  Win32Window* window = GameWindow();
-  if (!wrapper.Check("B") || window == nullptr) {
-    return;
-  }
-  window->set_clip_cursor(wrapper.GetValue<bool>(0, false));
 }
 
 }  // namespace moxtrell

@@ -1,0 +1,46 @@
+// The script state's own globals: "require", which runs a script file once, and "assert".
+#include "js/JSStateWrapper.h"
+
+#include "core/Log.h"
+#include "js/JSWrapper.h"
+#include "script/ScriptArguments.h"
+
+namespace moxtrell {
+
+void JSStateWrapper::RegisterGlobalFunctions() {
+  v8::Local<v8::Context> ctx = context();
+  RegisterGlobal("require",
+                 v8::Function::New(ctx, JSRequire, NewString("require")).ToLocalChecked());
+  RegisterGlobal("assert",
+                 v8::Function::New(ctx, JSAssert, NewString("assert")).ToLocalChecked());
+}
+
+void JSStateWrapper::JSRequire(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  std::string name;
+  if (!TextArgument(wrapper, name)) {
+    return;
+  }
+  JSStateWrapper* state = Instance();
+  if (state->required_.count(name) != 0) {
+    return;
+  }
+  if (state->requiring_.count(name) != 0) {
+    Log(LogSeverity::Warning, "'" + name + "' is already being required, skipping the cycle");
+    return;
+  }
+  state->requiring_.insert(name);
+  state->CompileAndRun(name + ".js", false);
+  state->requiring_.erase(name);
+  state->required_[name] = true;
+}
+
+void JSStateWrapper::JSAssert(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  JSWrapper wrapper(args);
+  if (wrapper.Check("BS") && wrapper.GetValue<bool>(0, false)) {
+    return;
+  }
+  Assert(wrapper.GetValue<std::string>(1, "Assertion failed"), "JSStateWrapper::JSAssert", 377);
+}
+
+}  // namespace moxtrell

@@ -1,0 +1,19 @@
+// The argument shapes that the singletons' script functions share.
+#include "script/ScriptArguments.h"
+
+#include "core/Log.h"
+
+namespace moxtrell {
+
+bool TextArgument(JSWrapper& wrapper, std::string& text, const char* failure) {
+  if (!wrapper.Check("S")) {
+    if (failure != nullptr) {
+      Log(LogSeverity::Error, failure);
+    }
+    return false;
+  }
+  text = wrapper.GetValue<std::string>(0, "undefined");
+  return true;
+}
+
+}  // namespace moxtrell
