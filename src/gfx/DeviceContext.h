@@ -128,7 +128,9 @@ class DeviceContext : public DeviceChild {
 
   explicit DeviceContext(DeviceCore* core);
   ~DeviceContext() override;
+  void ReleaseBindings();
 
+  // Draws and clears, in DeviceContextDraw.cpp.
   void Submit(const Draw_& draw);
   // The most draws the held-back run takes now.
   std::uint32_t RunLimit() const;
@@ -152,7 +154,8 @@ class DeviceContext : public DeviceChild {
   void SetScissorTest(bool enabled);
   // Binds a framebuffer for a clear; the next draw binds its own again.
   void BindForClear(std::uint32_t framebuffer);
-  void ReleaseBindings();
+
+  // The window's back buffer, in DeviceContextWindow.cpp.
   // The swap chain's buffer drawn straight into the window: when the view is the buffer
   // itself at the window's size and nothing else is drawn with it.
   bool DrawsIntoWindow(const RenderTargetView* view) const;
