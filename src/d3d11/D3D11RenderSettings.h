@@ -36,4 +36,7 @@ class D3D11RenderSettings : public JSObject {
   bool invert_y_ = false;
 };
 
+// A world y as scripts give and read it: negated unless the render settings invert it.
+inline float ScriptY(const float& y) { return D3D11RenderSettings::Instance()->invert_y() ? y : -y; }
+
 }  // namespace moxtrell

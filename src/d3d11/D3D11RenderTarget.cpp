@@ -1,15 +1,13 @@
-// Render targets: their views, clears and binds, multi-targets, and the script object "RenderTarget".
+// Render targets: their views, clears and binds, and multi-targets.
 #include "d3d11/D3D11RenderTarget.h"
 
 #include <algorithm>
 
-#include "content/ContentManager.h"
 #include "core/Log.h"
 #include "d3d11/D3D11Effect.h"
 #include "d3d11/D3D11LineBatch.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/D3D11RenderQueue.h"
-#include "d3d11/D3D11RenderSettings.h"
 #include "d3d11/D3D11Uniforms.h"
 #include "d3d11/D3D11Viewport.h"
 #include "gfx/Device.h"
@@ -18,7 +16,6 @@
 #include "gfx/ShaderResourceView.h"
 #include "gfx/SwapChain.h"
 #include "gfx/Texture2D.h"
-#include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 
 namespace moxtrell {
@@ -233,152 +230,5 @@ void D3D11RenderTarget::RemoveElement(D3D11RenderElement* element) {
 D3D11Effect* D3D11RenderTarget::post_processing() { return post_processing_.get(); }
 
 void D3D11RenderTarget::set_post_processing(D3D11Effect* effect) { post_processing_.reset(effect); }
-
-// Script functions.
-
-void D3D11RenderTarget::RegisterFunctions(v8::Local<v8::ObjectTemplate>& prototype) {
-  static const JSFunctionRegister rows[] = {
-      {"clear", JSClear},
-      {"setPostProcessing", JSSetPostProcessing},
-      {"setTechnique", JSSetTechnique},
-      {"setUniform", JSSetUniform},
-      {"setViewport", JSSetViewport},
-      {"addMultiTarget", JSAddMultiTarget},
-      {"setClearDepth", JSSetClearDepth},
-      {"clearDepth", JSClearDepth},
-      {"setLightingEnabled", JSSetLightingEnabled},
-      {"lightingEnabled", JSLightingEnabled},
-      {"setClearAlbedo", JSSetClearAlbedo},
-      {"clearAlbedo", JSClearAlbedo},
-      {"drawLine", JSDrawLine},
-  };
-  JSStateWrapper::Instance()->RegisterFunctions(rows, 13, prototype);
-}
-
-namespace {
-
-// The receiver when it is a render target and the arguments pass the check.
-D3D11RenderTarget* Receiver(JSWrapper& wrapper, const char* format) {
-  D3D11RenderTarget* self = wrapper.Self<D3D11RenderTarget>();
-  if (self == nullptr || !wrapper.Check(format)) {
-    return nullptr;
-  }
-  return self;
-}
-
-void SetFlag(const v8::FunctionCallbackInfo<v8::Value>& args, bool& (D3D11RenderTarget::*flag)()) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderTarget* self = Receiver(wrapper, "B")) {
-    (self->*flag)() = wrapper.GetValue<bool>(0, false);
-  }
-}
-
-void ReturnFlag(const v8::FunctionCallbackInfo<v8::Value>& args, bool& (D3D11RenderTarget::*flag)()) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderTarget* self = Receiver(wrapper, "")) {
-    wrapper.ReturnBoolean((self->*flag)());
-  }
-}
-
-}  // namespace
-
-void D3D11RenderTarget::JSClear(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  D3D11RenderTarget* self = Receiver(wrapper, "");
-  if (self != nullptr && !self->render_queue_.empty()) {
-    self->render_queue_->Clear();
-  }
-}
-
-void D3D11RenderTarget::JSSetPostProcessing(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderTarget* self = Receiver(wrapper, "S")) {
-    const std::string path = wrapper.GetValue<std::string>(0, "undefined");
-    self->post_processing_.reset(ContentManager::Instance()->Get<D3D11Effect>(path));
-  }
-}
-
-void D3D11RenderTarget::JSSetTechnique(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderTarget* self = Receiver(wrapper, "S")) {
-    self->technique_ = wrapper.GetValue<std::string>(0, "undefined");
-  }
-}
-
-void D3D11RenderTarget::JSSetUniform(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  D3D11RenderTarget* self = Receiver(wrapper, "NSN");
-  if (self == nullptr || self->uniforms_.empty()) {
-    return;
-  }
-  const float values[4] = {wrapper.GetValue<float>(2, 0.0f), wrapper.GetValue<float>(3, 0.0f),
-                           wrapper.GetValue<float>(4, 0.0f), wrapper.GetValue<float>(5, 0.0f)};
-  self->uniforms_->SetUniform(wrapper.GetValue<int>(0, 1), wrapper.GetValue<std::string>(1, "undefined"), values);
-}
-
-void D3D11RenderTarget::JSSetViewport(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  D3D11RenderTarget* self = Receiver(wrapper, "NNNN");
-  if (self == nullptr || self->viewport_.empty()) {
-    return;
-  }
-  const float half_height = D3D11RenderSettings::Instance()->resolution().y * 0.5f;
-  self->viewport_->Create(wrapper.GetValue<float>(0, 0.0f), half_height - wrapper.GetValue<float>(1, 0.0f),
-                          wrapper.GetValue<float>(2, 640.0f), wrapper.GetValue<float>(3, 480.0f));
-  if (!self->viewport_->valid()) {
-    // The device would scale by its size: without area the target is drawn over the window.
-    Log(LogSeverity::Warning, "The viewport of the render target with name '" + self->name_ +
-                                  "' has no area, the whole window is used instead");
-  }
-}
-
-void D3D11RenderTarget::JSAddMultiTarget(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderTarget* self = Receiver(wrapper, "O")) {
-    self->AddMultiTarget(wrapper.Object<D3D11RenderTarget>(0));
-  }
-}
-
-void D3D11RenderTarget::JSSetClearDepth(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  SetFlag(args, &D3D11RenderTarget::clear_depth);
-}
-
-void D3D11RenderTarget::JSClearDepth(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  ReturnFlag(args, &D3D11RenderTarget::clear_depth);
-}
-
-void D3D11RenderTarget::JSSetLightingEnabled(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  SetFlag(args, &D3D11RenderTarget::lighting_enabled);
-}
-
-void D3D11RenderTarget::JSLightingEnabled(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  ReturnFlag(args, &D3D11RenderTarget::lighting_enabled);
-}
-
-void D3D11RenderTarget::JSSetClearAlbedo(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  SetFlag(args, &D3D11RenderTarget::clear_albedo);
-}
-
-void D3D11RenderTarget::JSClearAlbedo(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  gfx::DeviceContext* context = D3D11RenderDevice::Instance()->context();
-  D3D11RenderTarget* self = Receiver(wrapper, "");
-  if (self != nullptr && context != nullptr) {
-    self->Clear(context);
-  }
-}
-
-void D3D11RenderTarget::JSDrawLine(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  D3D11RenderTarget* self = Receiver(wrapper, "NNNNNNNNNNNN");
-  if (self == nullptr) {
-    return;
-  }
-  float v[12];
-  for (int i = 0; i < 12; ++i) {
-    v[i] = wrapper.GetValue<float>(i, 0.0f);
-  }
-  self->line_batch_->AddLine(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11]);
-}
 
 }  // namespace moxtrell

@@ -1,9 +1,8 @@
-// Named uniforms packed into the Uniforms buffer, and the script object "Uniform".
+// Named uniforms packed into the Uniforms buffer.
 #include "d3d11/D3D11Uniforms.h"
 
 #include "core/Log.h"
 #include "d3d11/D3D11ConstantBuffer.h"
-#include "js/JSStateWrapper.h"
 
 namespace moxtrell {
 
@@ -43,20 +42,6 @@ void D3D11Uniforms::Apply() {
     }
   }
   D3D11ConstantBuffer::Instance()->UpdateUniforms(block, count);
-}
-
-void D3D11Uniforms::RegisterFunctions(v8::Local<v8::Object>& object) {
-  JSStateWrapper* state = JSStateWrapper::Instance();
-  v8::Isolate* isolate = state->isolate();
-  static const std::pair<const char*, UniformType> kinds[] = {
-      {"Float", UniformType::Float},
-      {"Float2", UniformType::Float2},
-      {"Float3", UniformType::Float3},
-      {"Float4", UniformType::Float4},
-  };
-  for (const auto& kind : kinds) {
-    state->SetProperty(object, kind.first, v8::Number::New(isolate, static_cast<int>(kind.second)));
-  }
 }
 
 }  // namespace moxtrell

@@ -1,5 +1,5 @@
 // A sprite animation: choosing the frame for the playback position, showing it on the element,
-// rewinding and seeking; then its script functions.
+// rewinding and seeking.
 #include "d3d11/SpriteAnimation.h"
 
 #include <cmath>
@@ -9,7 +9,6 @@
 #include "core/Log.h"
 #include "d3d11/D3D11Texture.h"
 #include "d3d11/elements/D3D11RenderElement.h"
-#include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 
 namespace moxtrell {
@@ -131,80 +130,6 @@ void SpriteAnimation::SetFrame(const int& index) {
                                   std::to_string(count));
   }
   elapsed_ = FrameStart(*anim, index);
-}
-
-// Script functions.
-
-void SpriteAnimation::RegisterFunctions(v8::Local<v8::ObjectTemplate>& prototype) {
-  static const JSFunctionRegister rows[] = {
-      {"play", JSPlay},
-      {"pause", JSPause},
-      {"stop", JSStop},
-      {"isPlaying", JSIsPlaying},
-      {"setFrame", JSSetFrame},
-      {"currentFrame", JSCurrentFrame},
-      {"setSpeed", JSSetSpeed},
-      {"speed", JSSpeed},
-  };
-  JSStateWrapper::Instance()->RegisterFunctions(rows, static_cast<int>(sizeof(rows) / sizeof(rows[0])), prototype);
-}
-
-void SpriteAnimation::JSPlay(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (SpriteAnimation* self = wrapper.Self<SpriteAnimation>()) {
-    self->Play();
-  }
-}
-
-void SpriteAnimation::JSPause(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (SpriteAnimation* self = wrapper.Self<SpriteAnimation>()) {
-    self->Pause();
-  }
-}
-
-void SpriteAnimation::JSStop(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (SpriteAnimation* self = wrapper.Self<SpriteAnimation>()) {
-    self->Stop();
-  }
-}
-
-void SpriteAnimation::JSIsPlaying(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (SpriteAnimation* self = wrapper.Self<SpriteAnimation>()) {
-    wrapper.ReturnBoolean(self->playing_);
-  }
-}
-
-void SpriteAnimation::JSSetFrame(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  SpriteAnimation* self = wrapper.Self<SpriteAnimation>();
-  if (self != nullptr && wrapper.Check("N")) {
-    self->SetFrame(Anim::ClampToInt32(wrapper.GetValue<double>(0, 0.0)));
-  }
-}
-
-void SpriteAnimation::JSCurrentFrame(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (SpriteAnimation* self = wrapper.Self<SpriteAnimation>()) {
-    wrapper.ReturnNumber(self->current_frame_);
-  }
-}
-
-void SpriteAnimation::JSSetSpeed(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  SpriteAnimation* self = wrapper.Self<SpriteAnimation>();
-  if (self != nullptr && wrapper.Check("N")) {
-    self->speed_ = wrapper.GetValue<float>(0, self->speed_);
-  }
-}
-
-void SpriteAnimation::JSSpeed(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (SpriteAnimation* self = wrapper.Self<SpriteAnimation>()) {
-    wrapper.ReturnNumber(self->speed_);
-  }
 }
 
 }  // namespace moxtrell

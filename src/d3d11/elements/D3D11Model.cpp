@@ -4,7 +4,6 @@
 
 #include "content/ContentManager.h"
 #include "core/Log.h"
-#include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 #include "d3d11/FBXModel.h"
 
@@ -46,33 +45,6 @@ void D3D11Model::SetModel(const std::string& path) {
   }
   model_path_ = "undefined";
   Log(LogSeverity::Warning, "Attempted to set an invalid model '" + path + "', element will not be rendered");
-}
-
-// Script functions.
-
-void D3D11Model::RegisterFunctions(v8::Local<v8::ObjectTemplate>& prototype) {
-  D3D11RenderElement::RegisterFunctions(prototype);
-  static const JSFunctionRegister rows[] = {
-      {"setModel", JSSetModel},
-      {"model", JSModel},
-  };
-  JSStateWrapper::Instance()->RegisterFunctions(rows, static_cast<int>(sizeof(rows) / sizeof(rows[0])), prototype);
-}
-
-void D3D11Model::JSSetModel(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  D3D11Model* self = wrapper.Self<D3D11Model>();
-  if (self == nullptr || !wrapper.Check("S")) {
-    return;
-  }
-  self->SetModel(wrapper.GetValue<std::string>(0, "undefined"));
-}
-
-void D3D11Model::JSModel(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Model* self = wrapper.Self<D3D11Model>()) {
-    wrapper.ReturnValue(self->model_path_);
-  }
 }
 
 }  // namespace moxtrell

@@ -1,15 +1,11 @@
-// The script-built element: its vertex and index lists, building its buffer from them, and its
-// script functions.
+// The script-built element: its vertex and index lists, and building its buffer from them.
 #include "d3d11/elements/D3D11Polygon.h"
 
 #include <string>
 
 #include "core/AllocatedMemory.h"
 #include "core/Log.h"
-#include "d3d11/D3D11ScriptValues.h"
 #include "d3d11/D3D11VertexBuffer.h"
-#include "js/JSStateWrapper.h"
-#include "js/JSWrapper.h"
 
 namespace moxtrell {
 
@@ -112,161 +108,6 @@ void D3D11Polygon::SetIndex(const int& i, const int& index) {
 void D3D11Polygon::RemoveIndex(const int& i) {
   if (InBounds(i, indices_.size(), "remove an index", "indices")) {
     EraseAt(indices_, i);
-  }
-}
-
-// Script functions.
-
-void D3D11Polygon::RegisterFunctions(v8::Local<v8::ObjectTemplate>& prototype) {
-  D3D11RenderElement::RegisterFunctions(prototype);
-  RegisterEnumeration("Topology",
-                      {{"TriangleStrip", static_cast<int>(Topology::TriangleStrip)},
-                       {"TriangleList", static_cast<int>(Topology::TriangleList)},
-                       {"LineList", static_cast<int>(Topology::LineList)},
-                       {"LineStrip", static_cast<int>(Topology::LineStrip)}});
-  static const JSFunctionRegister rows[] = {
-      {"addVertex", JSAddVertex},
-      {"setVertex", JSSetVertex},
-      {"removeVertex", JSRemoveVertex},
-      {"clearVertices", JSClearVertices},
-      {"numVertices", JSNumVertices},
-      {"addIndex", JSAddIndex},
-      {"setIndex", JSSetIndex},
-      {"removeIndex", JSRemoveIndex},
-      {"clearIndices", JSClearIndices},
-      {"numIndices", JSNumIndices},
-      {"create", JSCreate},
-      {"flush", JSFlush},
-      {"setTopology", JSSetTopology},
-      {"setBillboarding", JSSetBillboarding},
-  };
-  JSStateWrapper::Instance()->RegisterFunctions(rows, static_cast<int>(sizeof(rows) / sizeof(rows[0])), prototype);
-}
-
-namespace {
-
-// The receiver when it is a polygon and the arguments pass the check, null otherwise (after
-// the message of whichever failed).
-D3D11Polygon* Receiver(JSWrapper& wrapper, const char* letters) {
-  D3D11Polygon* self = wrapper.Self<D3D11Polygon>();
-  if (self == nullptr || !wrapper.Check(letters)) {
-    return nullptr;
-  }
-  return self;
-}
-
-// The vertex of "addVertex" from the eighteen arguments starting at first: position, colour,
-// texture coordinate and normal must be there; tangent and bitangent default to (1, 0, 0)
-// and (0, 1, 0).
-Vertex VertexArguments(JSWrapper& wrapper, const int& first) {
-  const auto at = [&](const int& k, const float& fallback) { return wrapper.GetValue<float>(first + k, fallback); };
-  Vertex vertex;
-  vertex.position = XMFLOAT4(at(0, 0.0f), at(1, 0.0f), at(2, 0.0f), 1.0f);
-  vertex.colour = XMFLOAT4(at(3, 0.0f), at(4, 0.0f), at(5, 0.0f), at(6, 0.0f));
-  vertex.tex_coords = XMFLOAT2(at(7, 0.0f), at(8, 0.0f));
-  vertex.normal = XMFLOAT3(at(9, 0.0f), at(10, 0.0f), at(11, 0.0f));
-  vertex.tangent = XMFLOAT3(at(12, 1.0f), at(13, 0.0f), at(14, 0.0f));
-  vertex.bitangent = XMFLOAT3(at(15, 0.0f), at(16, 1.0f), at(17, 0.0f));
-  return vertex;
-}
-
-}  // namespace
-
-void D3D11Polygon::JSAddVertex(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Polygon* self = Receiver(wrapper, "NNNNNNNNNNNN")) {
-    self->vertices_.push_back(VertexArguments(wrapper, 0));
-  }
-}
-
-void D3D11Polygon::JSSetVertex(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Polygon* self = Receiver(wrapper, "NNNNNNNNNNNNN")) {
-    self->SetVertex(wrapper.GetValue<int>(0, 0), VertexArguments(wrapper, 1));
-  }
-}
-
-void D3D11Polygon::JSRemoveVertex(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Polygon* self = Receiver(wrapper, "N")) {
-    self->RemoveVertex(wrapper.GetValue<int>(0, 0));
-  }
-}
-
-void D3D11Polygon::JSClearVertices(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Polygon* self = wrapper.Self<D3D11Polygon>()) {
-    self->vertices_.clear();
-  }
-}
-
-void D3D11Polygon::JSNumVertices(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Polygon* self = wrapper.Self<D3D11Polygon>()) {
-    wrapper.ReturnNumber(static_cast<double>(self->vertices_.size()));
-  }
-}
-
-void D3D11Polygon::JSAddIndex(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Polygon* self = Receiver(wrapper, "N")) {
-    self->indices_.push_back(wrapper.GetValue<int>(0, 0));
-  }
-}
-
-void D3D11Polygon::JSSetIndex(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Polygon* self = Receiver(wrapper, "NN")) {
-    self->SetIndex(wrapper.GetValue<int>(0, 0), wrapper.GetValue<int>(1, 0));
-  }
-}
-
-void D3D11Polygon::JSRemoveIndex(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Polygon* self = Receiver(wrapper, "N")) {
-    self->RemoveIndex(wrapper.GetValue<int>(0, 0));
-  }
-}
-
-void D3D11Polygon::JSClearIndices(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Polygon* self = wrapper.Self<D3D11Polygon>()) {
-    self->indices_.clear();
-  }
-}
-
-void D3D11Polygon::JSNumIndices(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Polygon* self = wrapper.Self<D3D11Polygon>()) {
-    wrapper.ReturnNumber(static_cast<double>(self->indices_.size()));
-  }
-}
-
-void D3D11Polygon::JSCreate(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Polygon* self = wrapper.Self<D3D11Polygon>()) {
-    self->Create(wrapper.GetValue<bool>(0, false));
-  }
-}
-
-void D3D11Polygon::JSFlush(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Polygon* self = wrapper.Self<D3D11Polygon>()) {
-    self->Flush(wrapper.GetValue<bool>(0, false));
-  }
-}
-
-void D3D11Polygon::JSSetTopology(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Polygon* self = Receiver(wrapper, "N")) {
-    self->topology_ = wrapper.GetValue<int>(0, static_cast<int>(Topology::TriangleList));
-  }
-}
-
-void D3D11Polygon::JSSetBillboarding(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Polygon* self = Receiver(wrapper, "B")) {
-    self->set_billboarding(wrapper.GetValue<bool>(0, false));
   }
 }
 

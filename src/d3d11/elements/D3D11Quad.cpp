@@ -35,8 +35,4 @@ D3D11Quad::~D3D11Quad() = default;
 
 D3D11VertexBuffer* D3D11Quad::vertex_buffer() { return vertex_buffer_.get(); }
 
-void D3D11Quad::RegisterFunctions(v8::Local<v8::ObjectTemplate>& prototype) {
-  D3D11RenderElement::RegisterFunctions(prototype);
-}
-
 }  // namespace moxtrell

@@ -1,6 +1,6 @@
 // The drawable base: defaults, the parent argument, the world matrix, spawning, alpha and blend
 // handed to children, the animation link, bounds and the ray test. Its script functions are in
-// D3D11RenderElementScript.cpp.
+// script/D3D11RenderElementScript.cpp.
 #include "d3d11/elements/D3D11RenderElement.h"
 
 #include <algorithm>

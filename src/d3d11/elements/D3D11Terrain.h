@@ -3,7 +3,7 @@
 // paint with brushes and save and load as TIFF files.
 //
 // The grid logic is in D3D11Terrain.cpp, the painting in D3D11TerrainPainting.cpp and the
-// script functions in D3D11TerrainScript.cpp.
+// script functions in script/D3D11TerrainScript.cpp.
 #pragma once
 
 #include <cstdint>

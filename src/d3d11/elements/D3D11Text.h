@@ -103,7 +103,7 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   // Makes the glyph buffer and the icons' buffers from the lists.
   void BuildBuffers();
 
-  // The script functions, in registration order (D3D11TextScript.cpp).
+  // The script functions, in registration order (script/D3D11TextScript.cpp).
   static void JSSetText(const v8::FunctionCallbackInfo<v8::Value>& args);
   static void JSText(const v8::FunctionCallbackInfo<v8::Value>& args);
   static void JSFont(const v8::FunctionCallbackInfo<v8::Value>& args);

@@ -8,12 +8,12 @@
 #include "d3d11/D3D11LoadedContent.h"
 #include "d3d11/D3D11Material.h"
 #include "d3d11/D3D11RenderDevice.h"
-#include "d3d11/D3D11ScriptValues.h"
 #include "d3d11/D3D11Texture.h"
 #include "d3d11/D3D11Uniforms.h"
 #include "d3d11/D3D11VertexBuffer.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
+#include "script/WrapHelpers.h"
 
 namespace moxtrell {
 
@@ -53,20 +53,10 @@ void D3D11RenderElement::RegisterFunctions(v8::Local<v8::ObjectTemplate>& protot
       {"rayIntersection", JSRayIntersection},
       {"bounds", JSBounds},
   };
-  JSStateWrapper::Instance()->RegisterFunctions(rows, static_cast<int>(sizeof(rows) / sizeof(rows[0])), prototype);
+  JSStateWrapper::Instance()->RegisterFunctions(rows, prototype);
 }
 
 namespace {
-
-// The receiver when it is an element and the arguments pass the check, null otherwise (after
-// the message of whichever failed).
-D3D11RenderElement* Receiver(JSWrapper& wrapper, const char* letters) {
-  D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>();
-  if (self == nullptr || !wrapper.Check(letters)) {
-    return nullptr;
-  }
-  return self;
-}
 
 // x and y from arguments 0 and 1, z from argument 2 or the given default.
 XMFLOAT4 PointArgument(JSWrapper& wrapper, const float& z, const float& w) {
@@ -74,32 +64,48 @@ XMFLOAT4 PointArgument(JSWrapper& wrapper, const float& z, const float& w) {
                   w);
 }
 
-// A zero component reads as 0, never as -0.
-v8::Local<v8::Object> NewXYZ(const float& x, const float& y, const float& z) {
-  return NewNumberObject({{"x", x + 0.0f}, {"y", y + 0.0f}, {"z", z + 0.0f}});
+// setTranslation, setScale and setSize: z is kept when not given.
+void SetPoint(const v8::FunctionCallbackInfo<v8::Value>& args, XMFLOAT4 D3D11RenderElement::*field) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = Receiver<D3D11RenderElement>(wrapper, "NN")) {
+    XMFLOAT4& point = self->*field;
+    point = PointArgument(wrapper, point.z, 1.0f);
+  }
+}
+
+void ReturnPoint(const v8::FunctionCallbackInfo<v8::Value>& args, XMFLOAT4 D3D11RenderElement::*field) {
+  JSWrapper wrapper(args);
+  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
+    const XMFLOAT4& point = self->*field;
+    wrapper.ReturnValue(NewUnsignedZeroXYZ(point.x, point.y, point.z));
+  }
 }
 
 // The overrides take a path or nothing: anything that is not a string clears them silently.
 template <typename T>
-T* OverrideArgument(JSWrapper& wrapper, const char* kind) {
+void SetOverride(const v8::FunctionCallbackInfo<v8::Value>& args, ContentRef<T> D3D11RenderElement::*slot,
+                 const char* kind) {
+  JSWrapper wrapper(args);
+  D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>();
+  if (self == nullptr) {
+    return;
+  }
   wrapper.set_error_checks(false);
   const bool named = wrapper.Check("S");
   wrapper.set_error_checks(true);
-  return named ? ContentManager::Instance()->GetOfKind<T>(wrapper.GetValue<std::string>(0, ""), kind) : nullptr;
+  T* content = named ? ContentManager::Instance()->GetOfKind<T>(wrapper.GetValue<std::string>(0, ""), kind) : nullptr;
+  (self->*slot).reset(content);
 }
 
 }  // namespace
 
 void D3D11RenderElement::JSSetTranslation(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = Receiver(wrapper, "NN")) {
-    self->translation_ = PointArgument(wrapper, self->translation_.z, 1.0f);
-  }
+  SetPoint(args, &D3D11RenderElement::translation_);
 }
 
 void D3D11RenderElement::JSTranslateBy(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = Receiver(wrapper, "NN")) {
+  if (D3D11RenderElement* self = Receiver<D3D11RenderElement>(wrapper, "NN")) {
     const XMFLOAT4 by = PointArgument(wrapper, 0.0f, 0.0f);
     self->Translate(by.x, by.y, by.z);
   }
@@ -107,30 +113,26 @@ void D3D11RenderElement::JSTranslateBy(const v8::FunctionCallbackInfo<v8::Value>
 
 void D3D11RenderElement::JSSetZ(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = Receiver(wrapper, "N")) {
+  if (D3D11RenderElement* self = Receiver<D3D11RenderElement>(wrapper, "N")) {
     self->translation_.z = wrapper.GetValue<float>(0, 0.0f);
     self->translation_.w = 1.0f;
   }
 }
 
 void D3D11RenderElement::JSTranslation(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
-    const XMFLOAT4& t = self->translation_;
-    wrapper.ReturnValue(NewXYZ(t.x, t.y, t.z));
-  }
+  ReturnPoint(args, &D3D11RenderElement::translation_);
 }
 
 void D3D11RenderElement::JSSetRotation(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = Receiver(wrapper, "NNN")) {
+  if (D3D11RenderElement* self = Receiver<D3D11RenderElement>(wrapper, "NNN")) {
     self->rotation_ = PointArgument(wrapper, 0.0f, 1.0f);
   }
 }
 
 void D3D11RenderElement::JSRotateBy(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = Receiver(wrapper, "NNN")) {
+  if (D3D11RenderElement* self = Receiver<D3D11RenderElement>(wrapper, "NNN")) {
     const XMFLOAT4 by = PointArgument(wrapper, 0.0f, 0.0f);
     self->rotation_.x += by.x;
     self->rotation_.y += by.y;
@@ -139,31 +141,20 @@ void D3D11RenderElement::JSRotateBy(const v8::FunctionCallbackInfo<v8::Value>& a
 }
 
 void D3D11RenderElement::JSRotation(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
-    const XMFLOAT4& r = self->rotation_;
-    wrapper.ReturnValue(NewXYZ(r.x, r.y, r.z));
-  }
+  ReturnPoint(args, &D3D11RenderElement::rotation_);
 }
 
 void D3D11RenderElement::JSSetScale(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = Receiver(wrapper, "NN")) {
-    self->scale_ = PointArgument(wrapper, self->scale_.z, 1.0f);
-  }
+  SetPoint(args, &D3D11RenderElement::scale_);
 }
 
 void D3D11RenderElement::JSScale(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
-    const XMFLOAT4& s = self->scale_;
-    wrapper.ReturnValue(NewXYZ(s.x, s.y, s.z));
-  }
+  ReturnPoint(args, &D3D11RenderElement::scale_);
 }
 
 void D3D11RenderElement::JSSetOffset(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = Receiver(wrapper, "NN")) {
+  if (D3D11RenderElement* self = Receiver<D3D11RenderElement>(wrapper, "NN")) {
     const XMFLOAT4 offset = PointArgument(wrapper, -self->offset_.z, 1.0f);
     self->offset_ = XMFLOAT4(-offset.x, -offset.y, -offset.z, 1.0f);
   }
@@ -173,43 +164,33 @@ void D3D11RenderElement::JSOffset(const v8::FunctionCallbackInfo<v8::Value>& arg
   JSWrapper wrapper(args);
   if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
     const XMFLOAT4& o = self->offset_;
-    wrapper.ReturnValue(NewXYZ(-o.x, -o.y, -o.z));
+    wrapper.ReturnValue(NewUnsignedZeroXYZ(-o.x, -o.y, -o.z));
   }
 }
 
 void D3D11RenderElement::JSSetSize(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = Receiver(wrapper, "NN")) {
-    self->size_ = PointArgument(wrapper, self->size_.z, 1.0f);
-  }
+  SetPoint(args, &D3D11RenderElement::size_);
 }
 
 void D3D11RenderElement::JSSize(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
-    const XMFLOAT4& s = self->size_;
-    wrapper.ReturnValue(NewXYZ(s.x, s.y, s.z));
-  }
+  ReturnPoint(args, &D3D11RenderElement::size_);
 }
 
 void D3D11RenderElement::JSSetMaterial(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = Receiver(wrapper, "S")) {
+  if (D3D11RenderElement* self = Receiver<D3D11RenderElement>(wrapper, "S")) {
     const std::string path = wrapper.GetValue<std::string>(0, "");
     self->material_.reset(ContentManager::Instance()->GetOfKind<D3D11Material>(path, "a material"));
   }
 }
 
 void D3D11RenderElement::JSSetTechnique(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = Receiver(wrapper, "S")) {
-    self->technique_ = wrapper.GetValue<std::string>(0, "Default");
-  }
+  SetMember<D3D11RenderElement>(args, "S", &D3D11RenderElement::technique_, "Default");
 }
 
 void D3D11RenderElement::JSSpawn(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  D3D11RenderElement* self = Receiver(wrapper, "S");
+  D3D11RenderElement* self = Receiver<D3D11RenderElement>(wrapper, "S");
   if (self == nullptr || self->spawned_) {
     return;
   }
@@ -217,15 +198,12 @@ void D3D11RenderElement::JSSpawn(const v8::FunctionCallbackInfo<v8::Value>& args
 }
 
 void D3D11RenderElement::JSSpawned(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
-    wrapper.ReturnBoolean(self->spawned_);
-  }
+  ReturnMember<D3D11RenderElement>(args, &D3D11RenderElement::spawned_);
 }
 
 void D3D11RenderElement::JSSetBlend(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = Receiver(wrapper, "NNN")) {
+  if (D3D11RenderElement* self = Receiver<D3D11RenderElement>(wrapper, "NNN")) {
     const XMFLOAT4 colour = PointArgument(wrapper, 0.0f, 1.0f);
     self->SetBlend(colour.x, colour.y, colour.z);
   }
@@ -235,27 +213,24 @@ void D3D11RenderElement::JSBlend(const v8::FunctionCallbackInfo<v8::Value>& args
   JSWrapper wrapper(args);
   if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
     const XMFLOAT3& b = self->blend_;
-    wrapper.ReturnValue(NewNumberObject({{"r", b.x}, {"g", b.y}, {"b", b.z}}));
+    wrapper.ReturnValue(NewRGB(b.x, b.y, b.z));
   }
 }
 
 void D3D11RenderElement::JSSetAlpha(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = Receiver(wrapper, "N")) {
+  if (D3D11RenderElement* self = Receiver<D3D11RenderElement>(wrapper, "N")) {
     self->SetAlpha(wrapper.GetValue<float>(0, 1.0f));
   }
 }
 
 void D3D11RenderElement::JSAlpha(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
-    wrapper.ReturnNumber(self->alpha_);
-  }
+  ReturnMember<D3D11RenderElement>(args, &D3D11RenderElement::alpha_);
 }
 
 void D3D11RenderElement::JSSetUniform(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = Receiver(wrapper, "NSN")) {
+  if (D3D11RenderElement* self = Receiver<D3D11RenderElement>(wrapper, "NSN")) {
     const float values[4] = {wrapper.GetValue<float>(2, 0.0f), wrapper.GetValue<float>(3, 0.0f),
                              wrapper.GetValue<float>(4, 0.0f), wrapper.GetValue<float>(5, 0.0f)};
     self->uniforms_->SetUniform(wrapper.GetValue<int>(0, 1), wrapper.GetValue<std::string>(1, ""), values);
@@ -264,7 +239,7 @@ void D3D11RenderElement::JSSetUniform(const v8::FunctionCallbackInfo<v8::Value>&
 
 void D3D11RenderElement::JSSetAnimation(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  D3D11RenderElement* self = Receiver(wrapper, "O");
+  D3D11RenderElement* self = Receiver<D3D11RenderElement>(wrapper, "O");
   if (self == nullptr) {
     return;
   }
@@ -278,50 +253,32 @@ void D3D11RenderElement::JSSetAnimation(const v8::FunctionCallbackInfo<v8::Value
 }
 
 void D3D11RenderElement::JSSetDiffuseMap(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
-    self->diffuse_map_.reset(OverrideArgument<D3D11Texture>(wrapper, "a texture"));
-  }
+  SetOverride(args, &D3D11RenderElement::diffuse_map_, "a texture");
 }
 
 void D3D11RenderElement::JSSetNormalMap(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
-    self->normal_map_.reset(OverrideArgument<D3D11Texture>(wrapper, "a texture"));
-  }
+  SetOverride(args, &D3D11RenderElement::normal_map_, "a texture");
 }
 
 void D3D11RenderElement::JSSetSpecularMap(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
-    self->specular_map_.reset(OverrideArgument<D3D11Texture>(wrapper, "a texture"));
-  }
+  SetOverride(args, &D3D11RenderElement::specular_map_, "a texture");
 }
 
 void D3D11RenderElement::JSSetLightMap(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
-    self->light_map_.reset(OverrideArgument<D3D11Texture>(wrapper, "a texture"));
-  }
+  SetOverride(args, &D3D11RenderElement::light_map_, "a texture");
 }
 
 void D3D11RenderElement::JSSetEffect(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
-    self->effect_.reset(OverrideArgument<D3D11Effect>(wrapper, "an effect"));
-  }
+  SetOverride(args, &D3D11RenderElement::effect_, "an effect");
 }
 
 void D3D11RenderElement::JSDestroy(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11RenderElement* self = wrapper.Self<D3D11RenderElement>()) {
-    self->Despawn();
-  }
+  CallMember<D3D11RenderElement>(args, &D3D11RenderElement::Despawn);
 }
 
 void D3D11RenderElement::JSRayIntersection(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  D3D11RenderElement* self = Receiver(wrapper, "NNNNNN");
+  D3D11RenderElement* self = Receiver<D3D11RenderElement>(wrapper, "NNNNNN");
   if (self == nullptr) {
     return;
   }
@@ -355,8 +312,8 @@ void D3D11RenderElement::JSBounds(const v8::FunctionCallbackInfo<v8::Value>& arg
   }
   JSStateWrapper* state = JSStateWrapper::Instance();
   v8::Local<v8::Object> result = JSWrapper::CreateObject();
-  state->SetProperty(result, "center", NewXYZ(bounds.Center.x, bounds.Center.y, bounds.Center.z));
-  state->SetProperty(result, "extents", NewXYZ(bounds.Extents.x, bounds.Extents.y, bounds.Extents.z));
+  state->SetProperty(result, "center", NewUnsignedZeroXYZ(bounds.Center.x, bounds.Center.y, bounds.Center.z));
+  state->SetProperty(result, "extents", NewUnsignedZeroXYZ(bounds.Extents.x, bounds.Extents.y, bounds.Extents.z));
   wrapper.ReturnValue(result);
 }
 

@@ -1,10 +1,14 @@
 // The script functions of "Terrain", in registration order after the element functions.
+#include "d3d11/elements/D3D11Terrain.h"
+
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "d3d11/D3D11ScriptValues.h"
-#include "d3d11/elements/D3D11Terrain.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
+#include "script/WrapHelpers.h"
 
 namespace moxtrell {
 
@@ -26,26 +30,12 @@ void D3D11Terrain::RegisterFunctions(v8::Local<v8::ObjectTemplate>& prototype) {
       {"saveTexture", JSSaveTexture},
       {"loadTexture", JSLoadTexture},
   };
-  JSStateWrapper::Instance()->RegisterFunctions(rows, static_cast<int>(sizeof(rows) / sizeof(rows[0])), prototype);
+  JSStateWrapper::Instance()->RegisterFunctions(rows, prototype);
 }
-
-namespace {
-
-// The receiver when it is a terrain and the arguments pass the check, null otherwise (after
-// the message of whichever failed).
-D3D11Terrain* Receiver(JSWrapper& wrapper, const char* letters) {
-  D3D11Terrain* self = wrapper.Self<D3D11Terrain>();
-  if (self == nullptr || !wrapper.Check(letters)) {
-    return nullptr;
-  }
-  return self;
-}
-
-}  // namespace
 
 void D3D11Terrain::JSCreate(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  D3D11Terrain* self = Receiver(wrapper, "NN");
+  D3D11Terrain* self = Receiver<D3D11Terrain>(wrapper, "NN");
   if (self == nullptr) {
     return;
   }
@@ -60,22 +50,16 @@ void D3D11Terrain::JSCreate(const v8::FunctionCallbackInfo<v8::Value>& args) {
 }
 
 void D3D11Terrain::JSWidth(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Terrain* self = wrapper.Self<D3D11Terrain>()) {
-    wrapper.ReturnNumber(self->width_);
-  }
+  ReturnMember<D3D11Terrain>(args, &D3D11Terrain::width_);
 }
 
 void D3D11Terrain::JSHeight(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Terrain* self = wrapper.Self<D3D11Terrain>()) {
-    wrapper.ReturnNumber(self->height_);
-  }
+  ReturnMember<D3D11Terrain>(args, &D3D11Terrain::height_);
 }
 
 void D3D11Terrain::JSWorldToIndex(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  D3D11Terrain* self = Receiver(wrapper, "NN");
+  D3D11Terrain* self = Receiver<D3D11Terrain>(wrapper, "NN");
   if (self == nullptr) {
     return;
   }
@@ -96,15 +80,15 @@ void D3D11Terrain::JSWorldToIndex(const v8::FunctionCallbackInfo<v8::Value>& arg
 
 void D3D11Terrain::JSIndexToWorld(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11Terrain* self = Receiver(wrapper, "NN")) {
+  if (D3D11Terrain* self = Receiver<D3D11Terrain>(wrapper, "NN")) {
     const math::XMFLOAT3 world = self->IndexToWorld(wrapper.GetValue<int>(0, 0), wrapper.GetValue<int>(1, 0));
-    wrapper.ReturnValue(NewNumberObject({{"x", world.x + 0.0f}, {"y", world.y + 0.0f}, {"z", world.z + 0.0f}}));
+    wrapper.ReturnValue(NewUnsignedZeroXYZ(world.x, world.y, world.z));
   }
 }
 
 void D3D11Terrain::JSNearestVertices(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  D3D11Terrain* self = Receiver(wrapper, "NN");
+  D3D11Terrain* self = Receiver<D3D11Terrain>(wrapper, "NN");
   if (self == nullptr) {
     return;
   }
@@ -120,21 +104,21 @@ void D3D11Terrain::JSNearestVertices(const v8::FunctionCallbackInfo<v8::Value>& 
 
 void D3D11Terrain::JSSetHeight(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11Terrain* self = Receiver(wrapper, "NNN")) {
+  if (D3D11Terrain* self = Receiver<D3D11Terrain>(wrapper, "NNN")) {
     self->SetHeight(wrapper.GetValue<int>(0, 0), wrapper.GetValue<int>(1, 0), wrapper.GetValue<float>(2, 0.0f));
   }
 }
 
 void D3D11Terrain::JSGetHeight(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11Terrain* self = Receiver(wrapper, "NN")) {
+  if (D3D11Terrain* self = Receiver<D3D11Terrain>(wrapper, "NN")) {
     wrapper.ReturnNumber(self->GetHeight(wrapper.GetValue<int>(0, 0), wrapper.GetValue<int>(1, 0)));
   }
 }
 
 void D3D11Terrain::JSGetBilinearHeight(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11Terrain* self = Receiver(wrapper, "NN")) {
+  if (D3D11Terrain* self = Receiver<D3D11Terrain>(wrapper, "NN")) {
     wrapper.ReturnNumber(
         self->GetBilinearHeight(wrapper.GetValue<float>(0, 0.0f), wrapper.GetValue<float>(1, 0.0f)) + 0.0f);
   }
@@ -142,7 +126,7 @@ void D3D11Terrain::JSGetBilinearHeight(const v8::FunctionCallbackInfo<v8::Value>
 
 void D3D11Terrain::JSBrushTexture(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11Terrain* self = Receiver(wrapper, "SSNNN")) {
+  if (D3D11Terrain* self = Receiver<D3D11Terrain>(wrapper, "SSNNN")) {
     self->BrushTexture(wrapper.GetValue<std::string>(0, "undefined"), wrapper.GetValue<std::string>(1, "undefined"),
                        wrapper.GetValue<float>(2, 0.0f), wrapper.GetValue<float>(3, 0.0f),
                        wrapper.GetValue<float>(4, 1.0f), wrapper.GetValue<float>(5, 1.0f),
@@ -152,29 +136,26 @@ void D3D11Terrain::JSBrushTexture(const v8::FunctionCallbackInfo<v8::Value>& arg
 
 void D3D11Terrain::JSSetTextureTiling(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11Terrain* self = Receiver(wrapper, "NN")) {
+  if (D3D11Terrain* self = Receiver<D3D11Terrain>(wrapper, "NN")) {
     self->texture_tiling_ = math::XMFLOAT2(wrapper.GetValue<float>(0, 1.0f), wrapper.GetValue<float>(1, 1.0f));
     self->Flush();
   }
 }
 
 void D3D11Terrain::JSFlush(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Terrain* self = wrapper.Self<D3D11Terrain>()) {
-    self->Flush();
-  }
+  CallMember<D3D11Terrain>(args, &D3D11Terrain::Flush);
 }
 
 void D3D11Terrain::JSSaveTexture(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11Terrain* self = Receiver(wrapper, "S")) {
+  if (D3D11Terrain* self = Receiver<D3D11Terrain>(wrapper, "S")) {
     self->SaveTexture(wrapper.GetValue<std::string>(0, "undefined"));
   }
 }
 
 void D3D11Terrain::JSLoadTexture(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11Terrain* self = Receiver(wrapper, "S")) {
+  if (D3D11Terrain* self = Receiver<D3D11Terrain>(wrapper, "S")) {
     self->LoadTexture(wrapper.GetValue<std::string>(0, "undefined"));
   }
 }

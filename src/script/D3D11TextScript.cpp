@@ -1,11 +1,14 @@
-// The text's script functions, after the element functions, in registration order.
+// The script functions of "Text" and "TextAlignment", in registration order after the element
+// functions.
+#include "d3d11/elements/D3D11Text.h"
+
 #include <string>
 
 #include "core/Log.h"
 #include "d3d11/D3D11ScriptValues.h"
-#include "d3d11/elements/D3D11Text.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
+#include "script/WrapHelpers.h"
 
 namespace moxtrell {
 
@@ -27,54 +30,34 @@ void D3D11Text::RegisterFunctions(v8::Local<v8::ObjectTemplate>& prototype) {
       {"setShadowColour", JSSetShadowColour},
       {"clearShadow", JSClearShadow},
   };
-  JSStateWrapper::Instance()->RegisterFunctions(rows, static_cast<int>(sizeof(rows) / sizeof(rows[0])), prototype);
+  JSStateWrapper::Instance()->RegisterFunctions(rows, prototype);
 }
-
-namespace {
-
-// The receiver when it is a text and the arguments pass the check, null otherwise (after the
-// message of whichever failed).
-D3D11Text* TextReceiver(JSWrapper& wrapper, const char* letters) {
-  D3D11Text* self = wrapper.Self<D3D11Text>();
-  if (self == nullptr || !wrapper.Check(letters)) {
-    return nullptr;
-  }
-  return self;
-}
-
-}  // namespace
 
 void D3D11Text::JSSetText(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11Text* self = TextReceiver(wrapper, "S")) {
+  if (D3D11Text* self = Receiver<D3D11Text>(wrapper, "S")) {
     self->set_text(wrapper.GetValue<std::string>(0, ""));
   }
 }
 
 void D3D11Text::JSText(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Text* self = wrapper.Self<D3D11Text>()) {
-    wrapper.ReturnValue(self->text_);
-  }
+  ReturnMember<D3D11Text>(args, &D3D11Text::text_);
 }
 
 void D3D11Text::JSFont(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Text* self = wrapper.Self<D3D11Text>()) {
-    wrapper.ReturnValue(self->font_path_);
-  }
+  ReturnMember<D3D11Text>(args, &D3D11Text::font_path_);
 }
 
 void D3D11Text::JSSetFont(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11Text* self = TextReceiver(wrapper, "S")) {
+  if (D3D11Text* self = Receiver<D3D11Text>(wrapper, "S")) {
     self->SetFont(wrapper.GetValue<std::string>(0, ""));
   }
 }
 
 void D3D11Text::JSSetFontSize(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  D3D11Text* self = TextReceiver(wrapper, "N");
+  D3D11Text* self = Receiver<D3D11Text>(wrapper, "N");
   if (self == nullptr) {
     return;
   }
@@ -87,15 +70,12 @@ void D3D11Text::JSSetFontSize(const v8::FunctionCallbackInfo<v8::Value>& args) {
 }
 
 void D3D11Text::JSFontSize(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Text* self = wrapper.Self<D3D11Text>()) {
-    wrapper.ReturnNumber(self->size_);
-  }
+  ReturnMember<D3D11Text>(args, &D3D11Text::size_);
 }
 
 void D3D11Text::JSSetSpacing(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11Text* self = TextReceiver(wrapper, "NN")) {
+  if (D3D11Text* self = Receiver<D3D11Text>(wrapper, "NN")) {
     self->SetSpacing(wrapper.GetValue<float>(0, 0.0f), wrapper.GetValue<float>(1, 0.0f));
   }
 }
@@ -132,24 +112,21 @@ void D3D11Text::JSSetAlignment(const v8::FunctionCallbackInfo<v8::Value>& args) 
 
 void D3D11Text::JSSetShadowOffset(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11Text* self = TextReceiver(wrapper, "NN")) {
+  if (D3D11Text* self = Receiver<D3D11Text>(wrapper, "NN")) {
     self->SetShadowOffset(wrapper.GetValue<float>(0, 0.0f), wrapper.GetValue<float>(1, 0.0f));
   }
 }
 
 void D3D11Text::JSSetShadowColour(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11Text* self = TextReceiver(wrapper, "NNN")) {
+  if (D3D11Text* self = Receiver<D3D11Text>(wrapper, "NNN")) {
     self->SetShadowColour(wrapper.GetValue<float>(0, 0.0f), wrapper.GetValue<float>(1, 0.0f),
                           wrapper.GetValue<float>(2, 0.0f), wrapper.GetValue<float>(3, 1.0f));
   }
 }
 
 void D3D11Text::JSClearShadow(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Text* self = wrapper.Self<D3D11Text>()) {
-    self->ClearShadow();
-  }
+  CallMember<D3D11Text>(args, &D3D11Text::ClearShadow);
 }
 
 }  // namespace moxtrell
