@@ -2,7 +2,7 @@
 #include "d3d11/D3D11Camera.h"
 
 #include "d3d11/D3D11RenderSettings.h"
-#include "d3d11/D3D11ScriptValues.h"
+#include "script/ScriptValues.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 #include "script/WrapHelpers.h"

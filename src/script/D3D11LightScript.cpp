@@ -1,7 +1,7 @@
 // The script functions of "Light" and "LightType", in registration order.
 #include "d3d11/D3D11Light.h"
 
-#include "d3d11/D3D11ScriptValues.h"
+#include "script/ScriptValues.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 #include "script/WrapHelpers.h"

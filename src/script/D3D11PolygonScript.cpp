@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "d3d11/D3D11ScriptValues.h"
+#include "script/ScriptValues.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 #include "script/WrapHelpers.h"

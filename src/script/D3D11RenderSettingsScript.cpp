@@ -6,7 +6,7 @@
 
 #include "core/Log.h"
 #include "d3d11/D3D11RenderDevice.h"
-#include "d3d11/D3D11ScriptValues.h"
+#include "script/ScriptValues.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 

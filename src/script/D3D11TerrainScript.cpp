@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "d3d11/D3D11ScriptValues.h"
+#include "script/ScriptValues.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 #include "script/WrapHelpers.h"

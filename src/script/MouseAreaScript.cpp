@@ -2,7 +2,7 @@
 // it reacts.
 #include "input/MouseArea.h"
 
-#include "d3d11/D3D11ScriptValues.h"
+#include "script/ScriptValues.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 

@@ -2,7 +2,7 @@
 // buttons, the wheel and the cursor).
 #include "input/Mouse.h"
 
-#include "d3d11/D3D11ScriptValues.h"
+#include "script/ScriptValues.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 #include "script/ScriptArguments.h"

@@ -2,7 +2,7 @@
 // on the window the game holds, not on anything the script object holds.
 #include "window/Win32Window.h"
 
-#include "d3d11/D3D11ScriptValues.h"
+#include "script/ScriptValues.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 

@@ -7,7 +7,7 @@
 
 #include <v8.h>
 
-#include "d3d11/D3D11ScriptValues.h"
+#include "script/ScriptValues.h"
 #include "js/JSWrapper.h"
 
 namespace moxtrell {

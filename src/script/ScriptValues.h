@@ -1,4 +1,4 @@
-// Small builders the renderer's script functions share: enumeration globals and plain result objects.
+// Small builders the script functions share: enumeration globals and plain result objects.
 #pragma once
 
 #include <initializer_list>

@@ -1,5 +1,5 @@
-// Small builders the renderer's script functions share: enumeration globals and plain result objects.
-#include "d3d11/D3D11ScriptValues.h"
+// Small builders the script functions share: enumeration globals and plain result objects.
+#include "script/ScriptValues.h"
 
 #include "js/JSStateWrapper.h"
 
