@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "D3D11TestSupport.h"
+#include "unit/d3d11/D3D11TestSupport.h"
 #include "content/ContentManager.h"
 #include "d3d11/D3D11RenderTarget.h"
 #include "d3d11/D3D11Shader.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "D3D11TestSupport.h"
+#include "unit/d3d11/D3D11TestSupport.h"
 #include "core/AllocatedMemory.h"
 #include "d3d11/D3D11FontAtlasTexture.h"
 #include "d3d11/D3D11GraphicsAccess.h"
@@ -31,8 +31,8 @@ std::string TestsDirectory() {
   if (const char* source = std::getenv("MOXTRELL_SOURCE_DIR")) {
     return std::string(source) + "/tests";
   }
-  std::string directory = __FILE__;  // tests/unit/d3d11/TextTest.cpp
-  for (int i = 0; i < 3; ++i) {
+  std::string directory = __FILE__;  // tests/unit/d3d11/elements/TextTest.cpp
+  for (int i = 0; i < 4; ++i) {
     directory = directory.substr(0, directory.rfind('/'));
   }
   return directory;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "D3D11TestSupport.h"
+#include "unit/d3d11/D3D11TestSupport.h"
 #include "d3d11/D3D11VertexBuffer.h"
 #include "d3d11/elements/D3D11Polygon.h"
 #include "js/JSStateWrapper.h"
