@@ -1,13 +1,12 @@
-// Blend descriptions in JSON and the blend state bind.
+// The blend kind: its JSON keys and names, its defaults, and what its bind compares and calls.
 #include "d3d11/D3D11BlendState.h"
 
 #include "core/Log.h"
 #include "d3d11/D3D11GraphicsAccess.h"
+#include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/D3D11StateDescription.h"
-#include "gfx/BlendState.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
-#include "js/JSStateWrapper.h"
 
 namespace moxtrell {
 
@@ -64,14 +63,7 @@ const StateField<BlendDesc> kFields[] = {
      [](BlendDesc& d, const std::string& v) { d.RenderTarget[0].BlendOpAlpha = kOperations.Find(v); }},
 };
 
-const StateFormat<BlendDesc> kFormat = {
-    "blend state", "Unknown field for blend state '", "'", &D3D11BlendState::Defaults,
-    kFields,       sizeof(kFields) / sizeof(kFields[0]),
-};
-
-}  // namespace
-
-BlendDesc D3D11BlendState::Defaults() {
+BlendDesc Defaults() {
   BlendDesc description;
   description.AlphaToCoverageEnable = false;
   description.IndependentBlendEnable = false;
@@ -87,11 +79,11 @@ BlendDesc D3D11BlendState::Defaults() {
   return description;
 }
 
-BlendDesc D3D11BlendState::Describe(v8::Local<v8::Object> object) {
-  return moxtrell::Describe(kFormat, object);
-}
+const StateFormat<BlendDesc> kFormat = {
+    "blend state", "Unknown field for blend state '", "'", &Defaults, kFields, sizeof(kFields) / sizeof(kFields[0]),
+};
 
-bool D3D11BlendState::SameBinding(const BlendDesc& a, const BlendDesc& b) {
+bool SameForBinding(const BlendDesc& a, const BlendDesc& b) {
   const gfx::RenderTargetBlendDesc& x = a.RenderTarget[0];
   const gfx::RenderTargetBlendDesc& y = b.RenderTarget[0];
   return a.AlphaToCoverageEnable == b.AlphaToCoverageEnable &&
@@ -101,43 +93,15 @@ bool D3D11BlendState::SameBinding(const BlendDesc& a, const BlendDesc& b) {
          x.BlendOpAlpha == y.BlendOpAlpha && x.RenderTargetWriteMask == y.RenderTargetWriteMask;
 }
 
-D3D11BlendState::~D3D11BlendState() {
-  GraphicsBound().Forget(this);
-  if (valid_) {
-    ReleaseHeld(blend_state_, "D3D11BlendState::~D3D11BlendState::blend_state_", __LINE__);
-  }
-}
+// No blend factor, and the sample mask 0xFF rather than all ones.
+void Bind(gfx::BlendState* state) { GraphicsContext()->OMSetBlendState(state, nullptr, 0xFF); }
 
-void D3D11BlendState::CreateFromJSON(const std::string& text) {
-  v8::HandleScope scope(JSStateWrapper::Instance()->isolate());
-  v8::Local<v8::Object> object;
-  if (DescriptionFromJson(text, kFormat.kind, object)) {
-    Parse(object);
-  }
-}
+}  // namespace
 
-void D3D11BlendState::Parse(v8::Local<v8::Object> object) { Create(Describe(object)); }
-
-void D3D11BlendState::Create(const BlendDesc& description) {
-  gfx::BlendState* created = nullptr;
-  CheckCreated(GraphicsDevice()->CreateBlendState(&description, &created), "CreateBlendState",
-               "D3D11BlendState::Create", __LINE__);
-  ReplaceHeld(blend_state_, created, this);
-  description_ = description;
-  valid_ = true;
-}
-
-void D3D11BlendState::Set() {
-  if (!valid_) {
-    Log(LogSeverity::Warning, "Attempted to set an invalid blend state, blending will fail");
-    return;
-  }
-  D3D11BoundState& bound = GraphicsBound();
-  if (bound.blend_state != nullptr && SameBinding(bound.blend_state->description_, description_)) {
-    return;
-  }
-  bound.blend_state = this;
-  GraphicsContext()->OMSetBlendState(blend_state_, nullptr, 0xFF);
-}
+const D3D11BlendState::Row D3D11BlendState::kRow = {
+    &kFormat, &SameForBinding, &gfx::Device::CreateBlendState, &Bind, &D3D11BoundState::blend_state,
+    "CreateBlendState", "D3D11BlendState::Create", "D3D11BlendState::~D3D11BlendState::blend_state_",
+    "Attempted to set an invalid blend state, blending will fail",
+};
 
 }  // namespace moxtrell

@@ -1,13 +1,12 @@
-// Depth-stencil descriptions in JSON and the depth state bind.
+// The depth-stencil kind: its JSON keys and names, its defaults, and what its bind compares and calls.
 #include "d3d11/D3D11DepthState.h"
 
 #include "core/Log.h"
 #include "d3d11/D3D11GraphicsAccess.h"
+#include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/D3D11StateDescription.h"
-#include "gfx/DepthStencilState.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
-#include "js/JSStateWrapper.h"
 
 namespace moxtrell {
 
@@ -66,19 +65,7 @@ const StateField<DepthStencilDesc> kFields[] = {
      [](DepthStencilDesc& d, const std::string& v) { d.BackFace.StencilFunc = kComparisons.Find(v); }},
 };
 
-const StateFormat<DepthStencilDesc> kFormat = {
-    "depth state", "Unknown field '", "' for a depth state", &D3D11DepthState::Defaults,
-    kFields,       sizeof(kFields) / sizeof(kFields[0]),
-};
-
-bool SameFace(const DepthStencilOpDesc& a, const DepthStencilOpDesc& b) {
-  return a.StencilFailOp == b.StencilFailOp && a.StencilDepthFailOp == b.StencilDepthFailOp &&
-         a.StencilPassOp == b.StencilPassOp && a.StencilFunc == b.StencilFunc;
-}
-
-}  // namespace
-
-DepthStencilDesc D3D11DepthState::Defaults() {
+DepthStencilDesc Defaults() {
   DepthStencilDesc description;
   description.DepthEnable = true;
   description.DepthWriteMask = DepthWriteMask::All;
@@ -91,54 +78,31 @@ DepthStencilDesc D3D11DepthState::Defaults() {
   return description;
 }
 
-DepthStencilDesc D3D11DepthState::Describe(v8::Local<v8::Object> object) {
-  return moxtrell::Describe(kFormat, object);
+const StateFormat<DepthStencilDesc> kFormat = {
+    "depth state", "Unknown field '", "' for a depth state", &Defaults, kFields, sizeof(kFields) / sizeof(kFields[0]),
+};
+
+bool SameFace(const DepthStencilOpDesc& a, const DepthStencilOpDesc& b) {
+  return a.StencilFailOp == b.StencilFailOp && a.StencilDepthFailOp == b.StencilDepthFailOp &&
+         a.StencilPassOp == b.StencilPassOp && a.StencilFunc == b.StencilFunc;
 }
 
-bool D3D11DepthState::SameBinding(const DepthStencilDesc& a, const DepthStencilDesc& b) {
+bool SameForBinding(const DepthStencilDesc& a, const DepthStencilDesc& b) {
   return a.DepthEnable == b.DepthEnable && a.DepthWriteMask == b.DepthWriteMask &&
          a.DepthFunc == b.DepthFunc && a.StencilEnable == b.StencilEnable &&
          a.StencilReadMask == b.StencilReadMask && a.StencilWriteMask == b.StencilWriteMask &&
          SameFace(a.FrontFace, b.FrontFace) && SameFace(a.BackFace, b.BackFace);
 }
 
-D3D11DepthState::~D3D11DepthState() {
-  GraphicsBound().Forget(this);
-  if (valid_) {
-    ReleaseHeld(depth_state_, "D3D11DepthState::~D3D11DepthState::depth_state_", __LINE__);
-  }
-}
+// Stencil reference 1.
+void Bind(gfx::DepthStencilState* state) { GraphicsContext()->OMSetDepthStencilState(state, 1); }
 
-void D3D11DepthState::CreateFromJSON(const std::string& text) {
-  v8::HandleScope scope(JSStateWrapper::Instance()->isolate());
-  v8::Local<v8::Object> object;
-  if (DescriptionFromJson(text, kFormat.kind, object)) {
-    Parse(object);
-  }
-}
+}  // namespace
 
-void D3D11DepthState::Parse(v8::Local<v8::Object> object) { Create(Describe(object)); }
-
-void D3D11DepthState::Create(const DepthStencilDesc& description) {
-  gfx::DepthStencilState* created = nullptr;
-  CheckCreated(GraphicsDevice()->CreateDepthStencilState(&description, &created), "CreateDepthStencilState",
-               "D3D11DepthState::Create", __LINE__);
-  ReplaceHeld(depth_state_, created, this);
-  description_ = description;
-  valid_ = true;
-}
-
-void D3D11DepthState::Set() {
-  if (!valid_) {
-    Log(LogSeverity::Warning, "Attempted to set an invalid depth state");
-    return;
-  }
-  D3D11BoundState& bound = GraphicsBound();
-  if (bound.depth_state != nullptr && SameBinding(bound.depth_state->description_, description_)) {
-    return;
-  }
-  bound.depth_state = this;
-  GraphicsContext()->OMSetDepthStencilState(depth_state_, 1);
-}
+const D3D11DepthState::Row D3D11DepthState::kRow = {
+    &kFormat, &SameForBinding, &gfx::Device::CreateDepthStencilState, &Bind, &D3D11BoundState::depth_state,
+    "CreateDepthStencilState", "D3D11DepthState::Create", "D3D11DepthState::~D3D11DepthState::depth_state_",
+    "Attempted to set an invalid depth state",
+};
 
 }  // namespace moxtrell

@@ -1,10 +1,7 @@
 // A depth-stencil state read from its JSON description, bound only when the bound one differs.
 #pragma once
 
-#include <string>
-
-#include <v8.h>
-
+#include "d3d11/D3D11RenderState.h"
 #include "gfx/Types.h"
 
 namespace moxtrell::gfx {
@@ -13,29 +10,9 @@ class DepthStencilState;
 
 namespace moxtrell {
 
-class D3D11DepthState {
+class D3D11DepthState final : public D3D11RenderState<D3D11DepthState, gfx::DepthStencilDesc, gfx::DepthStencilState> {
  public:
-  D3D11DepthState() = default;
-  D3D11DepthState(const D3D11DepthState&) = delete;
-  D3D11DepthState& operator=(const D3D11DepthState&) = delete;
-  ~D3D11DepthState();
-
-  void CreateFromJSON(const std::string& text);
-  void Parse(v8::Local<v8::Object> object);
-  void Create(const gfx::DepthStencilDesc& description);
-  void Set();
-
-  static gfx::DepthStencilDesc Describe(v8::Local<v8::Object> object);
-  static gfx::DepthStencilDesc Defaults();
-  static bool SameBinding(const gfx::DepthStencilDesc& a, const gfx::DepthStencilDesc& b);
-
-  const bool& valid() const { return valid_; }
-  const gfx::DepthStencilDesc& description() const { return description_; }
-
- private:
-  bool valid_ = false;
-  gfx::DepthStencilState* depth_state_ = nullptr;
-  gfx::DepthStencilDesc description_;
+  static const Row kRow;
 };
 
 }  // namespace moxtrell

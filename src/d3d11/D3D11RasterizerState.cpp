@@ -1,13 +1,12 @@
-// Rasterizer descriptions in JSON and the rasterizer state bind.
+// The rasterizer kind: its JSON keys and names, its defaults, and what its bind compares and calls.
 #include "d3d11/D3D11RasterizerState.h"
 
 #include "core/Log.h"
 #include "d3d11/D3D11GraphicsAccess.h"
+#include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/D3D11StateDescription.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
-#include "gfx/RasterizerState.h"
-#include "js/JSStateWrapper.h"
 
 namespace moxtrell {
 
@@ -36,14 +35,7 @@ const StateField<RasterizerDesc> kFields[] = {
     {"ScissorEnable", [](RasterizerDesc& d, const std::string& v) { d.ScissorEnable = BooleanFromText(v); }},
 };
 
-const StateFormat<RasterizerDesc> kFormat = {
-    "rasterizer state", "Unknown field for rasterizer state '", "'", &D3D11RasterizerState::Defaults,
-    kFields,            sizeof(kFields) / sizeof(kFields[0]),
-};
-
-}  // namespace
-
-RasterizerDesc D3D11RasterizerState::Defaults() {
+RasterizerDesc Defaults() {
   RasterizerDesc description;
   description.FillMode = FillMode::Solid;
   description.CullMode = CullMode::Back;
@@ -59,11 +51,13 @@ RasterizerDesc D3D11RasterizerState::Defaults() {
   return description;
 }
 
-RasterizerDesc D3D11RasterizerState::Describe(v8::Local<v8::Object> object) {
-  return moxtrell::Describe(kFormat, object);
-}
+const StateFormat<RasterizerDesc> kFormat = {
+    "rasterizer state", "Unknown field for rasterizer state '", "'", &Defaults,
+    kFields,            sizeof(kFields) / sizeof(kFields[0]),
+};
 
-bool D3D11RasterizerState::SameBinding(const RasterizerDesc& a, const RasterizerDesc& b) {
+// Every field but DepthClipEnable.
+bool SameForBinding(const RasterizerDesc& a, const RasterizerDesc& b) {
   return a.FillMode == b.FillMode && a.CullMode == b.CullMode &&
          a.FrontCounterClockwise == b.FrontCounterClockwise && a.DepthBias == b.DepthBias &&
          a.DepthBiasClamp == b.DepthBiasClamp && a.SlopeScaledDepthBias == b.SlopeScaledDepthBias &&
@@ -71,44 +65,14 @@ bool D3D11RasterizerState::SameBinding(const RasterizerDesc& a, const Rasterizer
          a.AntialiasedLineEnable == b.AntialiasedLineEnable;
 }
 
-D3D11RasterizerState::~D3D11RasterizerState() {
-  GraphicsBound().Forget(this);
-  if (valid_) {
-    ReleaseHeld(rasterizer_, "D3D11RasterizerState::~D3D11RasterizerState::rasterizer_", __LINE__);
-  }
-}
+void Bind(gfx::RasterizerState* state) { GraphicsContext()->RSSetState(state); }
 
-void D3D11RasterizerState::CreateFromJSON(const std::string& text) {
-  v8::HandleScope scope(JSStateWrapper::Instance()->isolate());
-  v8::Local<v8::Object> object;
-  if (DescriptionFromJson(text, kFormat.kind, object)) {
-    Parse(object);
-  }
-}
+}  // namespace
 
-void D3D11RasterizerState::Parse(v8::Local<v8::Object> object) { Create(Describe(object)); }
-
-void D3D11RasterizerState::Create(const RasterizerDesc& description) {
-  gfx::RasterizerState* created = nullptr;
-  CheckCreated(GraphicsDevice()->CreateRasterizerState(&description, &created), "CreateRasterizerState",
-               "D3D11RasterizerState::Create", __LINE__);
-  ReplaceHeld(rasterizer_, created, this);
-  description_ = description;
-  valid_ = true;
-}
-
-void D3D11RasterizerState::Set() {
-  if (!valid_) {
-    Log(LogSeverity::Warning, "Attempted to set an invalid rasterizer state");
-    return;
-  }
-  D3D11BoundState& bound = GraphicsBound();
-  if (bound.rasterizer_state != nullptr &&
-      SameBinding(bound.rasterizer_state->description_, description_)) {
-    return;
-  }
-  bound.rasterizer_state = this;
-  GraphicsContext()->RSSetState(rasterizer_);
-}
+const D3D11RasterizerState::Row D3D11RasterizerState::kRow = {
+    &kFormat, &SameForBinding, &gfx::Device::CreateRasterizerState, &Bind, &D3D11BoundState::rasterizer_state,
+    "CreateRasterizerState", "D3D11RasterizerState::Create",
+    "D3D11RasterizerState::~D3D11RasterizerState::rasterizer_", "Attempted to set an invalid rasterizer state",
+};
 
 }  // namespace moxtrell
