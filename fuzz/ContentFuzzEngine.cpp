@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "content/ContentManager.h"
-#include "core/AllocatedMemory.h"
 #include "app/CVar.h"
 #include "app/Game.h"
+#include "content/ContentManager.h"
+#include "core/AllocatedMemory.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "js/JSStateWrapper.h"

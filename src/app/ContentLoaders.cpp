@@ -6,8 +6,8 @@
 #include "d3d11/D3D11Material.h"
 #include "d3d11/D3D11Shader.h"
 #include "d3d11/D3D11Texture.h"
-#include "media/Anim.h"
 #include "d3d11/FBXModel.h"
+#include "media/Anim.h"
 #include "media/Sound.h"
 
 namespace moxtrell {

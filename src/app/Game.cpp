@@ -2,15 +2,15 @@
 #include "app/Game.h"
 
 #include "app/CVar.h"
+#include "content/IFileWatchBase.h"
+#include "content/Win32FileWatch.h"
 #include "core/GameDirectory.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "media/SoundSystem.h"
-#include "content/IFileWatchBase.h"
 #include "platform/IWindowBase.h"
-#include "content/Win32FileWatch.h"
 
 namespace moxtrell {
 

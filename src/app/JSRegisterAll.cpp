@@ -1,15 +1,15 @@
 // Every global script object and constructor, registered in the fixed global order.
-#include "content/ContentManager.h"
-#include "content/IOManager.h"
 #include "app/CVar.h"
 #include "app/Game.h"
-#include "script/LogFunctions.h"
+#include "content/ContentManager.h"
+#include "content/IOManager.h"
 #include "d3d11/D3D11Camera.h"
 #include "d3d11/D3D11Light.h"
 #include "d3d11/D3D11Lighting.h"
 #include "d3d11/D3D11RenderSettings.h"
 #include "d3d11/D3D11RenderTarget.h"
 #include "d3d11/D3D11Uniforms.h"
+#include "d3d11/SpriteAnimation.h"
 #include "d3d11/elements/D3D11Billboard.h"
 #include "d3d11/elements/D3D11Model.h"
 #include "d3d11/elements/D3D11Polygon.h"
@@ -22,7 +22,7 @@
 #include "input/MouseArea.h"
 #include "js/JSStateWrapper.h"
 #include "media/SoundSystem.h"
-#include "d3d11/SpriteAnimation.h"
+#include "script/LogFunctions.h"
 #include "window/Win32Window.h"
 
 namespace moxtrell {

@@ -5,10 +5,11 @@
 
 #include <unistd.h>
 
-#include "content/ContentManager.h"
-#include "core/AllocatedMemory.h"
 #include "app/CVar.h"
 #include "app/Game.h"
+#include "content/ContentManager.h"
+#include "content/Win32FileWatch.h"
+#include "core/AllocatedMemory.h"
 #include "core/Log.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11FontAtlasTexture.h"
@@ -19,7 +20,6 @@
 #include "media/FBXLoader.h"
 #include "media/FontManager.h"
 #include "media/SoundSystem.h"
-#include "content/Win32FileWatch.h"
 #include "window/Win32Window.h"
 
 using namespace moxtrell;

@@ -1,8 +1,8 @@
 // Content by path: load, reload in place, deferred unload and watch.
 #include "content/ContentManager.h"
 
-#include "js/JSStateWrapper.h"
 #include "content/Win32FileWatch.h"
+#include "js/JSStateWrapper.h"
 
 namespace moxtrell {
 

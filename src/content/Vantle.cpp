@@ -1,9 +1,9 @@
 // Loading a vantle's list through the content manager, and unloading it again.
 #include "content/Vantle.h"
 
+#include "content/ContentManager.h"
 #include "core/GameClock.h"
 #include "core/GameDirectory.h"
-#include "content/ContentManager.h"
 #include "js/JSJson.h"
 #include "js/JSStateWrapper.h"
 #include "platform/TextFile.h"

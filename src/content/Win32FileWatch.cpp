@@ -3,10 +3,10 @@
 
 #include <sys/stat.h>
 
-#include "core/GameNotifications.h"
+#include "content/ContentManager.h"
 #include "core/GameClock.h"
 #include "core/GameDirectory.h"
-#include "content/ContentManager.h"
+#include "core/GameNotifications.h"
 #include "core/SharedPtr.h"
 
 namespace moxtrell {

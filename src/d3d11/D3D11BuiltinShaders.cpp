@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GameDirectory.h"
 #include "content/ContentManager.h"
 #include "content/IOManager.h"
+#include "core/GameDirectory.h"
 #include "core/Log.h"
 #include "d3d11/D3D11Shader.h"
 

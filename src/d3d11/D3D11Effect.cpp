@@ -2,9 +2,9 @@
 #include "d3d11/D3D11Effect.h"
 
 #include "content/ContentManager.h"
+#include "content/D3D11Json.h"
 #include "core/AllocatedMemory.h"
 #include "core/Log.h"
-#include "content/D3D11Json.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "js/JSStateWrapper.h"
 

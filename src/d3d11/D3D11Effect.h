@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/D3D11ContentRef.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11BlendState.h"
-#include "content/D3D11ContentRef.h"
 #include "d3d11/D3D11DepthState.h"
 #include "d3d11/D3D11RasterizerState.h"
 #include "d3d11/D3D11SamplerState.h"

@@ -3,11 +3,11 @@
 
 #include "core/Log.h"
 #include "d3d11/D3D11GraphicsAccess.h"
-#include "media/Vertex.h"
 #include "gfx/Blob.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
 #include "gfx/InputLayout.h"
+#include "media/Vertex.h"
 
 namespace moxtrell {
 

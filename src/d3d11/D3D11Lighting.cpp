@@ -8,9 +8,9 @@
 #include "d3d11/D3D11ConstantBuffer.h"
 #include "d3d11/D3D11Light.h"
 #include "d3d11/D3D11RenderDevice.h"
-#include "gfx/DeviceContext.h"
 #include "d3d11/D3D11VertexBuffer.h"
 #include "d3d11/D3D11Viewport.h"
+#include "gfx/DeviceContext.h"
 
 namespace moxtrell {
 

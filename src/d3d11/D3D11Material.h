@@ -5,9 +5,9 @@
 #include <string>
 
 #include "content/Content.h"
+#include "content/D3D11ContentRef.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11ConstantBuffer.h"
-#include "content/D3D11ContentRef.h"
 #include "d3d11/D3D11Effect.h"
 #include "d3d11/D3D11Texture.h"
 

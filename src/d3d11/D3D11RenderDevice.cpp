@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "core/GameClock.h"
 #include "content/ContentManager.h"
+#include "core/GameClock.h"
 #include "core/Log.h"
 #include "d3d11/D3D11BlendState.h"
 #include "d3d11/D3D11BuiltinShaders.h"

@@ -8,8 +8,8 @@
 
 #include <v8.h>
 
-#include "core/SharedPtr.h"
 #include "content/D3D11ContentRef.h"
+#include "core/SharedPtr.h"
 #include "js/JSObject.h"
 
 namespace moxtrell::gfx {

@@ -3,15 +3,15 @@
 
 #include <cstring>
 
+#include "content/D3D11ContentRef.h"
 #include "core/GameDirectory.h"
 #include "core/Log.h"
-#include "content/D3D11ContentRef.h"
 #include "d3d11/D3D11GraphicsAccess.h"
 #include "gfx/Blob.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
-#include "gfx/ShaderCompiler.h"
 #include "gfx/PixelShader.h"
+#include "gfx/ShaderCompiler.h"
 #include "gfx/Unknown.h"
 #include "gfx/VertexShader.h"
 

@@ -1,10 +1,10 @@
 // Textures from files and memory, cube maps drawn from six faces, and the slot binds.
 #include "d3d11/D3D11Texture.h"
 
-#include "core/GameDirectory.h"
 #include "content/ContentManager.h"
-#include "core/Log.h"
 #include "content/D3D11ContentRef.h"
+#include "core/GameDirectory.h"
+#include "core/Log.h"
 #include "d3d11/D3D11GraphicsAccess.h"
 #include "d3d11/D3D11Shader.h"
 #include "d3d11/D3D11VertexBuffer.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "media/Vertex.h"
 #include "math/Math.h"
+#include "media/Vertex.h"
 
 namespace moxtrell::gfx {
 class Buffer;

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "content/D3D11ContentRef.h"
 #include "core/AllocatedMemory.h"
 #include "core/Log.h"
-#include "content/D3D11ContentRef.h"
 #include "d3d11/D3D11VertexBuffer.h"
 #include "media/FBXLoader.h"
 

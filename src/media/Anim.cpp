@@ -4,10 +4,10 @@
 #include <cfloat>
 #include <cmath>
 
-#include "core/GameDirectory.h"
-#include "core/Log.h"
 #include "content/D3D11ContentRef.h"
 #include "content/D3D11Json.h"
+#include "core/GameDirectory.h"
+#include "core/Log.h"
 #include "js/JSJson.h"
 #include "js/JSStateWrapper.h"
 #include "platform/TextFile.h"

@@ -14,8 +14,8 @@
 #include <assimp/scene.h>
 #include <assimp/version.h>
 
-#include "core/GameDirectory.h"
 #include "core/AllocatedMemory.h"
+#include "core/GameDirectory.h"
 #include "core/Log.h"
 #include "core/SharedPtr.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "media/Vertex.h"
 #include "media/MeshData.h"
+#include "media/Vertex.h"
 
 struct aiMesh;
 struct aiScene;

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameDirectory.h"
 #include "content/ContentManager.h"
 #include "core/AllocatedMemory.h"
+#include "core/GameDirectory.h"
 #include "core/Log.h"
 #include "core/SharedPtr.h"
 #include "media/Sound.h"

@@ -2,9 +2,9 @@
 #include "d3d11/D3D11Camera.h"
 
 #include "d3d11/D3D11RenderSettings.h"
-#include "script/ScriptValues.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
+#include "script/ScriptValues.h"
 #include "script/WrapHelpers.h"
 
 namespace moxtrell {

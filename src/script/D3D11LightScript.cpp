@@ -1,9 +1,9 @@
 // The script functions of "Light" and "LightType", in registration order.
 #include "d3d11/D3D11Light.h"
 
-#include "script/ScriptValues.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
+#include "script/ScriptValues.h"
 #include "script/WrapHelpers.h"
 
 namespace moxtrell {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "script/ScriptValues.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
+#include "script/ScriptValues.h"
 #include "script/WrapHelpers.h"
 
 namespace moxtrell {

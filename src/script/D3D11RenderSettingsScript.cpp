@@ -6,9 +6,9 @@
 
 #include "core/Log.h"
 #include "d3d11/D3D11RenderDevice.h"
-#include "script/ScriptValues.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
+#include "script/ScriptValues.h"
 
 namespace moxtrell {
 

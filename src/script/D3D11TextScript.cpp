@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/Log.h"
-#include "script/ScriptValues.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
+#include "script/ScriptValues.h"
 #include "script/WrapHelpers.h"
 
 namespace moxtrell {

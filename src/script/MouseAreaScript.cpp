@@ -2,9 +2,9 @@
 // it reacts.
 #include "input/MouseArea.h"
 
-#include "script/ScriptValues.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
+#include "script/ScriptValues.h"
 
 namespace moxtrell {
 

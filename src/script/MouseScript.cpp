@@ -2,10 +2,10 @@
 // buttons, the wheel and the cursor).
 #include "input/Mouse.h"
 
-#include "script/ScriptValues.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 #include "script/ScriptArguments.h"
+#include "script/ScriptValues.h"
 
 namespace moxtrell {
 

@@ -2,9 +2,9 @@
 // on the window the game holds, not on anything the script object holds.
 #include "window/Win32Window.h"
 
-#include "script/ScriptValues.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
+#include "script/ScriptValues.h"
 
 namespace moxtrell {
 

@@ -7,8 +7,8 @@
 
 #include <v8.h>
 
-#include "script/ScriptValues.h"
 #include "js/JSWrapper.h"
+#include "script/ScriptValues.h"
 
 namespace moxtrell {
 

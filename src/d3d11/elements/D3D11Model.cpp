@@ -4,8 +4,8 @@
 
 #include "content/ContentManager.h"
 #include "core/Log.h"
-#include "js/JSWrapper.h"
 #include "d3d11/FBXModel.h"
+#include "js/JSWrapper.h"
 
 namespace moxtrell {
 

@@ -7,9 +7,9 @@
 #include <v8.h>
 
 #include "core/SharedPtr.h"
-#include "media/Vertex.h"
 #include "d3d11/elements/D3D11RenderElement.h"
 #include "js/JSObject.h"
+#include "media/Vertex.h"
 
 namespace moxtrell {
 

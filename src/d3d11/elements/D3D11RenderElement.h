@@ -13,8 +13,8 @@
 
 #include <v8.h>
 
-#include "core/SharedPtr.h"
 #include "content/D3D11ContentRef.h"
+#include "core/SharedPtr.h"
 #include "math/Math.h"
 #include "media/AnimFrame.h"
 #include "media/Animation.h"

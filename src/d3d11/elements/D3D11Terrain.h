@@ -12,12 +12,12 @@
 
 #include <v8.h>
 
-#include "core/SharedPtr.h"
 #include "content/D3D11ContentRef.h"
-#include "media/Vertex.h"
+#include "core/SharedPtr.h"
 #include "d3d11/elements/D3D11RenderElement.h"
 #include "js/JSObject.h"
 #include "math/Math.h"
+#include "media/Vertex.h"
 
 namespace moxtrell {
 

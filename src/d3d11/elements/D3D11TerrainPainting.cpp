@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "content/ContentManager.h"
-#include "core/GameDirectory.h"
 #include "core/AllocatedMemory.h"
+#include "core/GameDirectory.h"
 #include "core/Log.h"
 #include "d3d11/D3D11BlendState.h"
 #include "d3d11/D3D11GraphicsAccess.h"

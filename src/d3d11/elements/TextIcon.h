@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/SharedPtr.h"
 #include "content/D3D11ContentRef.h"
+#include "core/SharedPtr.h"
 #include "d3d11/D3D11Texture.h"
 #include "d3d11/D3D11VertexBuffer.h"
 #include "media/Vertex.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "core/AllocatedMemory.h"
 #include "app/CVar.h"
+#include "core/AllocatedMemory.h"
 
 namespace moxtrell {
 namespace {

@@ -6,13 +6,13 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
-#include "content/ContentManager.h"
-#include "content/Vantle.h"
-#include "core/AllocatedMemory.h"
 #include "app/CVar.h"
 #include "app/Game.h"
-#include "js/JSStateWrapper.h"
+#include "content/ContentManager.h"
+#include "content/Vantle.h"
 #include "content/Win32FileWatch.h"
+#include "core/AllocatedMemory.h"
+#include "js/JSStateWrapper.h"
 
 namespace moxtrell {
 

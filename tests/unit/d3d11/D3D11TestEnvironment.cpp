@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include "D3D11TestSupport.h"
-#include "content/ContentManager.h"
-#include "core/AllocatedMemory.h"
 #include "app/CVar.h"
 #include "app/Game.h"
+#include "content/ContentManager.h"
+#include "core/AllocatedMemory.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11BuiltinShaders.h"
 #include "d3d11/D3D11GraphicsAccess.h"

@@ -9,8 +9,8 @@
 #include "D3D11TestSupport.h"
 #include "content/ContentManager.h"
 #include "d3d11/D3D11VertexBuffer.h"
-#include "media/FBXLoader.h"
 #include "d3d11/FBXModel.h"
+#include "media/FBXLoader.h"
 
 namespace moxtrell::test {
 namespace {

@@ -13,9 +13,9 @@
 #include "content/ContentManager.h"
 #include "core/AllocatedMemory.h"
 #include "d3d11/D3D11Texture.h"
+#include "d3d11/SpriteAnimation.h"
 #include "d3d11/elements/D3D11RenderElement.h"
 #include "media/Anim.h"
-#include "d3d11/SpriteAnimation.h"
 
 namespace moxtrell::test {
 namespace {

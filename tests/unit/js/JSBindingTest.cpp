@@ -3,9 +3,9 @@
 
 #include <utility>
 
-#include "core/AllocatedMemory.h"
 #include "app/CVar.h"
 #include "app/Game.h"
+#include "core/AllocatedMemory.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 

@@ -9,9 +9,9 @@
 
 #include <SDL.h>
 
-#include "core/AllocatedMemory.h"
 #include "app/CVar.h"
 #include "app/Game.h"
+#include "core/AllocatedMemory.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "window/Win32Window.h"

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "unit/d3d11/D3D11TestSupport.h"
 #include "d3d11/D3D11VertexBuffer.h"
 #include "d3d11/elements/D3D11Polygon.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
+#include "unit/d3d11/D3D11TestSupport.h"
 
 namespace moxtrell::test {
 namespace {

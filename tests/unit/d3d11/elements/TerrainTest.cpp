@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "unit/d3d11/D3D11TestSupport.h"
 #include "content/ContentManager.h"
 #include "d3d11/D3D11RenderTarget.h"
 #include "d3d11/D3D11Shader.h"
@@ -18,6 +17,7 @@
 #include "gfx/Texture2D.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
+#include "unit/d3d11/D3D11TestSupport.h"
 
 namespace moxtrell::test {
 namespace {

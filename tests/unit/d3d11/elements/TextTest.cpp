@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "unit/d3d11/D3D11TestSupport.h"
 #include "core/AllocatedMemory.h"
 #include "d3d11/D3D11FontAtlasTexture.h"
 #include "d3d11/D3D11GraphicsAccess.h"
@@ -21,6 +20,7 @@
 #include "gfx/Texture2D.h"
 #include "media/Font.h"
 #include "media/FontManager.h"
+#include "unit/d3d11/D3D11TestSupport.h"
 
 namespace moxtrell::test {
 namespace {
