@@ -20,7 +20,7 @@ SpriteAnimation::SpriteAnimation(const v8::FunctionCallbackInfo<v8::Value>& args
     return;
   }
   ContentManager* content = ContentManager::Instance();
-  // A path that holds content of the other kind gives null without a word, as Get does.
+  // A path of the other kind gives null without a word; one not loaded gets Get's error.
   anim_.reset(content->Get<Anim>(wrapper.GetValue<std::string>(0, "")));
   texture_.reset(content->Get<D3D11Texture>(wrapper.GetValue<std::string>(1, "")));
 }
