@@ -30,8 +30,6 @@ class IOManager : public JSObject {
 
  private:
   static std::string FullPath(const std::string& path);
-  // False, with the error, when the path leaves the game directory once ".." is resolved.
-  static bool StaysInside(const std::string& path);
 
   static void JSRead(const v8::FunctionCallbackInfo<v8::Value>& args);
   static void JSExists(const v8::FunctionCallbackInfo<v8::Value>& args);

@@ -12,6 +12,9 @@ class GameDirectory {
   static const std::string& Get();
   // A path relative to the game's directory, as the file calls take it.
   static std::string Path(const std::string& relative);
+  // False, with the error "The path '<path>' leads outside the game directory, refusing it",
+  // when the path's ".." parts climb above the game directory; judged by the text alone.
+  static bool StaysInside(const std::string& relative);
 };
 
 }  // namespace moxtrell

@@ -429,6 +429,7 @@ void D3D11RenderDevice::QueueRender(D3D11Camera* camera, D3D11RenderTarget* targ
 }
 
 void D3D11RenderDevice::Draw() {
+  ++frame_;
   if (input_layout_.empty() || context_ == nullptr) {
     // Nothing is drawn without the base shader or after disposal; the pairs go all the same.
     frame_queue_.clear();

@@ -131,6 +131,8 @@ class D3D11RenderDevice : public IRenderDeviceBase {
   const std::vector<D3D11RenderTarget*>& render_targets() const { return render_targets_; }
   const std::vector<FramePair>& frame_queue() const { return frame_queue_; }
   const bool& ready() const { return ready_; }
+  // Counts the calls of Draw: the frame being drawn, from 1 on.
+  const std::uint64_t& frame() const { return frame_; }
 
   D3D11BoundState& bound() { return bound_; }
 
@@ -152,6 +154,7 @@ class D3D11RenderDevice : public IRenderDeviceBase {
   void BufferSize(int& width, int& height) const;
 
   bool ready_ = false;
+  std::uint64_t frame_ = 0;
   gfx::Adapter* adapter_ = nullptr;
   gfx::SwapChain* swap_chain_ = nullptr;
   gfx::Device* device_ = nullptr;

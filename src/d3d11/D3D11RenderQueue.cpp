@@ -194,8 +194,10 @@ void D3D11RenderQueue::DrawInterfaceElement(gfx::DeviceContext* context, D3D11Re
 
 void D3D11RenderQueue::DrawElement(gfx::DeviceContext* context, D3D11RenderElement* element) {
   D3D11RenderDevice* device = D3D11RenderDevice::Instance();
+  // An element drawn twice in a frame (a text's shadow, a second camera) moves its
+  // animation on once.
   if (Animation* animation = element->animation()) {
-    animation->Update(static_cast<float>(GameClock::Instance().delta_time));
+    animation->UpdateOnce(device->frame(), static_cast<float>(GameClock::Instance().delta_time));
   }
 
   PerObjectBuffer constants;

@@ -19,8 +19,9 @@ SpriteAnimation::SpriteAnimation(const v8::FunctionCallbackInfo<v8::Value>& args
     return;
   }
   ContentManager* content = ContentManager::Instance();
-  anim_.reset(content->GetOfKind<Anim>(wrapper.GetValue<std::string>(0, ""), "an anim"));
-  texture_.reset(content->GetOfKind<D3D11Texture>(wrapper.GetValue<std::string>(1, ""), "a texture"));
+  // A path of the other kind gives null without a word; one not loaded gets Get's error.
+  anim_.reset(content->Get<Anim>(wrapper.GetValue<std::string>(0, "")));
+  texture_.reset(content->Get<D3D11Texture>(wrapper.GetValue<std::string>(1, "")));
 }
 
 SpriteAnimation::SpriteAnimation(Anim* anim, D3D11Texture* texture) : anim_(anim), texture_(texture) {}

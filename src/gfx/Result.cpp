@@ -32,6 +32,8 @@ std::string ErrorText(HRESULT code) {
       return "The graphics device is gone: its OpenGL context was destroyed.";
     case D3D11_ERROR_FILE_NOT_FOUND:
       return "The file was not found.";
+    case E_PATH_IS_FOLDER:
+      return "The path names a folder, not a file.";
     case E_INVALID_IMAGE:
       return "The image file could not be decoded.";
     default:

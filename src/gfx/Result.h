@@ -21,6 +21,8 @@ constexpr HRESULT DXGI_ERROR_NOT_FOUND = static_cast<HRESULT>(0x887A0002u);
 constexpr HRESULT DXGI_ERROR_UNSUPPORTED = static_cast<HRESULT>(0x887A0004u);
 constexpr HRESULT DXGI_ERROR_DEVICE_REMOVED = static_cast<HRESULT>(0x887A0005u);
 constexpr HRESULT D3D11_ERROR_FILE_NOT_FOUND = static_cast<HRESULT>(0x887C0002u);
+// A file was asked for where the path names a folder.
+constexpr HRESULT E_PATH_IS_FOLDER = static_cast<HRESULT>(0x8007010Bu);
 // An image file was found but its contents could not be decoded.
 constexpr HRESULT E_INVALID_IMAGE = static_cast<HRESULT>(0x88760B59u);
 

@@ -27,17 +27,19 @@ namespace {
 
 // Only regular files are read: a folder opens as a stream on Linux and then throws from the
 // first read.
-bool ReadBytes(const std::string& path, std::vector<std::uint8_t>* bytes) {
+HRESULT ReadBytes(const std::string& path, std::vector<std::uint8_t>* bytes) {
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (stat(path.c_str(), &info) != 0) return D3D11_ERROR_FILE_NOT_FOUND;
+  if (S_ISDIR(info.st_mode)) return E_PATH_IS_FOLDER;
+  if (!S_ISREG(info.st_mode)) return D3D11_ERROR_FILE_NOT_FOUND;
   std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
+  if (!file) return D3D11_ERROR_FILE_NOT_FOUND;
   try {
     bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   } catch (const std::exception&) {
-    return false;
+    return D3D11_ERROR_FILE_NOT_FOUND;
   }
-  return !file.bad();
+  return file.bad() ? D3D11_ERROR_FILE_NOT_FOUND : S_OK;
 }
 
 std::uint32_t Little(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
@@ -121,7 +123,8 @@ HRESULT CreateShaderResourceViewFromFile(Device* device, const std::string& path
   *view = nullptr;
   if (device == nullptr) return E_INVALIDARG;
   std::vector<std::uint8_t> bytes;
-  if (!ReadBytes(path, &bytes)) return D3D11_ERROR_FILE_NOT_FOUND;
+  const HRESULT read = ReadBytes(path, &bytes);
+  if (Failed(read)) return read;
   ImageData image;
   if (!Decode(path, bytes, &image)) return E_INVALID_IMAGE;
   const FormatInfo* info = FindFormat(image.format);

@@ -16,7 +16,8 @@ class ShaderResourceView;
 // PNG, JPEG, BMP, TGA, GIF (first frame), HDR and PSD, TIFF, and DDS (uncompressed layouts,
 // BC1 to BC3, cube maps, mip levels). Row 0 of the picture is row 0 of the texture, sampled
 // at v = 0. Files without mip levels get the full chain. A missing file fails with
-// D3D11_ERROR_FILE_NOT_FOUND, a file that does not decode with E_INVALID_IMAGE.
+// D3D11_ERROR_FILE_NOT_FOUND, a folder with E_PATH_IS_FOLDER, a file that does not decode with
+// E_INVALID_IMAGE.
 HRESULT CreateShaderResourceViewFromFile(Device* device, const std::string& path, ShaderResourceView** view);
 
 // Writes level 0 of a 2D texture as RGBA: 8-bit samples for the 8-bit formats, 32-bit float

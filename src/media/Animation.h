@@ -1,6 +1,9 @@
 // The interface of playable animations that a render element holds and the render queue
-// advances each time it draws the element.
+// advances once in each frame that draws the element.
 #pragma once
+
+#include <cstdint>
+#include <limits>
 
 namespace moxtrell {
 
@@ -16,9 +19,19 @@ class Animation {
   // The element the animation drives; null detaches it.
   virtual void SetTarget(D3D11RenderElement* element) = 0;
 
+  // Update, unless UpdateOnce already ran it in this frame (frames numbered by whoever draws).
+  void UpdateOnce(const std::uint64_t& frame, const float& dt) {
+    if (frame == updated_in_frame_) return;
+    updated_in_frame_ = frame;
+    Update(dt);
+  }
+
  protected:
   // Not deleted through this base: a sprite animation goes through its script object.
   ~Animation() = default;
+
+ private:
+  std::uint64_t updated_in_frame_ = std::numeric_limits<std::uint64_t>::max();
 };
 
 }  // namespace moxtrell

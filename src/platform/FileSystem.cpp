@@ -2,8 +2,11 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace moxtrell {
 
@@ -39,5 +42,41 @@ std::vector<std::string> FileNamesIn(const std::string& full_path) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+bool ReadOnlyAt(const std::string& full_path) {
+  struct stat info {};
+  return stat(full_path.c_str(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::string WriteRefusalAt(const std::string& full_path) {
+  const std::size_t slash = full_path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : full_path.substr(0, slash);
+  struct stat info {};
+  if (stat(folder.c_str(), &info) != 0) {
+    // ENOTDIR: some part of the way is a file.
+    return errno == ENOTDIR ? "a file stands where its folder should be" : "its folder does not exist";
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    return "a file stands where its folder should be";
+  }
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    return "there is no permission to write in its folder";
+  }
+  if (stat(full_path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) {
+      return "a folder of that name is in the way";
+    }
+    if (ReadOnlyAt(full_path)) {
+      return "it is read-only";
+    }
+  }
+  return "";
+}
+
+bool MoveFileOver(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void RemoveFileAt(const std::string& full_path) { unlink(full_path.c_str()); }
 
 }  // namespace moxtrell

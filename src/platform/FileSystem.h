@@ -1,5 +1,5 @@
-// Directory queries on full paths: what the script file I/O and the render device's built-in
-// shader files need from the file system.
+// Directory queries and file replacement on full paths: what the script file I/O, the render
+// device's built-in shader files and the terrain's saved textures need from the file system.
 #pragma once
 
 #include <string>
@@ -18,5 +18,18 @@ bool CreateDirectoryAt(const std::string& full_path);
 // sorted byte by byte so that a listing does not depend on the file system. Empty when the
 // directory cannot be read.
 std::vector<std::string> FileNamesIn(const std::string& full_path);
+
+// True when the file exists and its mode bits let nobody write it. The process may be allowed
+// to write it all the same (root is), so writers that keep read-only files test this first.
+bool ReadOnlyAt(const std::string& full_path);
+
+// What stops a file from being written at the path, in words that fit after "could not save
+// ...: " ("its folder does not exist", "it is read-only"); empty when nothing is seen to.
+std::string WriteRefusalAt(const std::string& full_path);
+
+// Puts the file at from in the place of the one at to (or where none is yet), in one step.
+bool MoveFileOver(const std::string& from, const std::string& to);
+// Removes a file (never a folder); nothing happens when there is none.
+void RemoveFileAt(const std::string& full_path);
 
 }  // namespace moxtrell

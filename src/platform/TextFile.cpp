@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "core/Log.h"
+#include "platform/FileSystem.h"
 
 namespace moxtrell {
 
@@ -19,18 +20,11 @@ bool OpenForReadWrite(const std::string& path, std::fstream& stream) {
     return false;
   }
   // Tested on the mode bits, so a read-only file stays unopenable even for root.
-  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+  if (ReadOnlyAt(path)) {
     return false;
   }
   stream.open(path, std::ios::in | std::ios::out | std::ios::binary);
   return stream.good();
-}
-
-// The process may be allowed to write where the file's mode says nobody may (root is), so a
-// read-only file is refused by its mode bits, as the open refuses it.
-bool ReadOnly(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 }  // namespace
@@ -68,7 +62,8 @@ std::string Win32TextFile::Read() {
 
 bool Win32TextFile::Save(const std::string& path, const std::string& text) {
   std::ofstream stream;
-  if (!ReadOnly(path)) {
+  // A read-only file is refused by its mode bits, as the open refuses it.
+  if (!ReadOnlyAt(path)) {
     stream.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
   }
   if (!stream.is_open() || !stream.good()) {

@@ -147,7 +147,10 @@ void D3D11Polygon::JSFlush(const v8::FunctionCallbackInfo<v8::Value>& args) {
 }
 
 void D3D11Polygon::JSSetTopology(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  SetMember<D3D11Polygon>(args, "N", &D3D11Polygon::topology_, static_cast<int>(Topology::TriangleList));
+  JSWrapper wrapper(args);
+  if (D3D11Polygon* self = Receiver<D3D11Polygon>(wrapper, "N")) {
+    self->SetTopology(wrapper.GetValue<int>(0, static_cast<int>(Topology::TriangleList)));
+  }
 }
 
 void D3D11Polygon::JSSetBillboarding(const v8::FunctionCallbackInfo<v8::Value>& args) {

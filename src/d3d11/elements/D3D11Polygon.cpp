@@ -13,6 +13,10 @@ using namespace math;
 
 namespace {
 
+const char* const kTopologies =
+    "a polygon's topology is one of Topology.TriangleStrip (5), Topology.TriangleList (4), Topology.LineList (2) or "
+    "Topology.LineStrip (3)";
+
 // True when i is a position of a list of that size; otherwise logs what was attempted, as
 // "Attempted to <action> at index 'i', this is out of bounds; <list> size is 'size'".
 bool InBounds(const int& i, const std::size_t& size, const char* action, const char* list) {
@@ -36,6 +40,15 @@ D3D11Polygon::D3D11Polygon(const v8::FunctionCallbackInfo<v8::Value>& args)
       vertex_buffer_(AllocatedMemory::Construct<D3D11VertexBuffer>(VertexBufferType::Other)) {}
 
 D3D11Polygon::~D3D11Polygon() = default;
+
+void D3D11Polygon::SetTopology(const int& topology) {
+  // Stored all the same: create and flush refuse it, and the buffer never gets it.
+  if (!IsTopology(topology)) {
+    Log(LogSeverity::Warning, "The topology '" + std::to_string(topology) + "' was set on a polygon, but " +
+                                  kTopologies + "; create and flush refuse it until another is set");
+  }
+  topology_ = topology;
+}
 
 bool D3D11Polygon::IsTopology(const int& topology) {
   switch (static_cast<Topology>(topology)) {
@@ -67,9 +80,7 @@ bool D3D11Polygon::Buildable(const char* action) const {
   }
   if (!IsTopology(topology_)) {
     Log(LogSeverity::Error, std::string("Attempted to ") + action + " a polygon with the topology '" +
-                                std::to_string(topology_) +
-                                "', a polygon's topology is one of Topology.TriangleStrip (5), Topology.TriangleList "
-                                "(4), Topology.LineList (2) or Topology.LineStrip (3); the polygon is left as it was");
+                                std::to_string(topology_) + "', " + kTopologies + "; the polygon is left as it was");
     return false;
   }
   return true;

@@ -44,6 +44,9 @@ class D3D11Polygon : public D3D11RenderElement, public JSObject {
   void SetIndex(const int& i, const int& index);
   void RemoveIndex(const int& i);
 
+  // Stores the number as it is; one that is none of Topology's is warned of here, and refused
+  // when the buffer is built.
+  void SetTopology(const int& topology);
   // Whether the number is one of Topology's.
   static bool IsTopology(const int& topology);
 

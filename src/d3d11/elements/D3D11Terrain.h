@@ -127,6 +127,8 @@ class D3D11Terrain : public D3D11RenderElement, public JSObject {
   static void JSSaveTexture(const v8::FunctionCallbackInfo<v8::Value>& args);
   static void JSLoadTexture(const v8::FunctionCallbackInfo<v8::Value>& args);
 
+  // The three files of SaveTexture, all or none; false, with why, when they were not written.
+  bool WriteTextureFiles(const std::string& path) const;
   // Logs why a size was refused, and that the grid stays as it is.
   void RefuseSize(const std::string& problem) const;
   // The flat index of a vertex on the grid; false for a column or row outside it.

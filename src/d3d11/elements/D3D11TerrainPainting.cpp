@@ -25,6 +25,7 @@
 #include "gfx/Resource.h"
 #include "gfx/ShaderResourceView.h"
 #include "gfx/TextureFile.h"
+#include "platform/FileSystem.h"
 
 namespace moxtrell {
 
@@ -39,6 +40,8 @@ const char* const kBrushShader = "shaders/brush.fx";
 
 // The three files of a saved painting, in the order of the targets: diffuse, normals, speculars.
 const char* const kFileSuffixes[3] = {"_diffuse.tiff", "_normal.tiff", "_specular.tiff"};
+// Added to a file's name while it is being written.
+const char* const kAsideSuffix = ".saving";
 
 SharedPtr<D3D11RenderTarget> PaintTarget(const std::string& name, const int& size) {
   SharedPtr<D3D11RenderTarget> target(AllocatedMemory::Construct<D3D11RenderTarget>(name));
@@ -52,6 +55,10 @@ SharedPtr<D3D11Texture> TargetTexture(const D3D11RenderTarget& target) {
   // The target keeps its view: the texture only shows it.
   texture->SetTexture(target.resource(), false);
   return texture;
+}
+
+void RefuseLoad(const std::string& path) {
+  Log(LogSeverity::Error, "Could not load terrain texture from '" + path + "', the painting is kept");
 }
 
 void SetUniform(D3D11Uniforms& uniforms, const char* name, const int& components, const XMFLOAT4& value) {
@@ -190,30 +197,64 @@ void D3D11Terrain::BrushTexture(const std::string& brush, const std::string& tex
 }
 
 void D3D11Terrain::SaveTexture(const std::string& path) {
-  const std::string base = GameDirectory::Path(path);
   Log(LogSeverity::Info, "Saving terrain texture to '" + path + "'");
-  const D3D11RenderTarget* const targets[3] = {diffuse_target_.get(), normals_target_.get(),
-                                               speculars_target_.get()};
-  for (int i = 0; i < 3; ++i) {
-    gfx::Resource* resource = nullptr;
-    targets[i]->resource()->GetResource(&resource);
-    const gfx::HRESULT result =
-        gfx::SaveTextureToFile(GraphicsContext(), resource, gfx::ImageFileFormat::Tiff, base + kFileSuffixes[i]);
-    resource->Release();
-    // A folder that is missing or cannot be written is the game's mistake, not the end of it:
-    // the painting is still in the targets and can be saved elsewhere.
-    if (gfx::Failed(result)) {
-      Log(LogSeverity::Error, D3D11RenderDevice::HRESULTToString(result, "D3DX11SaveTextureToFileA") +
-                                  ", could not save terrain texture to '" + path + kFileSuffixes[i] +
-                                  "', the painting is kept");
-      return;
-    }
+  // A folder that is missing or cannot be written is the game's mistake, not the end of it:
+  // the painting is still in the targets and can be saved elsewhere.
+  if (!WriteTextureFiles(path)) {
+    Log(LogSeverity::Error, "Could not save terrain texture to '" + path + "', the painting is kept");
+    return;
   }
   Log(LogSeverity::Success, "Saved terrain texture to '" + path + "'");
 }
 
+bool D3D11Terrain::WriteTextureFiles(const std::string& path) const {
+  if (!GameDirectory::StaysInside(path)) {
+    return false;
+  }
+  const std::string base = GameDirectory::Path(path);
+  for (const char* suffix : kFileSuffixes) {
+    const std::string refusal = WriteRefusalAt(base + suffix);
+    if (!refusal.empty()) {
+      Log(LogSeverity::Error, "Could not save terrain texture file '" + path + suffix + "': " + refusal);
+      return false;
+    }
+  }
+  // Written aside and put in place only once all three are: a save that fails half way
+  // leaves the files of the last save as they were, never a mix of old and new.
+  const D3D11RenderTarget* const targets[3] = {diffuse_target_.get(), normals_target_.get(),
+                                               speculars_target_.get()};
+  std::string asides[3];
+  for (int i = 0; i < 3; ++i) {
+    asides[i] = base + kFileSuffixes[i] + kAsideSuffix;
+    gfx::Resource* resource = nullptr;
+    targets[i]->resource()->GetResource(&resource);
+    const gfx::HRESULT result =
+        gfx::SaveTextureToFile(GraphicsContext(), resource, gfx::ImageFileFormat::Tiff, asides[i]);
+    resource->Release();
+    if (gfx::Failed(result)) {
+      Log(LogSeverity::Error, D3D11RenderDevice::HRESULTToString(result, "D3DX11SaveTextureToFileA") +
+                                  ", could not save terrain texture file '" + path + kFileSuffixes[i] + "'");
+      for (int j = 0; j <= i; ++j) RemoveFileAt(asides[j]);
+      return false;
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (!MoveFileOver(asides[i], base + kFileSuffixes[i])) {
+      Log(LogSeverity::Error, "Could not put terrain texture file '" + path + kFileSuffixes[i] +
+                                  "' in place of the old one" + (i > 0 ? ", the files before it are new" : ""));
+      for (int j = i; j < 3; ++j) RemoveFileAt(asides[j]);
+      return false;
+    }
+  }
+  return true;
+}
+
 void D3D11Terrain::LoadTexture(const std::string& path) {
   Log(LogSeverity::Info, "Loading terrain texture from '" + path + "'");
+  if (!GameDirectory::StaysInside(path)) {
+    RefuseLoad(path);
+    return;
+  }
   D3D11Shader* shader = BrushShader("the terrain texture cannot be loaded");
   if (shader == nullptr) {
     return;
@@ -233,7 +274,7 @@ void D3D11Terrain::LoadTexture(const std::string& path) {
     any = true;
   }
   if (!any) {
-    Log(LogSeverity::Error, "Could not load terrain texture from '" + path + "', the painting is kept");
+    RefuseLoad(path);
     return;
   }
   const XMFLOAT4 positions[4] = {XMFLOAT4(-1.0f, -1.0f, 0.0f, 1.0f), XMFLOAT4(-1.0f, 1.0f, 0.0f, 1.0f),

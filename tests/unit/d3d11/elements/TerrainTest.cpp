@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/ContentManager.h"
@@ -248,13 +249,15 @@ TEST_F(Terrain, SavedPaintLoadsBackAndAFailedSaveOrLoadKeepsThePaint) {
   }
 
   // Neither a missing folder nor a file in the way of one stops the engine or touches the paint.
-  for (const std::string path : {"missing/folder/island", "shaders/ui.fx/island"}) {
+  const std::pair<std::string, std::string> refused[] = {
+      {"missing/folder/island", "its folder does not exist"},
+      {"shaders/ui.fx/island", "a file stands where its folder should be"}};
+  for (const auto& [path, why] : refused) {
     lines = LogLines(Logged([&] { terrain_->SaveTexture(path); }));
-    ASSERT_EQ(lines.size(), 2u) << path;
-    EXPECT_NE(lines[1].find("could not save terrain texture to '" + path + "_diffuse.tiff', the painting is kept"),
-              std::string::npos)
-        << lines[1];
-    EXPECT_EQ(lines[1].compare(0, 2, "! "), 0);
+    EXPECT_EQ(lines, std::vector<std::string>(
+                         {"$ Saving terrain texture to '" + path + "'",
+                          "! Could not save terrain texture file '" + path + "_diffuse.tiff': " + why,
+                          "! Could not save terrain texture to '" + path + "', the painting is kept"}));
   }
   lines = LogLines(Logged([&] { terrain_->LoadTexture("maps/nowhere"); }));
   EXPECT_EQ(lines.front(), "$ Loading terrain texture from 'maps/nowhere'");
