@@ -13,6 +13,10 @@ namespace {
 
 // Every font shares these code units from the start, so ordinary text needs no rasterising
 // later. The underscore and U+00E4 come twice; the second finds its glyph already loaded.
+// Fonts made between two looks for unused ones: a size that changes every frame keeps about
+// this many faces alive, a game whose sizes stay put never pays for a look.
+constexpr int kFontsBeforeRelease = 16;
+
 const std::u16string kFixedCharacters =
     u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
     u".,-=+\\/()*&^@#!_><?%~:;\"'_"
@@ -50,6 +54,9 @@ Font* FontManager::GetFont(const std::string& path, const float& size) {
   SharedPtr<Font> font(AllocatedMemory::Construct<Font>());
   // Listed before its glyphs load: room made meanwhile must move them too.
   fonts_[path].emplace(size, font);
+  if (++fonts_made_ >= kFontsBeforeRelease) {
+    fonts_may_go_ = true;
+  }
   font->Load(path, size);
   font->Preload(kFixedCharacters);
   Log(LogSeverity::Info,
@@ -116,6 +123,7 @@ void FontManager::ReleaseUnusedFonts() {
     return;
   }
   fonts_may_go_ = false;
+  fonts_made_ = 0;
   GlyphMarks marks;
   for (const IGlyphUser* user : users_) {
     user->MarkGlyphs(marks);

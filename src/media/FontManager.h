@@ -64,8 +64,9 @@ class FontManager {
   // Packs the atlas anew with only the glyphs that stay; the others are forgotten and load
   // again when asked for. Warns the first time.
   void MakeRoom(const RoomFrom& from, const Font* preloading);
-  // Between frames: after the atlas made room, the fonts no user has (but the default font)
-  // are released; a size asked for again is a new font.
+  // Between frames, once the atlas has made room or a few fonts were made since the last
+  // time: the fonts no user has (but the default font) are released; a size asked for again
+  // is a new font. Each font keeps a FreeType face of its own, some 400 KiB.
   void ReleaseUnusedFonts();
   size_t font_count() const;
 
@@ -90,6 +91,7 @@ class FontManager {
   IGlyphUser* layout_ = nullptr;
   bool warned_full_ = false;
   bool fonts_may_go_ = false;
+  int fonts_made_ = 0;
 };
 
 // The layout of one user, for as long as it lives.

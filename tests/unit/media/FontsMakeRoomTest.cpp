@@ -267,9 +267,10 @@ TEST(FontManagerRoom, SizesChangingEveryFrameGoOnKeepingTheGlyphsLayoutsUse) {
     EXPECT_EQ(PixelsOf(*label_font->Find(label_text[i])), label_pixels[i]) << i;
   }
   EXPECT_TRUE(wobble.Whole());
-  // The label's font and the default font stay; most of the sizes asked for are gone.
+  // The label's font and the default font stay; of the other sizes only the last few made are
+  // still there.
   EXPECT_EQ(FontAt(32), label_font);
-  EXPECT_LT(fonts->font_count(), static_cast<size_t>(frames / 2));
+  EXPECT_LT(fonts->font_count(), 40u);
   EXPECT_EQ(FontAt(16), fonts->default_font());
 }
 
