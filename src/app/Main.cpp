@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     game->Update();
     script_state->IdleNotification(16);
     ContentManager::Instance()->ProcessUnloads();
+    font_manager->ReleaseUnusedFonts();
     if (reload) {
       Win32FileWatch::Instance()->Update();
       Win32FileWatch::Instance()->Process();

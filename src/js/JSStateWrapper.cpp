@@ -1,6 +1,8 @@
 // Start-up and shutdown of V8, script files, exception text and stack traces.
 #include "js/JSStateWrapper.h"
 
+#include <algorithm>
+
 #include "core/GameDirectory.h"
 #include "core/SharedPtr.h"
 #include "platform/TextFile.h"
@@ -65,8 +67,20 @@ std::string JSStateWrapper::ToText(v8::Isolate* isolate, v8::Local<v8::Value> va
   if (!value->ToString(isolate->GetCurrentContext()).ToLocal(&text)) {
     return "";
   }
-  v8::String::Utf8Value utf8(isolate, text);
-  return *utf8 == nullptr ? std::string() : std::string(*utf8, utf8.length());
+  return Utf8(isolate, text);
+}
+
+std::string JSStateWrapper::Utf8(v8::Isolate* isolate, v8::Local<v8::String> text) {
+  if (text.IsEmpty()) {
+    return "";
+  }
+  // A lone surrogate takes three bytes either way, so the length V8 reports holds the
+  // replacement characters too.
+  std::string out(static_cast<size_t>(text->Utf8Length(isolate)), '\0');
+  const int written = text->WriteUtf8(isolate, out.data(), static_cast<int>(out.size()), nullptr,
+                                      v8::String::REPLACE_INVALID_UTF8 | v8::String::NO_NULL_TERMINATION);
+  out.resize(static_cast<size_t>(std::max(written, 0)));
+  return out;
 }
 
 void JSStateWrapper::Initialise() {
@@ -151,28 +165,63 @@ void JSStateWrapper::CompileAndRun(const std::string& path, const bool& reloadin
     }
     Assert("The file '" + path + "' could not be opened!", "JSStateWrapper::CompileAndRun", 132);
   }
-  CompileRuntime(file.Read(), path);
+  const RunResult result = CompileRuntime(file.Read(), path);
+  if (reloading && result == RunResult::DidNotCompile) {
+    // Nothing of the new text ran, which the error alone does not say.
+    Log(LogSeverity::Error, "Failed to hot reload script '" + path +
+                                "': it does not compile, the definitions loaded before stay in force");
+  }
   if (!reloading && script_file_hook_ != nullptr) {
     script_file_hook_(path);
   }
 }
 
-void JSStateWrapper::CompileRuntime(const std::string& source, const std::string& name) {
+JSStateWrapper::RunResult JSStateWrapper::CompileRuntime(const std::string& source, const std::string& name) {
   v8::HandleScope scope(isolate_);
   v8::Local<v8::Context> ctx = context();
   v8::Context::Scope context_scope(ctx);
   v8::TryCatch try_catch(isolate_);
   v8::ScriptOrigin origin(isolate_, NewString(name));
   v8::Local<v8::Script> script;
-  v8::Local<v8::Value> result;
-  if (!v8::Script::Compile(ctx, NewString(source), &origin).ToLocal(&script) ||
-      !script->Run(ctx).ToLocal(&result)) {
+  v8::Local<v8::Value> value;
+  RunResult result = RunResult::Ran;
+  if (!v8::Script::Compile(ctx, NewString(source), &origin).ToLocal(&script)) {
+    result = RunResult::DidNotCompile;
+  } else if (!script->Run(ctx).ToLocal(&value)) {
+    result = RunResult::Threw;
+  }
+  if (result != RunResult::Ran) {
     std::string text;
     if (GetException(&try_catch, &text)) {
       Log(LogSeverity::Error, text);
     }
   }
+  return result;
 }
+
+namespace {
+
+// The message's script, line and column as a line of V8's stack text ("    at main.js:12:5"),
+// unless the stack already has a frame on that line. V8 writes no frame for a syntax error or
+// a thrown string, and a file that "require" compiles gets the frame of the require call, in
+// another file. Nothing when V8 knows no script (a JSON text parsed from the engine).
+std::string PlaceLine(v8::Isolate* isolate, v8::Local<v8::Context> ctx, v8::Local<v8::Message> message,
+                      const std::string& stack) {
+  const std::string script = JSStateWrapper::ToText(isolate, message->GetScriptResourceName());
+  const int line = message->GetLineNumber(ctx).FromMaybe(0);
+  if (script.empty() || script == "undefined" || line <= 0) {
+    return "";
+  }
+  const std::string place = script + ":" + std::to_string(line) + ":";
+  if (stack.find("    at " + place) != std::string::npos || stack.find("(" + place) != std::string::npos) {
+    return "";
+  }
+  // Columns count from 1 in V8's frame lines, from 0 in the message.
+  const int column = std::max(message->GetStartColumn(ctx).FromMaybe(0), 0) + 1;
+  return "\n    at " + place + std::to_string(column);
+}
+
+}  // namespace
 
 bool JSStateWrapper::GetException(v8::TryCatch* try_catch, std::string* out) {
   v8::HandleScope scope(isolate_);
@@ -214,6 +263,9 @@ bool JSStateWrapper::GetException(v8::TryCatch* try_catch, std::string* out) {
     }
     stack = "Uncaught '" + ThrownValueText(isolate_, thrown) + "'";
   }
+  // The place is the innermost frame: before those V8 wrote (the require call's), if any.
+  const size_t first_frame = stack.find("\n    at ");
+  stack.insert(first_frame == std::string::npos ? stack.size() : first_frame, PlaceLine(isolate_, ctx, message, stack));
   text += stack + "\n";
   *out = text;
   return true;

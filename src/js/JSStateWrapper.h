@@ -32,12 +32,19 @@ class JSStateWrapper {
   // False before Initialise and after Destroy: nothing may touch V8 then.
   static bool alive();
 
+  // How running a script's source ended.
+  enum class RunResult { Ran, DidNotCompile, Threw };
+
+  // A reload whose new text does not compile says after its error that the game goes on with
+  // what the file defined before.
   void CompileAndRun(const std::string& path, const bool& reloading);
   // Told of every script file run for the first time (the content manager then watches it);
   // set with the globals, since the content manager sits above the script state.
   using ScriptFileHook = void (*)(const std::string& path);
   void set_script_file_hook(ScriptFileHook hook) { script_file_hook_ = hook; }
-  void CompileRuntime(const std::string& source, const std::string& name);
+  RunResult CompileRuntime(const std::string& source, const std::string& name);
+  // The source line, a caret under the place and the stack text; when the stack text does not
+  // name the place (a syntax error, a thrown string), the script's name, line and column follow.
   bool GetException(v8::TryCatch* try_catch, std::string* out);
   std::string StackTrace(const int& frames);
 
@@ -77,6 +84,9 @@ class JSStateWrapper {
 
   v8::Local<v8::String> NewString(const std::string& text);
   static std::string ToText(v8::Isolate* isolate, v8::Local<v8::Value> value);
+  // A script string as UTF-8. A lone surrogate becomes one U+FFFD: V8's own UTF-8 writes it as
+  // three bytes that no UTF-8 reader takes for one character.
+  static std::string Utf8(v8::Isolate* isolate, v8::Local<v8::String> text);
 
  private:
   template <typename T>

@@ -146,8 +146,7 @@ std::string JSWrapper::GetValue<std::string>(const int& index, const std::string
   if (!value->ToString(isolate->GetCurrentContext()).ToLocal(&text)) {
     return default_value;
   }
-  v8::String::Utf8Value utf8(isolate, text);
-  return std::string(*utf8, utf8.length());
+  return JSStateWrapper::Utf8(isolate, text);
 }
 
 void JSWrapper::ReturnValue(const std::string& value) {

@@ -2,6 +2,7 @@
 #include "media/Font.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include FT_BITMAP_H
@@ -111,6 +112,7 @@ Glyph* Font::Load(const std::string& path, const float& size) {
   FT_Matrix transform = {0x400, 0, 0, 0x10000};
   FT_Set_Transform(face_, &transform, nullptr);
 
+  path_ = path;
   size_ = size;
   const FT_Size_Metrics& metrics = face_->size->metrics;
   ascender_ = static_cast<float>(metrics.ascender >> 6);
@@ -120,9 +122,14 @@ Glyph* Font::Load(const std::string& path, const float& size) {
   return LoadGlyph(kBackgroundCode);
 }
 
-int Font::LoadGlyphs(const std::u16string& codes) {
+int Font::LoadGlyphs(const std::u16string& codes) { return LoadGlyphs(codes, false); }
+
+void Font::Preload(const std::u16string& codes) { LoadGlyphs(codes, true); }
+
+int Font::LoadGlyphs(const std::u16string& codes, bool preload) {
   FontAtlas* atlas = FontManager::Instance()->atlas();
   const float atlas_size = static_cast<float>(atlas->size());
+  bool room_made = false;
   for (const char16_t code : codes) {
     if (glyphs_.count(code) != 0) {
       continue;
@@ -140,7 +147,10 @@ int Font::LoadGlyphs(const std::u16string& codes) {
     // One spare pixel right of and below every glyph keeps neighbours from touching.
     FontAtlasRegion region = atlas->GetRegion(bitmap.width + 1, bitmap.rows + 1);
     if (region.failed()) {
-      Assert("Texture font atlas is full", "Font::LoadGlyphs", __LINE__);
+      region = MakeRoomFor(bitmap.width + 1, bitmap.rows + 1, preload, room_made, "Font::LoadGlyphs");
+      if (region.failed()) {
+        break;  // a preload that found no room: the rest loads when a text needs it
+      }
     }
     region.width -= 1;
     region.height -= 1;
@@ -176,7 +186,8 @@ Glyph* Font::LoadGlyph(uint16_t code) {
   const float atlas_size = static_cast<float>(atlas->size());
   FontAtlasRegion region = atlas->GetRegion(kBackgroundSide + 1, kBackgroundSide + 1);
   if (region.failed()) {
-    Assert("Font Texture Atlas is full", "Font::LoadGlyph", __LINE__);
+    bool room_made = false;
+    region = MakeRoomFor(kBackgroundSide + 1, kBackgroundSide + 1, false, room_made, "Font::LoadGlyph");
   }
   region.width = kBackgroundSide;
   region.height = kBackgroundSide;
@@ -205,6 +216,63 @@ Glyph* Font::GetGlyph(uint16_t code) {
 Glyph* Font::Find(uint16_t code) const {
   const auto found = glyphs_.find(code);
   return found == glyphs_.end() ? nullptr : found->second.get();
+}
+
+FontAtlasRegion Font::MakeRoomFor(const int& width, const int& height, bool preload, bool& room_made,
+                                  const char* context) {
+  constexpr FontAtlasRegion kNoRoom = {0, 0, INT32_MAX, INT32_MAX};
+  // One try a preload: a second full atlas would find nothing more to drop.
+  if (preload && room_made) {
+    return kNoRoom;
+  }
+  room_made = true;
+  FontManager* manager = FontManager::Instance();
+  FontAtlas* atlas = manager->atlas();
+  manager->MakeRoom(FontManager::RoomFrom::UnusedGlyphs, preload ? this : nullptr);
+  FontAtlasRegion region = atlas->GetRegion(width, height);
+  if (!region.failed() || preload) {
+    return region;
+  }
+  // Every glyph left is in use: the other texts give theirs up and lay out again when drawn.
+  manager->MakeRoom(FontManager::RoomFrom::OtherLayouts, nullptr);
+  region = atlas->GetRegion(width, height);
+  if (region.failed()) {
+    Assert("Texture font atlas is full: one text needs more than the whole " + std::to_string(atlas->size()) +
+               " x " + std::to_string(atlas->size()) + " atlas, font '" + path_ + "' at size '" +
+               std::to_string(size_) + "'",
+           context, __LINE__);
+  }
+  return region;
+}
+
+FontAtlasRegion Font::BlockOf(const Glyph& glyph, float atlas_size) const {
+  // Coordinates are whole pixels over the atlas size, which a float holds exactly.
+  return {glyph.width + 1, glyph.height + 1, static_cast<int32_t>(std::lround(glyph.s0 * atlas_size)),
+          static_cast<int32_t>(std::lround(glyph.t0 * atlas_size))};
+}
+
+void Font::KeepGlyphs(const std::unordered_set<const Glyph*>& marked, bool keep_all, std::vector<KeptGlyph>& kept) {
+  const float atlas_size = static_cast<float>(FontManager::Instance()->atlas()->size());
+  for (auto glyph = glyphs_.begin(); glyph != glyphs_.end();) {
+    if (keep_all || marked.count(glyph->second.get()) != 0) {
+      kept.push_back({this, glyph->second.get(), BlockOf(*glyph->second.get(), atlas_size)});
+      ++glyph;
+    } else {
+      glyph = glyphs_.erase(glyph);
+    }
+  }
+}
+
+void Font::MoveGlyph(Glyph* glyph, const FontAtlasRegion& block) {
+  if (block.failed()) {
+    glyphs_.erase(glyph->charcode);
+    return;
+  }
+  const float atlas_size = static_cast<float>(FontManager::Instance()->atlas()->size());
+  glyph->s0 = block.x / atlas_size;
+  glyph->t0 = block.y / atlas_size;
+  glyph->s1 = glyph->s0 + glyph->width / atlas_size;
+  glyph->t1 = glyph->t0 + glyph->height / atlas_size;
 }
 
 }  // namespace moxtrell

@@ -149,16 +149,71 @@ void FontAtlas::Upload() {
   const int row_pitch = static_cast<int>(depth_) * size_;
   // A whole 2048 by 2048 image is 16 MiB; most uploads add a glyph or two.
   if (!texture_filled_) {
-    // Every region lies above the skyline, so the rows below its highest node are untouched.
-    int32_t rows_in_use = 0;
-    for (const SkylineNode& node : nodes_) rows_in_use = std::max(rows_in_use, node.y);
-    texture_->Replace(data_.data(), size_, row_pitch, rows_in_use);
+    texture_->Replace(data_.data(), size_, row_pitch, RowsInUse());
     texture_filled_ = true;
   } else if (dirty_end_ > dirty_begin_) {
     texture_->UpdateRows(data_.data(), size_, row_pitch, dirty_begin_, dirty_end_ - dirty_begin_);
   }
   dirty_begin_ = INT32_MAX;
   dirty_end_ = 0;
+}
+
+int32_t FontAtlas::RowsInUse() const {
+  int32_t rows = 0;
+  for (const SkylineNode& node : nodes_) rows = std::max(rows, node.y);
+  return rows;
+}
+
+void FontAtlas::Repack(std::vector<FontAtlasRegion>& blocks) {
+  // The blocks' pixels leave the image before it is cleared.
+  std::vector<std::vector<uint8_t>> pixels(blocks.size());
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const FontAtlasRegion& block = blocks[i];
+    if (block.failed() || block.x < 0 || block.y < 0 || block.width < 1 || block.height < 1 ||
+        static_cast<int64_t>(block.x) + block.width > size_ || static_cast<int64_t>(block.y) + block.height > size_) {
+      blocks[i] = kFailedRegion;
+      continue;
+    }
+    const size_t row_bytes = static_cast<size_t>(block.width) * depth_;
+    pixels[i].resize(row_bytes * block.height);
+    for (int32_t r = 0; r < block.height; ++r) {
+      const uint8_t* source = data_.data() + (static_cast<size_t>(block.y + r) * size_ + block.x) * depth_;
+      std::copy(source, source + row_bytes, pixels[i].data() + r * row_bytes);
+    }
+  }
+  const int32_t old_rows = RowsInUse();
+  std::fill(data_.begin(), data_.begin() + static_cast<ptrdiff_t>(old_rows) * size_ * depth_, 0);
+  nodes_.assign(1, SkylineNode{1, 1, size_ - 2});
+  used_ = 0;
+
+  // Tallest first packs a skyline tightly: each row of blocks settles on even ground.
+  std::vector<size_t> order;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    if (!blocks[i].failed()) order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return blocks[a].height != blocks[b].height ? blocks[a].height > blocks[b].height
+                                                : blocks[a].width > blocks[b].width;
+  });
+  for (const size_t i : order) {
+    const FontAtlasRegion region = GetRegion(blocks[i].width, blocks[i].height);
+    if (region.failed()) {
+      blocks[i] = kFailedRegion;
+      continue;
+    }
+    const size_t row_bytes = static_cast<size_t>(region.width) * depth_;
+    for (int32_t r = 0; r < region.height; ++r) {
+      uint8_t* destination = data_.data() + (static_cast<size_t>(region.y + r) * size_ + region.x) * depth_;
+      std::copy(pixels[i].data() + r * row_bytes, pixels[i].data() + (r + 1) * row_bytes, destination);
+    }
+    blocks[i].x = region.x;
+    blocks[i].y = region.y;
+  }
+  // The rows cleared go up with the rows filled: a stale pixel beside a new glyph would bleed
+  // into it when sampled.
+  dirty_begin_ = 0;
+  dirty_end_ = std::max(old_rows, RowsInUse());
+  ++generation_;
 }
 
 void FontAtlas::HoldUploads() { ++holds_; }

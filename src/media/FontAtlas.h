@@ -73,6 +73,14 @@ class FontAtlas {
   void HoldUploads();
   void ResumeUploads();
 
+  // Empties the atlas but for the blocks given (regions as GetRegion handed them out), which
+  // are packed anew, tallest first, their pixels moving with them; each block's x and y become
+  // its new place, or the failed region's when it no longer fits. The next upload sends every
+  // row that changed. Places handed out before are stale afterwards: generation() counts this.
+  void Repack(std::vector<FontAtlasRegion>& blocks);
+  // How often the atlas was packed anew.
+  int generation() const { return generation_; }
+
   // Takes ownership (the object must come from AllocatedMemory::Construct). Set before the
   // first upload; until then uploads are only counted.
   void set_texture(IFontAtlasTextureBase* texture);
@@ -89,6 +97,9 @@ class FontAtlas {
   const std::vector<SkylineNode>& nodes() const { return nodes_; }
 
  private:
+  // Every region lies above the skyline, so the rows from its highest node down are untouched.
+  int32_t RowsInUse() const;
+
   SharedPtr<IFontAtlasTextureBase> texture_;
   int32_t size_;
   Pixels data_;
@@ -98,6 +109,7 @@ class FontAtlas {
   int uploads_ = 0;
   int holds_ = 0;
   bool upload_due_ = false;
+  int generation_ = 0;
   // Whether the texture holds the whole image yet (it needs it once after set_texture).
   bool texture_filled_ = false;
   // The rows filled since the last upload: [dirty_begin_, dirty_end_).

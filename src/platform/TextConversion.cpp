@@ -20,8 +20,9 @@ char32_t DecodeUtf8(const std::string& text, size_t& position) {
   }
   int trailing = 0;
   char32_t value = 0;
-  // The allowed range of the first continuation byte rules out overlong forms, UTF-16
-  // surrogates (ED A0..BF) and values above U+10FFFF (F4 90..BF) without decoding them.
+  // The allowed range of the first continuation byte rules out overlong forms and values
+  // above U+10FFFF (F4 90..BF) without decoding them. A UTF-16 surrogate (ED A0..BF) is read
+  // whole and then refused: it is how script strings write a lone surrogate, one character.
   unsigned char low = 0x80;
   unsigned char high = 0xBF;
   if (lead >= 0xC2 && lead <= 0xDF) {
@@ -31,7 +32,6 @@ char32_t DecodeUtf8(const std::string& text, size_t& position) {
     trailing = 2;
     value = lead & 0x0F;
     if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     trailing = 3;
     value = lead & 0x07;
@@ -51,7 +51,7 @@ char32_t DecodeUtf8(const std::string& text, size_t& position) {
     value = (value << 6) | (byte & 0x3F);
     ++position;
   }
-  return value;
+  return (value >= 0xD800 && value <= 0xDFFF) ? kReplacement : value;
 }
 
 void AppendUtf8(std::string& out, char32_t value) {

@@ -27,12 +27,15 @@ D3D11Text::D3D11Text(const v8::FunctionCallbackInfo<v8::Value>& args) : D3D11Ren
 
 D3D11Text::D3D11Text() { Construct(); }
 
-D3D11Text::~D3D11Text() = default;
+D3D11Text::~D3D11Text() { FontManager::Instance()->RemoveGlyphUser(this); }
 
 void D3D11Text::Construct() {
   set_element_type(static_cast<int>(ElementType::Interface));
   text_element_ = this;
-  font_ = FontManager::Instance()->default_font();
+  FontManager* fonts = FontManager::Instance();
+  fonts->AddGlyphUser(this);
+  font_ = fonts->default_font();
+  layout_generation_ = fonts->atlas()->generation();
   pen_ = XMFLOAT2(0.0f, 0.0f);
   own_material_ = SharedPtr<D3D11Material>(AllocatedMemory::Construct<D3D11Material>());
   own_material_->Validate();
@@ -40,7 +43,13 @@ void D3D11Text::Construct() {
   set_technique("Text");
 }
 
-D3D11VertexBuffer* D3D11Text::vertex_buffer() { return glyph_buffer_.empty() ? nullptr : glyph_buffer_.get(); }
+D3D11VertexBuffer* D3D11Text::vertex_buffer() {
+  // The places of its glyphs changed while other texts made room in the atlas.
+  if (layout_generation_ != FontManager::Instance()->atlas()->generation()) {
+    set_text(text_);
+  }
+  return glyph_buffer_.empty() ? nullptr : glyph_buffer_.get();
+}
 
 XMMATRIX& D3D11Text::world_matrix() {
   world_matrix_ = WorldMatrix(true);

@@ -13,6 +13,7 @@
 #include "d3d11/elements/TextIcon.h"
 #include "js/JSObject.h"
 #include "math/Math.h"
+#include "media/FontManager.h"
 #include "media/Vertex.h"
 
 namespace moxtrell {
@@ -27,7 +28,7 @@ enum class TextAlignment : int {
   Center = 2,
 };
 
-class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElementBase {
+class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElementBase, public IGlyphUser {
  public:
   // The first argument may name the parent element.
   explicit D3D11Text(const v8::FunctionCallbackInfo<v8::Value>& args);
@@ -35,7 +36,8 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   D3D11Text();
   ~D3D11Text() override;
 
-  // The glyph quads; null before the first text and while the text has no glyph.
+  // The glyph quads; null before the first text and while the text has no glyph. Laid out
+  // anew first when the atlas has moved or dropped glyphs since the last layout.
   D3D11VertexBuffer* vertex_buffer() override;
   // Always with positive y: a text is never mirrored.
   math::XMMATRIX& world_matrix() override;
@@ -44,8 +46,11 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
 
   // Lays the text out (markup included) into glyph quads, icons and metrics. An empty text
   // draws nothing and keeps the metrics of the text before it. Markup errors, a missing font
-  // file (a bold, italic or bold-italic one included) and a full atlas are fatal.
+  // file (a bold, italic or bold-italic one included) and a text whose glyphs need more than
+  // the whole atlas are fatal.
   void set_text(const std::string& text);
+  // The base font and the glyphs of the current layout.
+  void MarkGlyphs(GlyphMarks& marks) const override;
   // The unstyled font's file; the stored text is laid out again.
   void SetFont(const std::string& path);
   // False, changing nothing, for a size AcceptableSize refuses; the stored text is laid out
@@ -92,6 +97,8 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   void Construct();
 
   // The layout (D3D11TextLayout.cpp).
+  // One pass over the stored text.
+  void LayOut();
   // Appends the glyph quads of one run of text in the font and colour in effect.
   void Write(const std::u16string& run);
   // A new icon at the pen, sized by the glyph A of the font in effect.
@@ -141,6 +148,10 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   math::XMMATRIX world_matrix_ = math::XMMatrixIdentity();
   SharedPtr<D3D11Material> own_material_;
   float line_height_ = 0.0f;
+  // The glyphs the layout placed, by font and code unit (a glyph the atlas dropped is no
+  // longer found under them), and the atlas generation the places are from.
+  std::vector<std::pair<Font*, char16_t>> layout_glyphs_;
+  int layout_generation_ = 0;
   // The translation before ApplyShadow, put back exactly by RestoreShadow: moving by the offset
   // and back in floats would let the text creep a rounding error a frame.
   math::XMFLOAT4 unshadowed_translation_{0.0f, 0.0f, 0.0f, 1.0f};

@@ -11,6 +11,7 @@
 #include "d3d11/D3D11VertexBuffer.h"
 #include "d3d11/elements/D3D11Text.h"
 #include "media/Font.h"
+#include "media/FontAtlas.h"
 #include "media/FontManager.h"
 #include "media/RichTextMarkup.h"
 #include "platform/TextConversion.h"
@@ -24,6 +25,9 @@ namespace {
 const XMFLOAT4 kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 // The strip's topology: each quad's four corners, quads joined by degenerate triangles.
 constexpr int kTriangleStrip = 5;
+// A second pass finds all its glyphs in the atlas; a third is only for a glyph the atlas
+// could not keep while packing itself anew.
+constexpr int kLayoutPasses = 3;
 
 // Code units that take part in the layout without a quad of their own.
 bool HasQuad(const char16_t& code) {
@@ -53,14 +57,39 @@ const char* StyleSuffix(const bool& bold, const bool& italic) {
 }  // namespace
 
 void D3D11Text::set_text(const std::string& text) {
+  FontAtlas* atlas = FontManager::Instance()->atlas();
   // Every glyph this layout rasterises goes to the GPU in one upload at the end.
-  FontAtlasUploadHold hold(FontManager::Instance()->atlas());
+  FontAtlasUploadHold hold(atlas);
+  GlyphLayoutScope scope(this);
+  text_ = text;
+  // Room made in the atlas during a pass moves the glyphs placed before it: the next pass
+  // finds every glyph in the atlas and places them all where they are now.
+  for (int pass = 0; pass < kLayoutPasses; ++pass) {
+    const int generation = atlas->generation();
+    LayOut();
+    if (atlas->generation() == generation) {
+      break;
+    }
+  }
+  layout_generation_ = atlas->generation();
+}
+
+void D3D11Text::MarkGlyphs(GlyphMarks& marks) const {
+  if (font_ != nullptr) {
+    marks.MarkFont(font_);
+  }
+  for (const auto& glyph : layout_glyphs_) {
+    marks.MarkGlyph(glyph.first, glyph.second);
+  }
+}
+
+void D3D11Text::LayOut() {
   line_height_ = 0.0f;
   line_count_ = 0;
   vertices_.clear();
   indices_.clear();
   icons_.clear();
-  text_ = text;
+  layout_glyphs_.clear();
   if (text_.empty()) {
     glyph_buffer_ = SharedPtr<D3D11VertexBuffer>();
     return;
@@ -150,6 +179,7 @@ void D3D11Text::Write(const std::u16string& run) {
     if (glyph == nullptr) {
       continue;
     }
+    layout_glyphs_.emplace_back(font, code);
     const int q = static_cast<int>(vertices_.size() / 4);
     const float x0 = std::round(pen_.x + static_cast<float>(glyph->offset_x));
     const float y0 = std::round(pen_.y - static_cast<float>(glyph->offset_y) + ascender);

@@ -241,31 +241,5 @@ TEST(FontManagerDeathTest, FailuresToLoadAreFatal) {
                "Font::Load::fonts/LICENSE-DejaVu");
 }
 
-// Takes every free pixel of the atlas, largest blocks first.
-void FillAtlas() {
-  FontAtlas* atlas = FontManager::Instance()->atlas();
-  for (const int side : {128, 32, 8, 2, 1}) {
-    while (!atlas->GetRegion(side, side).failed()) {
-    }
-  }
-}
-
-TEST(FontManagerDeathTest, FullAtlasIsFatal) {
-  InitialisedFontManager();
-  FontManager* manager = FontManager::Instance();
-  EXPECT_FATAL(
-      {
-        FillAtlas();
-        manager->default_font()->GetGlyph(u'\u263A');
-      },
-      "Texture font atlas is full", "Font::LoadGlyphs");
-  EXPECT_FATAL(
-      {
-        FillAtlas();
-        manager->GetFont("fonts/arial.ttf", 20);
-      },
-      "Font Texture Atlas is full", "Font::LoadGlyph");
-}
-
 }  // namespace
 }  // namespace moxtrell

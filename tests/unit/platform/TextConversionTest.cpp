@@ -66,7 +66,7 @@ TEST(TextConversion, InvalidUtf8BecomesReplacementCharacters) {
       {"\xC1\xBF", u"\uFFFD\uFFFD"},
       {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
       {"\xF0\x80\x80\xAF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+      {"\xED\xA0\x80", u"\uFFFD"},
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"\xF5\x80", u"\uFFFD\uFFFD"},
       {"\xFE\xFF", u"\uFFFD\uFFFD"},

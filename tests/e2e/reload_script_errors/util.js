@@ -1,0 +1,1 @@
+function greeting() { return 'hello v1'; }

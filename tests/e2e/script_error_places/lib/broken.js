@@ -1,0 +1,3 @@
+// Does not compile: nothing of it runs.
+var beforeTheError = 1;
+var x = beforeTheError.;

@@ -1,0 +1,2 @@
+// Runs up to the throw.
+  throw 'boom in a required file';
