@@ -93,6 +93,28 @@ bool ReadWholeFile(const std::string& full_path, std::vector<unsigned char>& byt
   return !failed;
 }
 
+// The library's complaint about a UV layout it does not handle, when it is the layer the loader
+// reads from the file itself: the layer is not dropped after all.
+void ForgetDroppedUVLayer(const FbxFirstMesh& file_mesh) {
+  if (!file_mesh.has_uv_layer) {
+    return;
+  }
+  const FbxUVLayer& layer = file_mesh.uv;
+  const bool indexed = !layer.reference.empty() && layer.reference != "Direct";
+  const std::size_t given = indexed ? layer.index.size() : layer.uvs.size() / 2;
+  const std::string unhandled = "ignoring vertex data channel, access type not implemented: " + layer.mapping + "," +
+                                layer.reference;
+  const std::string length = "length of input data unexpected for " + layer.mapping + " mapping: " +
+                             std::to_string(given) + ",";
+  std::vector<std::string>& errors = ImportErrors();
+  errors.erase(std::remove_if(errors.begin(), errors.end(),
+                              [&](const std::string& error) {
+                                return error.find(unhandled) != std::string::npos ||
+                                       error.find(length) != std::string::npos;
+                              }),
+               errors.end());
+}
+
 bool IsByPolygonVertex(const FbxUVLayer& layer) { return layer.mapping == "ByPolygonVertex"; }
 
 bool IsByControlPoint(const FbxUVLayer& layer) { return layer.mapping == "ByVertice" || layer.mapping == "ByVertex"; }
@@ -255,6 +277,9 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
   } else {
     bytes = std::vector<unsigned char>();
     fbx_scene_ = fbx_manager_->ReadFile(full_path, 0);
+  }
+  if (read_as_fbx) {
+    ForgetDroppedUVLayer(file_mesh);
   }
   LogImportErrors();
   if (fbx_scene_ == nullptr) {
