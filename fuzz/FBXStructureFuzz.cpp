@@ -40,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const moxtrell::FbxUVLayer& uv = mesh.uv;
   Require(mesh.has_uv_layer || (uv.uvs.empty() && uv.index.empty() && uv.polygon_vertices.empty()),
           "no values without a layer");
-  Require(uv.polygon_vertices.empty() || uv.polygon_vertices.size() == mesh.corners,
-          "one control point per corner");
+  Require(uv.polygon_vertices.empty() || uv.polygon_vertices.size() == mesh.corners, "one control point per corner");
   // Every value came from the file: a list can never hold more values than the bytes could.
   const std::size_t most = size * std::size_t{1100};
   Require(uv.uvs.size() <= most && uv.index.size() <= most && mesh.corners <= most, "lists within the file's bytes");

@@ -131,8 +131,8 @@ bool FileUV(const FbxUVLayer& layer, unsigned corner, XMFLOAT2& uv, ModelLoadFai
     slot = point;
     if (indexed) {
       if (point >= static_cast<std::int64_t>(layer.index.size())) {
-        failure = Failure("The mesh's UV layer has no UV index for control point " + std::to_string(point) + " (it has " +
-                              std::to_string(layer.index.size()) + ")",
+        failure = Failure("The mesh's UV layer has no UV index for control point " + std::to_string(point) +
+                              " (it has " + std::to_string(layer.index.size()) + ")",
                           "FBXLoader::GetMeshData", __LINE__);
         return false;
       }

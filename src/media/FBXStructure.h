@@ -11,10 +11,10 @@ namespace moxtrell {
 
 // A mesh's first UV layer as the file stores it.
 struct FbxUVLayer {
-  std::string mapping;    // MappingInformationType; empty when the layer has none
-  std::string reference;  // ReferenceInformationType; empty when the layer has none
-  std::vector<double> uvs;            // u, v pairs
-  std::vector<std::int32_t> index;    // UVIndex; empty when the layer has none
+  std::string mapping;              // MappingInformationType; empty when the layer has none
+  std::string reference;            // ReferenceInformationType; empty when the layer has none
+  std::vector<double> uvs;          // u, v pairs
+  std::vector<std::int32_t> index;  // UVIndex; empty when the layer has none
   // The mesh's PolygonVertexIndex (the last corner of each polygon complemented), read only
   // for a layer mapped by control point: it names each corner's point.
   std::vector<std::int32_t> polygon_vertices;
@@ -22,8 +22,8 @@ struct FbxUVLayer {
 
 // What the model loader needs of the file beside the library: the mesh of the root's first model.
 struct FbxFirstMesh {
-  bool found = false;           // the root's first model has a mesh
-  std::uint64_t corners = 0;    // the length of the mesh's PolygonVertexIndex
+  bool found = false;         // the root's first model has a mesh
+  std::uint64_t corners = 0;  // the length of the mesh's PolygonVertexIndex
   bool has_uv_layer = false;
   FbxUVLayer uv;
 };

@@ -93,9 +93,12 @@ TEST(FBXStructure, HostileFilesAreRefusedAtTheByteThatGivesThemAway) {
       {"nested_binary_100000", "records nested deeper than 64 levels", nullptr},
       {"nested_binary_7500_65", "records nested deeper than 64 levels", nullptr},
       // What took it to gigabytes: declared sizes far above the data.
-      {"declared_count", "the array declares 2147483646 values of 8 bytes (17179869168 bytes) but its data inflates to 96 bytes", "d"},
-      {"declared_count_raw", "the array declares 2147483646 values of 8 bytes (17179869168 bytes) but holds 96 bytes", "d"},
-      {"short_stream", "the array declares 201000000 values of 8 bytes (1608000000 bytes) but its data inflates to 8388608 bytes", "d"},
+      {"declared_count",
+       "the array declares 2147483646 values of 8 bytes (17179869168 bytes) but its data inflates to 96 bytes", "d"},
+      {"declared_count_raw", "the array declares 2147483646 values of 8 bytes (17179869168 bytes) but holds 96 bytes",
+       "d"},
+      {"short_stream",
+       "the array declares 201000000 values of 8 bytes (1608000000 bytes) but its data inflates to 8388608 bytes", "d"},
       {"long_stream", "the array declares 12 values of 8 bytes (96 bytes) but its data inflates to more", "d"},
       {"damaged_stream", "the array's compressed data is damaged (zlib: ", "d"},
       {"ascii_declared_count", "the array declares 2147483646 values and holds 12", "Vertices: *2147483646"},
@@ -283,7 +286,7 @@ Load LoadScene(const std::string& scene) {
 
 TEST(FBXStructure, TheLoaderLogsARefusalWithTheFileAndTheByteAndFailsTheImport) {
   const std::vector<std::string> scenes = {"nested_ascii_50000", "nested_binary_100000", "declared_count",
-                                           "short_stream", "model_loop", "nested_models_20000"};
+                                           "short_stream",       "model_loop",           "nested_models_20000"};
   WriteScenes(scenes);
   for (const std::string& scene : scenes) {
     SCOPED_TRACE(scene);
@@ -294,8 +297,8 @@ TEST(FBXStructure, TheLoaderLogsARefusalWithTheFileAndTheByteAndFailsTheImport) 
     const std::string full_path = Directory() + "/" + scene + ".fbx";
     EXPECT_EQ(load.failure.message, "Failed importing the file to the FBX scene");
     EXPECT_EQ(load.failure.context, "FBXLoader::Load::" + full_path);
-    EXPECT_NE(load.log.find("! (FBXLoader) Refused '" + full_path + "' at byte " + std::to_string(result.refusal.offset) +
-                            ": " + result.refusal.reason + "\n"),
+    EXPECT_NE(load.log.find("! (FBXLoader) Refused '" + full_path + "' at byte " +
+                            std::to_string(result.refusal.offset) + ": " + result.refusal.reason + "\n"),
               std::string::npos)
         << load.log;
     // The library never saw it: it logs nothing of its own.
@@ -310,7 +313,8 @@ TEST(FBXStructure, UVLayersTheLibraryDropsAreReadFromTheFile) {
   ASSERT_TRUE(plain.ok) << plain.failure.message;
   ASSERT_EQ(plain.mesh.vertices.size(), 6u);
   // Indexed by control point: the same square as the plain one.
-  for (const char* scene : {"uv_by_control_point_indexed", "uv_by_control_point_indexed_binary", "uv_by_control_point"}) {
+  for (const char* scene :
+       {"uv_by_control_point_indexed", "uv_by_control_point_indexed_binary", "uv_by_control_point"}) {
     SCOPED_TRACE(scene);
     const Load load = LoadScene(scene);
     ASSERT_TRUE(load.ok) << load.failure.message;
@@ -345,7 +349,8 @@ TEST(FBXStructure, UVLayersTheLoaderCannotUseStopItWithTheirMessage) {
       {"uv_by_polygon", "Invalid UV mapping mode"},
       {"uv_by_edge", "Invalid UV mapping mode"},
       {"uv_by_control_point_short_index", "The mesh's UV layer has no UV index for control point 3 (it has 3)"},
-      {"uv_by_control_point_index_out_of_range", "The mesh's UV layer names UV 4 for corner 2, past the end of its 4 UVs"},
+      {"uv_by_control_point_index_out_of_range",
+       "The mesh's UV layer names UV 4 for corner 2, past the end of its 4 UVs"},
   };
   std::vector<std::string> scenes;
   for (const Case& c : cases) {
