@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace moxtrell {
 
@@ -341,61 +342,58 @@ FbxArrayRef FBXBinarySyntax::Array(const FbxNode& node) const {
   return ToArray(property, node.offset);
 }
 
-bool FBXBinarySyntax::Values(const FbxArrayRef& array, std::vector<unsigned char>& bytes, FbxRefusal& refusal) const {
+bool FBXBinarySyntax::Values(const FbxArrayRef& array, unsigned char* out, FbxRefusal& refusal) const {
   // The walk checked the declared size against the data, so it is the size of what is there.
-  bytes.resize(DeclaredBytes(array));
   if (array.encoding == 0) {
-    if (!bytes.empty()) {
-      std::memcpy(bytes.data(), data_ + array.data, bytes.size());
+    if (array.length > 0) {
+      std::memcpy(out, data_ + array.data, array.length);
     }
     return true;
   }
-  return Inflate(array, bytes.data(), refusal);
+  return Inflate(array, out, refusal);
+}
+
+template <typename Stored, typename Number>
+bool FBXBinarySyntax::Convert(const FbxArrayRef& array, std::vector<Number>& out, FbxRefusal& refusal) const {
+  out.resize(array.count);
+  if (std::is_same<Stored, Number>::value) {
+    return Values(array, reinterpret_cast<unsigned char*>(out.data()), refusal);
+  }
+  std::vector<Stored> stored(array.count);
+  if (!Values(array, reinterpret_cast<unsigned char*>(stored.data()), refusal)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    if (std::is_integral<Number>::value) {
+      // Past the 32-bit range no index names anything: -1 is refused where it is used.
+      const bool fits = stored[i] >= static_cast<Stored>(std::numeric_limits<std::int32_t>::min()) &&
+                        stored[i] <= static_cast<Stored>(std::numeric_limits<std::int32_t>::max());
+      out[i] = fits ? static_cast<Number>(stored[i]) : static_cast<Number>(-1);
+    } else {
+      out[i] = static_cast<Number>(stored[i]);
+    }
+  }
+  return true;
 }
 
 bool FBXBinarySyntax::Reals(const FbxArrayRef& array, std::vector<double>& out, FbxRefusal& refusal) const {
-  if (array.type != 'd' && array.type != 'f') {
-    return Refuse(refusal, array.offset, "the array holds no real numbers");
+  if (array.type == 'd') {
+    return Convert<double>(array, out, refusal);
   }
-  std::vector<unsigned char> bytes;
-  if (!Values(array, bytes, refusal)) {
-    return false;
+  if (array.type == 'f') {
+    return Convert<float>(array, out, refusal);
   }
-  out.resize(array.count);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (array.type == 'd') {
-      std::memcpy(&out[i], bytes.data() + 8 * i, 8);
-    } else {
-      float value = 0.0f;
-      std::memcpy(&value, bytes.data() + 4 * i, 4);
-      out[i] = value;
-    }
-  }
-  return true;
+  return Refuse(refusal, array.offset, "the array holds no real numbers");
 }
 
 bool FBXBinarySyntax::Integers(const FbxArrayRef& array, std::vector<std::int32_t>& out, FbxRefusal& refusal) const {
-  if (array.type != 'i' && array.type != 'l') {
-    return Refuse(refusal, array.offset, "the array holds no integers");
+  if (array.type == 'i') {
+    return Convert<std::int32_t>(array, out, refusal);
   }
-  std::vector<unsigned char> bytes;
-  if (!Values(array, bytes, refusal)) {
-    return false;
+  if (array.type == 'l') {
+    return Convert<std::int64_t>(array, out, refusal);
   }
-  out.resize(array.count);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (array.type == 'i') {
-      std::memcpy(&out[i], bytes.data() + 4 * i, 4);
-    } else {
-      std::int64_t value = 0;
-      std::memcpy(&value, bytes.data() + 8 * i, 8);
-      // Past the 32-bit range no index names anything: -1 is refused where it is used.
-      const bool fits =
-          value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
-      out[i] = fits ? static_cast<std::int32_t>(value) : -1;
-    }
-  }
-  return true;
+  return Refuse(refusal, array.offset, "the array holds no integers");
 }
 
 }  // namespace moxtrell

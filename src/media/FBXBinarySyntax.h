@@ -45,7 +45,11 @@ class FBXBinarySyntax : public FBXSyntax {
   // Inflates an array's data, checking that it gives exactly the declared bytes: into out
   // (of the declared size) when given, else through a small buffer.
   bool Inflate(const FbxArrayRef& array, unsigned char* out, FbxRefusal& refusal) const;
-  bool Values(const FbxArrayRef& array, std::vector<unsigned char>& bytes, FbxRefusal& refusal) const;
+  // The array's values as stored, into out (of the declared size).
+  bool Values(const FbxArrayRef& array, unsigned char* out, FbxRefusal& refusal) const;
+  // The array's values, stored as Stored, into out.
+  template <typename Stored, typename Number>
+  bool Convert(const FbxArrayRef& array, std::vector<Number>& out, FbxRefusal& refusal) const;
 
   mutable std::vector<unsigned char> chunk_;
 };
