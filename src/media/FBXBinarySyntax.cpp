@@ -34,6 +34,7 @@ std::size_t ElementSize(char type) {
     case 'l':
       return 8;
     case 'b':
+    case 'c':
       return 1;
     default:
       return 0;
@@ -95,6 +96,7 @@ bool FBXBinarySyntax::ReadProperty(std::uint64_t& p, std::uint64_t end, FbxPrope
     case 'i':
     case 'l':
     case 'b':
+    case 'c':
       if (!need(12)) {
         return Refuse(refusal, at, "an array runs past the end of the record's property list");
       }

@@ -93,6 +93,9 @@ bool ReadWholeFile(const std::string& full_path, std::vector<unsigned char>& byt
   return !failed;
 }
 
+// A layer without a reference mode is direct.
+bool IsIndexed(const FbxUVLayer& layer) { return !layer.reference.empty() && layer.reference != "Direct"; }
+
 // The library's complaint about a UV layout it does not handle, when it is the layer the loader
 // reads from the file itself: the layer is not dropped after all.
 void ForgetDroppedUVLayer(const FbxFirstMesh& file_mesh) {
@@ -100,8 +103,7 @@ void ForgetDroppedUVLayer(const FbxFirstMesh& file_mesh) {
     return;
   }
   const FbxUVLayer& layer = file_mesh.uv;
-  const bool indexed = !layer.reference.empty() && layer.reference != "Direct";
-  const std::size_t given = indexed ? layer.index.size() : layer.uvs.size() / 2;
+  const std::size_t given = IsIndexed(layer) ? layer.index.size() : layer.uvs.size() / 2;
   const std::string unhandled = "ignoring vertex data channel, access type not implemented: " + layer.mapping + "," +
                                 layer.reference;
   const std::string length = "length of input data unexpected for " + layer.mapping + " mapping: " +
@@ -122,8 +124,7 @@ bool IsByControlPoint(const FbxUVLayer& layer) { return layer.mapping == "ByVert
 // The texture coordinate of one corner from the file's UV layer. By polygon vertex, an index
 // list shorter than the corners leaves the rest at (0, 0); any index past its list is refused.
 bool FileUV(const FbxUVLayer& layer, unsigned corner, XMFLOAT2& uv, ModelLoadFailure& failure) {
-  // A layer without a reference mode is direct.
-  const bool indexed = !layer.reference.empty() && layer.reference != "Direct";
+  const bool indexed = IsIndexed(layer);
   std::int64_t slot = corner;
   if (IsByControlPoint(layer)) {
     const std::int32_t stored = layer.polygon_vertices[corner];
@@ -274,12 +275,10 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
     // The very bytes that were checked: the file may be rewritten in between.
     // No post-processing: polygons, corners and their order stay as the file stores them.
     fbx_scene_ = fbx_manager_->ReadFileFromMemory(bytes.data(), bytes.size(), 0, "fbx");
+    ForgetDroppedUVLayer(file_mesh);
   } else {
     bytes = std::vector<unsigned char>();
     fbx_scene_ = fbx_manager_->ReadFile(full_path, 0);
-  }
-  if (read_as_fbx) {
-    ForgetDroppedUVLayer(file_mesh);
   }
   LogImportErrors();
   if (fbx_scene_ == nullptr) {

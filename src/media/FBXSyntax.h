@@ -19,7 +19,7 @@ struct FbxArrayRef {
   std::uint64_t data = 0;    // binary: the raw or compressed bytes; ASCII: the values of "a"
   std::uint64_t length = 0;
   std::uint32_t count = 0;  // the declared number of values
-  char type = 0;            // binary: 'f', 'd', 'i', 'l', 'b'; ASCII: 'a'
+  char type = 0;            // binary: 'f', 'd', 'i', 'l', 'b', 'c'; ASCII: 'a'
   std::uint32_t encoding = 0;
 };
 

@@ -446,10 +446,23 @@ def hostile(name):
     return None
 
 
+def byte_arrays():
+    """The binary square with arrays of bytes beside its vertices, one raw and one deflated, as
+    some exporters write them: nothing to refuse."""
+    nodes = document([Model("square", two_triangles())])
+    flags = b"\x01\x00\x01\x00"
+    packed = zlib.compress(flags)
+    for geometry in nodes[2].children:
+        if geometry.name == "Geometry":
+            geometry.children += [Node("Flags", [Raw("", b"c", struct.pack("<III", 4, 0, 4) + flags)]),
+                                  Node("PackedFlags", [Raw("", b"c", struct.pack("<III", 4, 1, len(packed)) + packed)])]
+    return binary_bytes(nodes)
+
+
 def write_scene(name, path):
     """Writes a named scene; "half_written" and "garbage" are damaged files, and hostile() lists
     the files made to break the reader."""
-    data = hostile(name)
+    data = byte_arrays() if name == "byte_arrays" else hostile(name)
     if data is not None:
         pass
     elif name == "half_written":
@@ -486,5 +499,6 @@ if __name__ == "__main__":
             write("%s/%s_7400.fbx" % (sys.argv[2], scene), models, True, 7400)
             write("%s/%s_7500.fbx" % (sys.argv[2], scene), models, True, 7500)
         write("%s/grid.fbx" % sys.argv[2], [Model("grid", grid(100))], binary=True)
+        write_scene("byte_arrays", "%s/byte_arrays.fbx" % sys.argv[2])
     else:
         sys.exit(__doc__)

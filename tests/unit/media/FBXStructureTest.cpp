@@ -1,9 +1,11 @@
 // The FBX structure reader in front of the model library: hostile files refused with the byte
 // they were caught at (and no more memory than the file takes), nesting limits, cut files read
 // without reading past them, and the first mesh's UV layer through the model loader.
+#include <assimp/scene.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <assimp/Importer.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -219,6 +221,8 @@ TEST(FBXStructure, TheFirstMeshIsTheRootsFirstModelsOwnWithItsFirstUVLayer) {
       {"uv_by_control_point_indexed_binary", true, 6, "ByVertice", 10, {1, 2, 3, 4}, 6},
       {"uv_short_index_binary", true, 6, "ByPolygonVertex", 8, {0, 1, 3}, 0},
       {"uv_by_polygon", true, 6, "ByPolygon", 4, {}, 0},
+      // Arrays of bytes, raw and deflated, beside the mesh's own.
+      {"byte_arrays", true, 6, "ByPolygonVertex", 8, corners, 0},
       {"no_uv", true, 6, nullptr, 0, {}, 0},
       {"camera_first", false, 0, nullptr, 0, {}, 0},
       {"no_nodes", false, 0, nullptr, 0, {}, 0},
@@ -337,6 +341,47 @@ TEST(FBXStructure, UVLayersTheLibraryDropsAreReadFromTheFile) {
       EXPECT_FLOAT_EQ(load.mesh.vertices[i].tex_coords.x, u) << i;
       EXPECT_FLOAT_EQ(load.mesh.vertices[i].tex_coords.y, v) << i;
     }
+  }
+}
+
+TEST(FBXStructure, TheFilesUVLayerGivesTheLibrarysUVsWhereTheLibraryKeepsThem) {
+  const std::vector<std::string> scenes = {"two_triangles", "two_triangles_binary_7500", "mapping",
+                                           "second_uv_set", "uv_by_control_point",       "nested",
+                                           "byte_arrays"};
+  WriteScenes(scenes);
+  const char* source = std::getenv("MOXTRELL_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  // A grid whose arrays are deflated, as exporters write them.
+  const std::string grid = Directory() + "/grid.fbx";
+  const std::string command =
+      std::string("python3 '") + source + "/tests/e2e/fbx_files.py' grid '" + grid + "' 200 --binary";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::vector<std::string> all = scenes;
+  all.push_back("grid");
+  for (const std::string& scene : all) {
+    SCOPED_TRACE(scene);
+    const Result file = ReadScene(scene);
+    ASSERT_TRUE(file.read) << file.refusal.reason;
+    Assimp::Importer importer;
+    const aiScene* read = importer.ReadFile(Directory() + "/" + scene + ".fbx", 0);
+    ASSERT_NE(read, nullptr);
+    ASSERT_GT(read->mRootNode->mNumChildren, 0u);
+    const aiNode* node = read->mRootNode->mChildren[0];
+    ASSERT_GT(node->mNumMeshes, 0u);
+    const aiMesh* mesh = read->mMeshes[node->mMeshes[0]];
+    ASSERT_NE(mesh->mTextureCoords[0], nullptr);
+    MeshData library;
+    MeshData ours;
+    ModelLoadFailure failure;
+    ASSERT_TRUE(FBXLoader::GetMeshData(library.vertices, library.indices, mesh, nullptr, failure)) << failure.message;
+    ASSERT_TRUE(FBXLoader::GetMeshData(ours.vertices, ours.indices, mesh, &file.mesh, failure)) << failure.message;
+    ASSERT_EQ(ours.vertices.size(), library.vertices.size());
+    ASSERT_GT(ours.vertices.size(), 0u);
+    for (std::size_t i = 0; i < ours.vertices.size(); ++i) {
+      EXPECT_FLOAT_EQ(ours.vertices[i].tex_coords.x, library.vertices[i].tex_coords.x) << i;
+      EXPECT_FLOAT_EQ(ours.vertices[i].tex_coords.y, library.vertices[i].tex_coords.y) << i;
+    }
+    EXPECT_EQ(ours.indices, library.indices);
   }
 }
 
