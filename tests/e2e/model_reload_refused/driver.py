@@ -1,6 +1,8 @@
 # The square of models.textured at (-50, 0). Every hostile file is made before the engine starts
 # and copied over square.fbx in turn; the engine's peak resident size may not grow by more than a
-# small multiple of the largest of them (16 MB inflated, 2.9 MB on disk).
+# small multiple of the largest of them (16 MB inflated, 2.9 MB on disk), where the library took
+# gigabytes. Under the address sanitizer freed memory waits in a quarantine, kept small by
+# case.json so that its filling is not read as growth.
 import os
 import shutil
 import time
