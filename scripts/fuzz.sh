@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each for a bounded time: the
-# rich-text parser's, then the JSON content loaders' (effects with their render states,
-# materials, vantles), which run the real engine on a hidden window under a virtual display
-# when there is none. Usage: scripts/fuzz.sh [seconds per target] (default 60). Fails on any
-# crash, sanitizer report or failed check; a failing input is left in build-fuzz/fuzz-artifacts/.
+# rich-text parser's, the FBX structure reader's, then the JSON content loaders' (effects with
+# their render states, materials, vantles), which run the real engine on a hidden window under a
+# virtual display when there is none. Usage: scripts/fuzz.sh [seconds per target] (default 60).
+# Fails on any crash, sanitizer report or failed check; a failing input is left in
+# build-fuzz/fuzz-artifacts/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
@@ -11,7 +12,7 @@ build_dir="$root/build-fuzz"
 
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMOXTRELL_FUZZ=ON > /dev/null
-cmake --build "$build_dir" --target fuzz_rich_text fuzz_effect_json fuzz_material_json fuzz_vantle_json
+cmake --build "$build_dir" --target fuzz_rich_text fuzz_fbx_structure fuzz_effect_json fuzz_material_json fuzz_vantle_json
 
 artifacts="$build_dir/fuzz-artifacts"
 mkdir -p "$artifacts"
@@ -25,13 +26,23 @@ run() {
   # The fuzzer adds what it finds to its corpus folder: work on a copy, not on the seeds.
   local corpus="$build_dir/fuzz-corpus/$seeds"
   mkdir -p "$corpus"
-  cp -n "$root/fuzz/corpus/$seeds/"* "$corpus/"
+  if [ -d "$root/fuzz/corpus/$seeds" ]; then
+    cp -n "$root/fuzz/corpus/$seeds/"* "$corpus/"
+  fi
+  # shellcheck disable=SC2086 # FUZZ_FLAGS holds separate options
   ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=$leaks}" "$@" "$build_dir/fuzz/$target" \
-    -max_total_time="$seconds" -timeout=20 -max_len=4096 -dict="$root/fuzz/$dict" \
+    -max_total_time="$seconds" -timeout=20 -max_len=4096 -dict="$root/fuzz/$dict" ${FUZZ_FLAGS:-} \
     -artifact_prefix="$artifacts/$seeds-" -print_final_stats=1 -close_fd_mask=1 "$corpus"
 }
 
 run fuzz_rich_text rich_text rich_text.dict 1
+
+# The FBX structure reader's seeds are the model tests' fixtures, written afresh by their
+# script in every syntax it has. A 4 KB input can need a few megabytes at most: an allocation
+# of 64 MB means a declared size was taken on trust.
+mkdir -p "$build_dir/fuzz-corpus/fbx"
+python3 "$root/tests/e2e/fbx_files.py" fixtures "$build_dir/fuzz-corpus/fbx"
+FUZZ_FLAGS="-malloc_limit_mb=64" run fuzz_fbx_structure fbx fbx.dict 1
 
 # The engine's script engine and the display driver keep allocations for the life of the
 # process, which the per-input leak check cannot tell from leaks: the engine's own counting

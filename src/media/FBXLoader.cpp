@@ -2,7 +2,10 @@
 // and indices for a vertex buffer.
 #include "media/FBXLoader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +73,91 @@ void SetFbxImportOptions(Assimp::Importer& importer) {
   importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_READ_ALL_GEOMETRY_LAYERS, true);
 }
 
+// The whole file, read once: the reader checks these bytes and the library reads them.
+bool ReadWholeFile(const std::string& full_path, std::vector<unsigned char>& bytes, std::string& error) {
+  std::FILE* file = std::fopen(full_path.c_str(), "rb");
+  if (file == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  unsigned char chunk[64 * 1024];
+  std::size_t read = 0;
+  while ((read = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + read);
+  }
+  const bool failed = std::ferror(file) != 0;
+  if (failed) {
+    error = std::strerror(errno);
+  }
+  std::fclose(file);
+  return !failed;
+}
+
+// A layer without a reference mode is direct.
+bool IsIndexed(const FbxUVLayer& layer) { return !layer.reference.empty() && layer.reference != "Direct"; }
+
+// The library's complaint about a UV layout it does not handle, when it is the layer the loader
+// reads from the file itself: the layer is not dropped after all.
+void ForgetDroppedUVLayer(const FbxFirstMesh& file_mesh) {
+  if (!file_mesh.has_uv_layer) {
+    return;
+  }
+  const FbxUVLayer& layer = file_mesh.uv;
+  const std::size_t given = IsIndexed(layer) ? layer.index.size() : layer.uvs.size() / 2;
+  const std::string unhandled = "ignoring vertex data channel, access type not implemented: " + layer.mapping + "," +
+                                layer.reference;
+  const std::string length = "length of input data unexpected for " + layer.mapping + " mapping: " +
+                             std::to_string(given) + ",";
+  std::vector<std::string>& errors = ImportErrors();
+  errors.erase(std::remove_if(errors.begin(), errors.end(),
+                              [&](const std::string& error) {
+                                return error.find(unhandled) != std::string::npos ||
+                                       error.find(length) != std::string::npos;
+                              }),
+               errors.end());
+}
+
+bool IsByPolygonVertex(const FbxUVLayer& layer) { return layer.mapping == "ByPolygonVertex"; }
+
+bool IsByControlPoint(const FbxUVLayer& layer) { return layer.mapping == "ByVertice" || layer.mapping == "ByVertex"; }
+
+// The texture coordinate of one corner from the file's UV layer. By polygon vertex, an index
+// list shorter than the corners leaves the rest at (0, 0); any index past its list is refused.
+bool FileUV(const FbxUVLayer& layer, unsigned corner, XMFLOAT2& uv, ModelLoadFailure& failure) {
+  const bool indexed = IsIndexed(layer);
+  std::int64_t slot = corner;
+  if (IsByControlPoint(layer)) {
+    const std::int32_t stored = layer.polygon_vertices[corner];
+    const std::int64_t point = stored < 0 ? ~std::int64_t{stored} : stored;
+    slot = point;
+    if (indexed) {
+      if (point >= static_cast<std::int64_t>(layer.index.size())) {
+        failure = Failure("The mesh's UV layer has no UV index for control point " + std::to_string(point) +
+                              " (it has " + std::to_string(layer.index.size()) + ")",
+                          "FBXLoader::GetMeshData", __LINE__);
+        return false;
+      }
+      slot = layer.index[static_cast<std::size_t>(point)];
+    }
+  } else if (indexed) {
+    if (corner >= layer.index.size()) {
+      uv = XMFLOAT2(0.0f, 0.0f);
+      return true;
+    }
+    slot = layer.index[corner];
+  }
+  const std::size_t count = layer.uvs.size() / 2;
+  if (slot < 0 || static_cast<std::uint64_t>(slot) >= count) {
+    failure = Failure("The mesh's UV layer names UV " + std::to_string(slot) + " for corner " + std::to_string(corner) +
+                          ", past the end of its " + std::to_string(count) + " UVs",
+                      "FBXLoader::GetMeshData", __LINE__);
+    return false;
+  }
+  const std::size_t at = 2 * static_cast<std::size_t>(slot);
+  uv = XMFLOAT2(static_cast<float>(layer.uvs[at]), static_cast<float>(-layer.uvs[at + 1]));
+  return true;
+}
+
 }  // namespace
 
 FBXLoader* FBXLoader::Instance() {
@@ -118,7 +206,9 @@ bool FBXLoader::TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailur
   }
   mesh = MeshData();
   const std::string full_path = GameDirectory::Path(path);
-  if (!LoadScene(full_path, failure)) {
+  FbxFirstMesh file_mesh;
+  bool read_as_fbx = false;
+  if (!LoadScene(full_path, file_mesh, read_as_fbx, failure)) {
     return false;
   }
   if (fbx_scene_ == nullptr) {
@@ -129,15 +219,13 @@ bool FBXLoader::TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailur
   // The root's first child in node order: the scene's mesh list follows another order.
   const aiNode* node = root != nullptr && root->mNumChildren > 0 ? root->mChildren[0] : nullptr;
   if (node != nullptr && node->mNumMeshes > 0) {
-    // The library splits a mesh with several materials into one mesh per material; together
-    // they are the node's own mesh.
-    for (unsigned i = 0; i < node->mNumMeshes && read; ++i) {
-      if (node->mMeshes[i] >= fbx_scene_->mNumMeshes) {
-        failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
-        read = false;
-        break;
-      }
-      read = GetMeshData(mesh.vertices, mesh.indices, fbx_scene_->mMeshes[node->mMeshes[i]], failure);
+    // The node's own mesh: the first, as the file's first geometry of the node gives it.
+    if (node->mMeshes[0] >= fbx_scene_->mNumMeshes) {
+      failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
+      read = false;
+    } else {
+      read = GetMeshData(mesh.vertices, mesh.indices, fbx_scene_->mMeshes[node->mMeshes[0]],
+                         read_as_fbx ? &file_mesh : nullptr, failure);
     }
     if (read) {
       Log(LogSeverity::Info, "Vertices: " + std::to_string(mesh.vertices.size()));
@@ -152,28 +240,46 @@ bool FBXLoader::TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailur
   return read;
 }
 
-bool FBXLoader::LoadScene(const std::string& full_path, ModelLoadFailure& failure) {
+bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh, bool& read_as_fbx,
+                          ModelLoadFailure& failure) {
   if (fbx_manager_ == nullptr) {
     Assert(kNullPointerMessage, "FBXLoader::LoadScene::fbx_manager_", __LINE__);
   }
   const std::string opening = "Failed importing " + full_path + " into the FBX manager!\n";
-  std::FILE* file = std::fopen(full_path.c_str(), "rb");
-  if (file == nullptr) {
-    failure = Failure(opening + std::strerror(errno), "FBXLoader::LoadScene::" + full_path, __LINE__);
+  std::vector<unsigned char> bytes;
+  std::string error;
+  if (!ReadWholeFile(full_path, bytes, error)) {
+    failure = Failure(opening + error, "FBXLoader::LoadScene::" + full_path, __LINE__);
     return false;
   }
-  std::fclose(file);
 
-  const int version = FileVersion(full_path);
+  const int version = FileVersion(bytes);
   if (version > 0) {
     Log(LogSeverity::Info, "FBX file version " + std::to_string(version / 1000) + "." +
                                std::to_string(version % 1000 / 100) + "." + std::to_string(version % 100));
     SetFbxImportOptions(*fbx_manager_);
   }
 
+  read_as_fbx = IsReadAsFbx(full_path, bytes);
   ImportErrors().clear();
-  // No post-processing: polygons, corners and their order stay as the file stores them.
-  fbx_scene_ = fbx_manager_->ReadFile(full_path, 0);
+  if (read_as_fbx) {
+    // The library parses nesting by recursion and allocates arrays by their declared size: a
+    // file it cannot be trusted with never reaches it.
+    FbxRefusal refusal;
+    if (!FBXStructure::Read(bytes.data(), bytes.size(), file_mesh, refusal)) {
+      Log(LogSeverity::Error, "(FBXLoader) Refused '" + full_path + "' at byte " + std::to_string(refusal.offset) +
+                                  ": " + refusal.reason);
+      failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
+      return false;
+    }
+    // The very bytes that were checked: the file may be rewritten in between.
+    // No post-processing: polygons, corners and their order stay as the file stores them.
+    fbx_scene_ = fbx_manager_->ReadFileFromMemory(bytes.data(), bytes.size(), 0, "fbx");
+    ForgetDroppedUVLayer(file_mesh);
+  } else {
+    bytes = std::vector<unsigned char>();
+    fbx_scene_ = fbx_manager_->ReadFile(full_path, 0);
+  }
   LogImportErrors();
   if (fbx_scene_ == nullptr) {
     const std::string reason = fbx_manager_->GetErrorString();
@@ -200,6 +306,32 @@ bool FBXLoader::LoadScene(const std::string& full_path, ModelLoadFailure& failur
   return true;
 }
 
+bool FBXLoader::IsReadAsFbx(const std::string& full_path, const std::vector<unsigned char>& bytes) const {
+  const std::size_t slash = full_path.find_last_of('/');
+  const std::size_t dot = full_path.find_last_of('.');
+  std::string extension;
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+    extension = full_path.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  }
+  if (extension == ".fbx") {
+    return true;
+  }
+  if (!extension.empty() && fbx_manager_->IsExtensionSupported(extension.c_str())) {
+    return false;
+  }
+  // The library looks for "fbx" in a file's first 200 bytes, in any case and past any zero
+  // byte; looking further finds every file it would take.
+  std::string head;
+  for (std::size_t i = 0; i < bytes.size() && i < 4096; ++i) {
+    if (bytes[i] != 0) {
+      head += static_cast<char>(std::tolower(bytes[i]));
+    }
+  }
+  return head.find("fbx") != std::string::npos;
+}
+
 void FBXLoader::LogImportErrors() {
   for (const std::string& error : ImportErrors()) {
     Log(LogSeverity::Error, "(FBXLoader) " + error);
@@ -207,22 +339,42 @@ void FBXLoader::LogImportErrors() {
 }
 
 bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& indices, const aiMesh* mesh,
-                            ModelLoadFailure& failure) {
-  // One UV set, the first; a mesh without one gives nothing.
+                            const FbxFirstMesh* file_mesh, ModelLoadFailure& failure) {
   const aiVector3D* uvs = mesh->mTextureCoords[0];
-  if (uvs == nullptr) {
+  const FbxUVLayer* layer = nullptr;
+  if (file_mesh != nullptr) {
+    // The file's UV layer is laid over the library's corners, which must be the file's own.
+    if (!file_mesh->found || file_mesh->corners != mesh->mNumVertices) {
+      failure = Failure("The mesh read by the library has " + std::to_string(mesh->mNumVertices) +
+                            " corners, the first model's mesh in the file " + std::to_string(file_mesh->corners),
+                        "FBXLoader::GetMeshData", __LINE__);
+      return false;
+    }
+    layer = file_mesh->has_uv_layer ? &file_mesh->uv : nullptr;
+    uvs = nullptr;
+  }
+  // One UV set, the first; a mesh without one gives nothing.
+  if (uvs == nullptr && layer == nullptr) {
     return true;
+  }
+  if (layer != nullptr && !IsByPolygonVertex(*layer) && !IsByControlPoint(*layer)) {
+    failure = Failure("Invalid UV mapping mode", "FBXLoader::GetMeshData", __LINE__);
+    return false;
+  }
+  for (unsigned i = 0; i < mesh->mNumFaces; ++i) {
+    if (mesh->mFaces[i].mNumIndices != 3) {
+      failure = Failure(kTriangulate, "FBXLoader::GetMeshData", __LINE__);
+      return false;
+    }
   }
   const std::size_t base = vertices.size();
   vertices.reserve(base + std::size_t{3} * mesh->mNumFaces);
   indices.reserve(indices.size() + std::size_t{3} * mesh->mNumFaces);
   for (unsigned i = 0; i < mesh->mNumFaces; ++i) {
     const aiFace& face = mesh->mFaces[i];
-    if (face.mNumIndices != 3) {
-      failure = Failure(kTriangulate, "FBXLoader::GetMeshData", __LINE__);
-      return false;
-    }
     for (unsigned j = 0; j < 3; ++j) {
+      // Without post-processing the library keeps one vertex per corner in the file's order,
+      // so a vertex's number is the corner's.
       const unsigned corner = face.mIndices[j];
       if (corner >= mesh->mNumVertices) {
         failure = Failure("The mesh '" + std::string(mesh->mName.C_Str()) + "' names a vertex past its " +
@@ -234,7 +386,13 @@ bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& ind
       Vertex vertex{};
       vertex.position = XMFLOAT4(p.x, -p.z, -p.y, 1.0f);
       vertex.colour = XMFLOAT4(1.0f, 1.0f, 1.0f, 1.0f);
-      vertex.tex_coords = XMFLOAT2(uvs[corner].x, -uvs[corner].y);
+      if (layer != nullptr) {
+        if (!FileUV(*layer, corner, vertex.tex_coords, failure)) {
+          return false;
+        }
+      } else {
+        vertex.tex_coords = XMFLOAT2(uvs[corner].x, -uvs[corner].y);
+      }
       if (mesh->mNormals != nullptr) {
         const aiVector3D& n = mesh->mNormals[corner];
         // Normals turn as the positions do; the sign of y taken from z as the file gives it
@@ -248,20 +406,13 @@ bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& ind
   return true;
 }
 
-int FBXLoader::FileVersion(const std::string& full_path) {
-  std::FILE* file = std::fopen(full_path.c_str(), "rb");
-  if (file == nullptr) {
-    return 0;
+int FBXLoader::FileVersion(const std::vector<unsigned char>& bytes) {
+  const std::size_t size = std::min<std::size_t>(bytes.size(), 4096);
+  if (FBXStructure::IsBinary(bytes.data(), bytes.size())) {
+    const unsigned char* version = bytes.data() + 23;
+    return static_cast<int>(version[0] | version[1] << 8 | version[2] << 16 | static_cast<unsigned>(version[3]) << 24);
   }
-  char head[4096];
-  const std::size_t size = std::fread(head, 1, sizeof(head), file);
-  std::fclose(file);
-  static const char kBinary[] = "Kaydara FBX Binary  ";
-  if (size >= 27 && std::memcmp(head, kBinary, sizeof(kBinary) - 1) == 0) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(head + 23);
-    return static_cast<int>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<unsigned>(bytes[3]) << 24);
-  }
-  const std::string text(head, size);
+  const std::string text(reinterpret_cast<const char*>(bytes.data()), size);
   const std::size_t key = text.find("FBXVersion:");
   if (key == std::string::npos) {
     return 0;

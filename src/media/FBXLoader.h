@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "media/FBXStructure.h"
 #include "media/MeshData.h"
 #include "media/Vertex.h"
 
@@ -42,15 +43,23 @@ class FBXLoader {
   bool TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailure& failure);
 
   // Appends one vertex per corner of every triangle of the mesh and the indices 0 to 3n - 1
-  // after what the lists hold; false at the first polygon that is not a triangle.
+  // after what the lists hold; false at the first polygon that is not a triangle. The texture
+  // coordinates come from the file's own first UV layer of the mesh when it is given (FBX
+  // files: the library drops the layouts it does not handle), else from the library's first
+  // UV set (the other formats it reads).
   static bool GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& indices, const aiMesh* mesh,
-                          ModelLoadFailure& failure);
+                          const FbxFirstMesh* file_mesh, ModelLoadFailure& failure);
   // The file's FBX version as the header gives it (7400 for 7.4.0); 0 for any other format.
-  static int FileVersion(const std::string& full_path);
+  static int FileVersion(const std::vector<unsigned char>& bytes);
 
  private:
-  // Imports the file into fbx_scene_.
-  bool LoadScene(const std::string& full_path, ModelLoadFailure& failure);
+  // Imports the file into fbx_scene_. An FBX file is read by our own reader first, which
+  // refuses what the library cannot be trusted with and gives the first mesh's UV layer; the
+  // library then reads the same bytes.
+  bool LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh, bool& read_as_fbx, ModelLoadFailure& failure);
+  // Whether the library would read the file as FBX: by its extension, or for an extension it
+  // does not know, by "fbx" near the start of the file, as the library itself tells formats apart.
+  bool IsReadAsFbx(const std::string& full_path, const std::vector<unsigned char>& bytes) const;
   // The library's own account of what it could not read in the last import, as error lines.
   void LogImportErrors();
 

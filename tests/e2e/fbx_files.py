@@ -7,6 +7,7 @@ points, polygons, per-corner normals and any number of UV layers.
 By hand: python3 tests/e2e/fbx_files.py grid OUT.fbx TRIANGLES [--binary]
      or: python3 tests/e2e/fbx_files.py scene NAME OUT.fbx (one of the named scenes below)
      or: python3 tests/e2e/fbx_files.py scenes DIRECTORY NAME... (each as DIRECTORY/NAME.fbx)
+     or: python3 tests/e2e/fbx_files.py fixtures DIRECTORY (every named scene, ASCII and binary)
 """
 import struct
 import sys
@@ -217,27 +218,30 @@ def binary_property(value):
     return code + struct.pack("<III", len(value), 0, len(data)) + data
 
 
-def binary_node(node, offset):
+def binary_node(node, offset, wide=False):
+    """One record; files from version 7.5 on use 64-bit record fields and a 25-byte end record."""
     properties = b"".join(binary_property(p) for p in node.properties)
     name = node.name.encode()
-    head_size = 13 + len(name)
+    fields, sentinel = ("<QQQB", 25) if wide else ("<IIIB", 13)
+    head_size = struct.calcsize(fields) + len(name)
     body = b""
     if node.children or node.name in SCOPES:
         at = offset + head_size + len(properties)
         for child in node.children:
-            record = binary_node(child, at)
+            record = binary_node(child, at, wide)
             body += record
             at += len(record)
-        body += b"\x00" * 13
+        body += b"\x00" * sentinel
     end = offset + head_size + len(properties) + len(body)
-    return struct.pack("<IIIB", end, len(node.properties), len(properties), len(name)) + name + properties + body
+    return struct.pack(fields, end, len(node.properties), len(properties), len(name)) + name + properties + body
 
 
 def binary_bytes(nodes, version=7400):
+    wide = version >= 7500
     out = b"Kaydara FBX Binary  \x00\x1a\x00" + struct.pack("<I", version)
     for node in nodes:
-        out += binary_node(node, len(out))
-    return out + b"\x00" * 13
+        out += binary_node(node, len(out), wide)
+    return out + b"\x00" * (25 if wide else 13)
 
 
 def write(path, models, binary=False, version=7400):
@@ -306,6 +310,7 @@ SCENES = {
     "two_triangles": ([Model("square", two_triangles())], False, 7400),
     "two_triangles_binary": ([Model("square", two_triangles())], True, 7400),
     "two_triangles_binary_7300": ([Model("square", two_triangles())], True, 7300),
+    "two_triangles_binary_7500": ([Model("square", two_triangles())], True, 7500),
     "half_size": ([Model("square", two_triangles(0.5))], False, 7400),
     "upright_face": ([Model("face", upright_face())], False, 7400),
     # Control point (1, 2, 3), normal (0, 1, 0), UV (0.25, 0.75) on the first corner.
@@ -332,16 +337,135 @@ SCENES = {
                               False, 7400),
     "uv_index_negative": ([Model("square", with_uvs(two_triangles(), UVLayer(CORNERS, index=[0, 1, 3, 0, -3, 2])))],
                           False, 7400),
+    "uv_by_control_point_indexed": ([Model("square", with_uvs(two_triangles(), UVLayer([(9, 9)] + CORNERS, index=[1, 2, 3, 4],
+                                                                                   mapping="ByVertice")))],
+                                    False, 7400),
+    "uv_by_control_point_indexed_binary": ([Model("square", with_uvs(two_triangles(), UVLayer(
+        [(9, 9)] + CORNERS, index=[1, 2, 3, 4], mapping="ByVertice")))], True, 7500),
+    # Control point 3 has no index; then one whose index names a UV past the end.
+    "uv_by_control_point_short_index": ([Model("square", with_uvs(two_triangles(), UVLayer(
+        CORNERS, index=[0, 1, 2], mapping="ByVertice")))], False, 7400),
+    "uv_by_control_point_index_out_of_range": ([Model("square", with_uvs(two_triangles(), UVLayer(
+        CORNERS, index=[0, 1, 2, 4], mapping="ByVertice")))], False, 7400),
+    "uv_by_edge": ([Model("square", with_uvs(two_triangles(), UVLayer(CORNERS, mapping="ByEdge")))], True, 7400),
     "uv_by_polygon": ([Model("square", with_uvs(two_triangles(), UVLayer([(0, 0), (1, 1)], mapping="ByPolygon")))],
                       False, 7400),
     "uv_short_index": ([Model("square", with_uvs(two_triangles(), UVLayer(CORNERS, index=[0, 1, 3])))], False, 7400),
+    "uv_short_index_binary": ([Model("square", with_uvs(two_triangles(), UVLayer(CORNERS, index=[0, 1, 3])))], True, 7400),
     "old_version": ([Model("square", two_triangles())], False, 6100),
 }
 
 
+# Hostile files: what the library cannot be trusted with. They are made when a test runs
+# (some are megabytes); the number ending a nesting scene's name is its depth.
+
+def nested_records(levels, offset, wide=False):
+    """A chain of records named "N", each holding the next, the first at the given offset."""
+    fields, sentinel = ("<QQQB", 25) if wide else ("<IIIB", 13)
+    head = struct.calcsize(fields) + 1
+    inner_end = offset + levels * head
+    records = [struct.pack(fields, inner_end + (levels - 1 - d) * sentinel, 0, 0, 1) + b"N" for d in range(levels)]
+    return b"".join(records) + b"\x00" * (sentinel * (levels - 1))
+
+
+def with_vertices(models, raw):
+    """The document of models with the first Vertices array replaced by a raw property."""
+    nodes = document(models)
+    for geometry in nodes[2].children:
+        for child in geometry.children:
+            if child.name == "Vertices":
+                child.properties = [raw]
+                return nodes
+    raise ValueError("no Vertices")
+
+
+def vertex_array(declared, data, compressed=True):
+    """A binary array of doubles declaring a count, with given data (deflated when compressed)."""
+    body = zlib.compress(data, 9) if compressed else data
+    return Raw("", b"d", struct.pack("<III", declared, 1 if compressed else 0, len(body)) + body)
+
+
+def square_doubles():
+    return struct.pack("<12d", *flat(two_triangles().points))
+
+
+def nested_models(levels):
+    """The square first, then a chain of empty models each the child of the one before."""
+    models = [Model("square", two_triangles())]
+    nodes = document(models)
+    objects, connections = nodes[2].children, nodes[3].children
+    parent = connections[0].properties[1]
+    for level in range(1, levels):
+        ident = Long(5000 + level)
+        objects.append(model_node(ident, Model("chain%d" % level, kind="Null")))
+        connections.append(Node("C", ["OO", ident, Long(parent)]))
+        parent = ident
+    return ascii_text(nodes)
+
+
+def model_loop():
+    """The square's child is also its parent: a loop through the connections."""
+    nodes = document([Model("square", two_triangles(), children=[Model("child", kind="Null")])])
+    square, child = nodes[3].children[0].properties[1], nodes[3].children[2].properties[1]
+    nodes[3].children.append(Node("C", ["OO", Long(square), Long(child)]))
+    return ascii_text(nodes)
+
+
+def hostile(name):
+    """The bytes of a hostile scene, or None when the name is not one."""
+    square = [Model("square", two_triangles())]
+    depth = name.rsplit("_", 1)[-1]
+    if name.startswith("nested_ascii_") and depth.isdigit():
+        levels = int(depth)
+        return ascii_text(document(square)) + b"N: {" * levels + b"}" * levels + b"\n"
+    if name.startswith("nested_binary_") and depth.isdigit():
+        version = 7500 if name.startswith("nested_binary_7500_") else 7400
+        wide = version >= 7500
+        out = binary_bytes(document(square, version), version)[:-(25 if wide else 13)]
+        return out + nested_records(int(depth), len(out), wide) + b"\x00" * (25 if wide else 13)
+    if name.startswith("nested_models_") and depth.isdigit():
+        return nested_models(int(depth))
+    if name == "model_loop":
+        return model_loop()
+    # 2,147,483,646 doubles declared over 12 of them, deflated or raw.
+    if name == "declared_count":
+        return binary_bytes(with_vertices(square, vertex_array(2147483646, square_doubles())))
+    if name == "declared_count_raw":
+        return binary_bytes(with_vertices(square, vertex_array(2147483646, square_doubles(), compressed=False)))
+    # 201 million doubles declared over a deflate stream of 8 MB.
+    if name == "short_stream":
+        return binary_bytes(with_vertices(square, vertex_array(201000000, b"\x00" * (8 << 20))))
+    # 12 doubles declared over a stream of 16 MB.
+    if name == "long_stream":
+        return binary_bytes(with_vertices(square, vertex_array(12, b"\x00" * (16 << 20))))
+    if name == "damaged_stream":
+        return binary_bytes(with_vertices(square, Raw("", b"d", struct.pack("<III", 12, 1, 8) + b"\x78\x9c\xff\xff\xff\xff\xff\xff")))
+    if name == "ascii_declared_count":
+        values = ",".join(repr(v) for v in flat(two_triangles().points))
+        return ascii_text(with_vertices(square, Raw("*2147483646 {\n\t\ta: %s\n\t}" % values)))
+    return None
+
+
+def byte_arrays():
+    """The binary square with arrays of bytes beside its vertices, one raw and one deflated, as
+    some exporters write them: nothing to refuse."""
+    nodes = document([Model("square", two_triangles())])
+    flags = b"\x01\x00\x01\x00"
+    packed = zlib.compress(flags)
+    for geometry in nodes[2].children:
+        if geometry.name == "Geometry":
+            geometry.children += [Node("Flags", [Raw("", b"c", struct.pack("<III", 4, 0, 4) + flags)]),
+                                  Node("PackedFlags", [Raw("", b"c", struct.pack("<III", 4, 1, len(packed)) + packed)])]
+    return binary_bytes(nodes)
+
+
 def write_scene(name, path):
-    """Writes a named scene; "half_written" and "garbage" are damaged files."""
-    if name == "half_written":
+    """Writes a named scene; "half_written" and "garbage" are damaged files, and hostile() lists
+    the files made to break the reader."""
+    data = byte_arrays() if name == "byte_arrays" else hostile(name)
+    if data is not None:
+        pass
+    elif name == "half_written":
         models, binary, version = SCENES["two_triangles"]
         nodes = document(models, version)
         data = ascii_text(nodes, version)
@@ -368,5 +492,13 @@ if __name__ == "__main__":
     elif len(sys.argv) >= 3 and sys.argv[1] == "scenes":
         for scene in sys.argv[3:]:
             write_scene(scene, "%s/%s.fbx" % (sys.argv[2], scene))
+    elif len(sys.argv) == 3 and sys.argv[1] == "fixtures":
+        # Every named scene, as ASCII and as binary in both record widths: the fuzzer's seeds.
+        for scene, (models, binary, version) in SCENES.items():
+            write("%s/%s.fbx" % (sys.argv[2], scene), models, binary, version)
+            write("%s/%s_7400.fbx" % (sys.argv[2], scene), models, True, 7400)
+            write("%s/%s_7500.fbx" % (sys.argv[2], scene), models, True, 7500)
+        write("%s/grid.fbx" % sys.argv[2], [Model("grid", grid(100))], binary=True)
+        write_scene("byte_arrays", "%s/byte_arrays.fbx" % sys.argv[2])
     else:
         sys.exit(__doc__)

@@ -1,9 +1,32 @@
 """What the model cases share: fixture files written into the game before the engine starts,
-a model file rewritten while it runs, and the fatal cases' one-line game."""
+a model file rewritten while it runs, the fatal cases' one-line game, and the check of a model
+of the file's unit square drawn with quadrants.png."""
 import os
 import time
 
 import fbx_files
+import screen
+
+BLACK = (0, 0, 0)
+QUADRANTS = [(0.25, 0.25, (255, 0, 0)), (0.75, 0.25, (0, 255, 0)), (0.25, 0.75, (0, 0, 255)),
+             (0.75, 0.75, (255, 255, 0))]
+
+
+def textured(picture, x, y, size, label):
+    """The unit square scaled by size at script (x, y) under the orthographic camera: window x
+    from 320 + x to 320 + x + size, y from 240 - y - size to 240 - y, its texture upright (red top
+    left, green top right, blue bottom left, yellow bottom right) and nothing around it."""
+    left, bottom = 320 + x, 240 - y
+    top = bottom - size
+    for fx, fy, colour in QUADRANTS:
+        cx, cy = int(left + fx * size), int(top + fy * size)
+        half = max(2, size // 10)
+        screen.expect_region(picture, (cx - half, cy - half, cx + half, cy + half), colour,
+                             "%s quadrant at %.2f, %.2f" % (label, fx, fy))
+    # Nothing around the square: a black frame of 10 pixels just outside it.
+    for frame in [(left - 10, top - 10, left + size + 10, top - 1), (left - 10, bottom + 1, left + size + 10, bottom + 10),
+                  (left - 10, top, left - 1, bottom), (left + size + 1, top, left + size + 10, bottom)]:
+        screen.expect_region(picture, frame, BLACK, label + " surroundings")
 
 
 def write_scenes(game, files):

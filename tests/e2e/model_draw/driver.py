@@ -2,33 +2,14 @@
 # x runs right and its z up the window, so it covers window x from 320 + x to 420 + x and y from
 # 140 - y to 240 - y, its texture upright (red top left, green top right, blue bottom left,
 # yellow bottom right) as the file's UVs give it.
-import elements_screen
 import models
 import screen
-
-BLACK = (0, 0, 0)
-QUADRANTS = [(0.25, 0.25, (255, 0, 0)), (0.75, 0.25, (0, 255, 0)), (0.25, 0.75, (0, 0, 255)),
-             (0.75, 0.75, (255, 255, 0))]
-
-
-def textured(picture, x, y, size, label):
-    left, bottom = 320 + x, 240 - y
-    top = bottom - size
-    for fx, fy, colour in QUADRANTS:
-        cx, cy = int(left + fx * size), int(top + fy * size)
-        half = max(2, size // 10)
-        screen.expect_region(picture, (cx - half, cy - half, cx + half, cy + half), colour,
-                             "%s quadrant at %.2f, %.2f" % (label, fx, fy))
-    # Nothing around the square: a black frame of 10 pixels just outside it.
-    for frame in [(left - 10, top - 10, left + size + 10, top - 1), (left - 10, bottom + 1, left + size + 10, bottom + 10),
-                  (left - 10, top, left - 1, bottom), (left + size + 1, top, left + size + 10, bottom)]:
-        screen.expect_region(picture, frame, BLACK, label + " surroundings")
 
 
 def scene(squares):
     def test(picture):
         for x, y, size, label in squares:
-            textured(picture, x, y, size, label)
+            models.textured(picture, x, y, size, label)
     return test
 
 
@@ -59,8 +40,8 @@ def drive(ctx):
     screen.signal(ctx, "step3")
 
     at = ctx.wait_for("$ phase 4\n", after=at)
-    screen.wait_for_picture(window, lambda p: (screen.expect_region(p, (100, 100, 300, 300), BLACK, "unloaded"),
-                                               textured(p, *binary)))
+    screen.wait_for_picture(window, lambda p: (screen.expect_region(p, (100, 100, 300, 300), models.BLACK, "unloaded"),
+                                               models.textured(p, *binary)))
     screen.signal(ctx, "step4")
     ctx.wait_for("$ phase 5\n", after=at)
     screen.signal(ctx, "step5")

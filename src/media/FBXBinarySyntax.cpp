@@ -1,0 +1,401 @@
+// The binary form of FBX files (7.x, with 32- or 64-bit record fields): records checked against
+// the bytes that hold them, arrays against their declared sizes.
+#include "media/FBXBinarySyntax.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+namespace moxtrell {
+
+namespace {
+
+constexpr unsigned char kBinarySignature[] = "Kaydara FBX Binary  \0\x1a";  // and a last 0
+constexpr std::size_t kSignatureSize = 23;
+constexpr std::size_t kBinaryHeaderSize = 27;  // the signature and the version
+// Compressed arrays are inflated through this much memory, whatever size they declare.
+constexpr std::size_t kInflateChunk = 64 * 1024;
+
+std::uint64_t Read32(const unsigned char* p) {
+  return std::uint64_t{p[0]} | std::uint64_t{p[1]} << 8 | std::uint64_t{p[2]} << 16 | std::uint64_t{p[3]} << 24;
+}
+
+std::uint64_t Read64(const unsigned char* p) { return Read32(p) | Read32(p + 4) << 32; }
+
+std::size_t ElementSize(char type) {
+  switch (type) {
+    case 'f':
+    case 'i':
+      return 4;
+    case 'd':
+    case 'l':
+      return 8;
+    case 'b':
+    case 'c':
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+std::uint64_t DeclaredBytes(const FbxArrayRef& array) { return std::uint64_t{array.count} * ElementSize(array.type); }
+
+// How a refusal names an array's declared size.
+std::string Declared(const FbxArrayRef& array) {
+  return "the array declares " + FBXSyntax::Decimal(array.count) + " values of " +
+         FBXSyntax::Decimal(ElementSize(array.type)) + " bytes (" + FBXSyntax::Decimal(DeclaredBytes(array)) +
+         " bytes)";
+}
+
+}  // namespace
+
+bool FBXBinarySyntax::Recognises(const unsigned char* data, std::size_t size) {
+  return size >= kBinaryHeaderSize && std::memcmp(data, kBinarySignature, kSignatureSize) == 0;
+}
+
+bool FBXBinarySyntax::ReadProperty(std::uint64_t& p, std::uint64_t end, FbxProperty& property,
+                                   FbxRefusal& refusal) const {
+  const std::uint64_t at = p;
+  auto need = [&](std::uint64_t bytes) { return bytes <= end - p; };
+  if (!need(1)) {
+    return Refuse(refusal, at, "the record's properties run past the end of its property list");
+  }
+  property = FbxProperty();
+  property.type = static_cast<char>(data_[p]);
+  p += 1;
+  std::uint64_t size = 0;
+  switch (property.type) {
+    case 'C':
+    case 'B':
+      size = 1;
+      break;
+    case 'Y':
+      size = 2;
+      break;
+    case 'I':
+    case 'F':
+      size = 4;
+      break;
+    case 'D':
+    case 'L':
+      size = 8;
+      break;
+    case 'S':
+    case 'R':
+      if (!need(4)) {
+        return Refuse(refusal, at, "a text runs past the end of the record's property list");
+      }
+      size = Read32(data_ + p);
+      p += 4;
+      break;
+    case 'f':
+    case 'd':
+    case 'i':
+    case 'l':
+    case 'b':
+    case 'c':
+      if (!need(12)) {
+        return Refuse(refusal, at, "an array runs past the end of the record's property list");
+      }
+      property.count = static_cast<std::uint32_t>(Read32(data_ + p));
+      property.encoding = static_cast<std::uint32_t>(Read32(data_ + p + 4));
+      size = Read32(data_ + p + 8);
+      p += 12;
+      break;
+    default:
+      return Refuse(refusal, at,
+                    "unknown property type " + Shown(std::string_view(reinterpret_cast<const char*>(data_ + at), 1)));
+  }
+  if (!need(size)) {
+    return Refuse(refusal, at,
+                  "a property of " + Decimal(size) + " bytes runs past the end of the record's property list");
+  }
+  property.data = p;
+  property.length = size;
+  p += size;
+  return true;
+}
+
+FbxArrayRef FBXBinarySyntax::ToArray(const FbxProperty& property, std::uint64_t offset) {
+  FbxArrayRef array;
+  array.present = true;
+  array.offset = offset;
+  array.data = property.data;
+  array.length = property.length;
+  array.count = property.count;
+  array.type = property.type;
+  array.encoding = property.encoding;
+  return array;
+}
+
+bool FBXBinarySyntax::CheckArray(const FbxArrayRef& array, FbxRefusal& refusal) const {
+  if (array.encoding == 1) {
+    return Inflate(array, nullptr, refusal);
+  }
+  if (array.encoding != 0) {
+    return Refuse(refusal, array.offset, "the array's encoding " + Decimal(array.encoding) + " is unknown");
+  }
+  if (array.length != DeclaredBytes(array)) {
+    return Refuse(refusal, array.offset, Declared(array) + " but holds " + Decimal(array.length) + " bytes");
+  }
+  return true;
+}
+
+bool FBXBinarySyntax::Inflate(const FbxArrayRef& array, unsigned char* out, FbxRefusal& refusal) const {
+  const std::uint64_t at = array.offset;
+  const std::uint64_t declared = DeclaredBytes(array);
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) {
+    return Refuse(refusal, at, "the array cannot be inflated (zlib has no memory for it)");
+  }
+  stream.next_in = const_cast<unsigned char*>(data_ + array.data);
+  stream.avail_in = static_cast<uInt>(array.length);
+  if (out == nullptr && chunk_.size() < kInflateChunk) {
+    chunk_.resize(kInflateChunk);
+  }
+  std::uint64_t produced = 0;
+  unsigned char past = 0;  // where data past the declared size shows itself
+  std::string wrong;
+  while (true) {
+    unsigned char* target = chunk_.data();
+    std::uint64_t room = kInflateChunk;
+    if (out != nullptr) {
+      target = produced < declared ? out + produced : &past;
+      room = produced < declared ? std::min<std::uint64_t>(declared - produced, kInflateChunk) : 1;
+    }
+    stream.next_out = target;
+    stream.avail_out = static_cast<uInt>(room);
+    const int result = inflate(&stream, Z_NO_FLUSH);
+    produced += room - stream.avail_out;
+    if (produced > declared) {
+      wrong = " but its data inflates to more";
+      break;
+    }
+    if (result == Z_STREAM_END) {
+      if (produced != declared) {
+        wrong = " but its data inflates to " + Decimal(produced) + " bytes";
+      }
+      break;
+    }
+    if (result == Z_BUF_ERROR && stream.avail_in == 0) {
+      wrong = " but its compressed data stops after " + Decimal(produced) + " bytes, before its stream ends";
+      break;
+    }
+    if (result != Z_OK) {
+      inflateEnd(&stream);
+      const std::string why = stream.msg != nullptr ? stream.msg : "damaged data";
+      return Refuse(refusal, at, "the array's compressed data is damaged (zlib: " + why + ")");
+    }
+  }
+  inflateEnd(&stream);
+  if (!wrong.empty()) {
+    return Refuse(refusal, at, Declared(array) + wrong);
+  }
+  return true;
+}
+
+bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
+  const std::uint64_t version = Read32(data_ + kSignatureSize);
+  // From version 7.5 on, record fields are 64-bit and the end record is 25 bytes long.
+  const bool wide = version >= 7500;
+  const std::uint64_t field = wide ? 8 : 4;
+  const std::uint64_t head = 3 * field + 1;
+  const std::uint64_t sentinel = head;
+  const std::uint64_t size = size_;
+  struct Open {
+    std::uint64_t end;       // the record's end
+    std::uint64_t children;  // where its nested records end: its end record follows
+  };
+  std::vector<Open> open;
+  std::uint64_t p = kBinaryHeaderSize;
+  while (true) {
+    if (!open.empty() && p == open.back().children) {
+      p = open.back().end;
+      open.pop_back();
+      continue;
+    }
+    const std::uint64_t limit = open.empty() ? size : open.back().children;
+    if (limit - p < head) {
+      if (open.empty()) {
+        // The end of the top level without an end record: what follows is no record.
+        return true;
+      }
+      return Refuse(
+          refusal, p,
+          "a record's header runs past the end of the record holding it (byte " + Decimal(open.back().end) + ")");
+    }
+    const unsigned char* at = data_ + p;
+    const std::uint64_t end = wide ? Read64(at) : Read32(at);
+    const std::uint64_t count = wide ? Read64(at + 8) : Read32(at + 4);
+    const std::uint64_t list = wide ? Read64(at + 16) : Read32(at + 8);
+    const std::uint64_t name_size = at[3 * field];
+    if (end == 0 && open.empty()) {
+      // The top level's end record; the footer follows.
+      return true;
+    }
+    if (end > limit) {
+      if (open.empty()) {
+        return Refuse(
+            refusal, p,
+            "the record ends at byte " + Decimal(end) + ", out of range of the file's " + Decimal(size) + " bytes");
+      }
+      return Refuse(refusal, p,
+                    "the record ends at byte " + Decimal(end) +
+                        ", past the end of the records nested in the one holding it (byte " + Decimal(limit) + ")");
+    }
+    if (end < p + head + name_size) {
+      return Refuse(refusal, p, "the record ends at byte " + Decimal(end) + ", before its own header and name do");
+    }
+    const int level = static_cast<int>(open.size()) + 1;
+    if (level > FBXStructure::kMaxNesting) {
+      return Refuse(refusal, p, "records nested deeper than " + std::to_string(FBXStructure::kMaxNesting) + " levels");
+    }
+    const std::uint64_t begin = p + head + name_size;
+    if (list > end - begin) {
+      return Refuse(
+          refusal, p,
+          "the record's property list of " + Decimal(list) + " bytes runs past its end (byte " + Decimal(end) + ")");
+    }
+    FbxNode node;
+    node.name = std::string_view(reinterpret_cast<const char*>(at + head), name_size);
+    node.level = level;
+    node.offset = p;
+    node.begin = begin;
+    node.end = begin + list;
+    std::uint64_t q = begin;
+    for (std::uint64_t i = 0; i < count; ++i) {
+      FbxProperty property;
+      const std::uint64_t property_at = q;
+      if (!ReadProperty(q, node.end, property, refusal)) {
+        return false;
+      }
+      if (ElementSize(property.type) != 0 && !CheckArray(ToArray(property, property_at), refusal)) {
+        return false;
+      }
+    }
+    node.count = count > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
+                                                                   : static_cast<std::uint32_t>(count);
+    visitor.Visit(node);
+    if (node.end == end) {
+      p = end;
+      continue;
+    }
+    // Nested records, then an end record.
+    if (end - node.end < sentinel) {
+      return Refuse(refusal, p, "the record's nested records leave no room for their end record");
+    }
+    open.push_back(Open{end, end - sentinel});
+    p = node.end;
+  }
+}
+
+bool FBXBinarySyntax::PropertyAt(const FbxNode& node, int index, FbxProperty& property) const {
+  if (index < 0 || static_cast<std::uint32_t>(index) >= node.count) {
+    return false;
+  }
+  std::uint64_t p = node.begin;
+  FbxRefusal ignored;
+  for (int i = 0; i <= index; ++i) {
+    if (!ReadProperty(p, node.end, property, ignored)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool FBXBinarySyntax::Text(const FbxNode& node, int index, std::string& out) const {
+  FbxProperty property;
+  if (!PropertyAt(node, index, property) || property.type != 'S') {
+    return false;
+  }
+  out.assign(reinterpret_cast<const char*>(data_ + property.data), property.length);
+  return true;
+}
+
+bool FBXBinarySyntax::Integer(const FbxNode& node, int index, std::int64_t& out) const {
+  FbxProperty property;
+  if (!PropertyAt(node, index, property)) {
+    return false;
+  }
+  const unsigned char* p = data_ + property.data;
+  switch (property.type) {
+    case 'Y':
+      out = static_cast<std::int16_t>(p[0] | p[1] << 8);
+      return true;
+    case 'I':
+      out = static_cast<std::int32_t>(static_cast<std::uint32_t>(Read32(p)));
+      return true;
+    case 'L':
+      out = static_cast<std::int64_t>(Read64(p));
+      return true;
+    default:
+      return false;
+  }
+}
+
+FbxArrayRef FBXBinarySyntax::Array(const FbxNode& node) const {
+  FbxProperty property;
+  if (!PropertyAt(node, 0, property) || ElementSize(property.type) == 0) {
+    return FbxArrayRef();
+  }
+  return ToArray(property, node.offset);
+}
+
+bool FBXBinarySyntax::Values(const FbxArrayRef& array, unsigned char* out, FbxRefusal& refusal) const {
+  // The walk checked the declared size against the data, so it is the size of what is there.
+  if (array.encoding == 0) {
+    if (array.length > 0) {
+      std::memcpy(out, data_ + array.data, array.length);
+    }
+    return true;
+  }
+  return Inflate(array, out, refusal);
+}
+
+template <typename Stored, typename Number>
+bool FBXBinarySyntax::Convert(const FbxArrayRef& array, std::vector<Number>& out, FbxRefusal& refusal) const {
+  out.resize(array.count);
+  if (std::is_same<Stored, Number>::value) {
+    return Values(array, reinterpret_cast<unsigned char*>(out.data()), refusal);
+  }
+  std::vector<Stored> stored(array.count);
+  if (!Values(array, reinterpret_cast<unsigned char*>(stored.data()), refusal)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    if (std::is_integral<Number>::value) {
+      // Past the 32-bit range no index names anything: -1 is refused where it is used.
+      const bool fits = stored[i] >= static_cast<Stored>(std::numeric_limits<std::int32_t>::min()) &&
+                        stored[i] <= static_cast<Stored>(std::numeric_limits<std::int32_t>::max());
+      out[i] = fits ? static_cast<Number>(stored[i]) : static_cast<Number>(-1);
+    } else {
+      out[i] = static_cast<Number>(stored[i]);
+    }
+  }
+  return true;
+}
+
+bool FBXBinarySyntax::Reals(const FbxArrayRef& array, std::vector<double>& out, FbxRefusal& refusal) const {
+  if (array.type == 'd') {
+    return Convert<double>(array, out, refusal);
+  }
+  if (array.type == 'f') {
+    return Convert<float>(array, out, refusal);
+  }
+  return Refuse(refusal, array.offset, "the array holds no real numbers");
+}
+
+bool FBXBinarySyntax::Integers(const FbxArrayRef& array, std::vector<std::int32_t>& out, FbxRefusal& refusal) const {
+  if (array.type == 'i') {
+    return Convert<std::int32_t>(array, out, refusal);
+  }
+  if (array.type == 'l') {
+    return Convert<std::int64_t>(array, out, refusal);
+  }
+  return Refuse(refusal, array.offset, "the array holds no integers");
+}
+
+}  // namespace moxtrell

@@ -1,0 +1,57 @@
+// The binary form of FBX files (7.x, with 32- or 64-bit record fields): records checked against
+// the bytes that hold them, arrays against their declared sizes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "media/FBXSyntax.h"
+
+namespace moxtrell {
+
+// One property of a binary record.
+struct FbxProperty {
+  char type = 0;
+  std::uint64_t data = 0;
+  std::uint64_t length = 0;
+  std::uint32_t count = 0;
+  std::uint32_t encoding = 0;
+};
+
+// A node is a record: its end offset, property count and property list size, its name, its
+// properties, then its nested records and an end record of zeros when it has any.
+class FBXBinarySyntax : public FBXSyntax {
+ public:
+  using FBXSyntax::FBXSyntax;
+  // The file starts with the binary form's signature.
+  static bool Recognises(const unsigned char* data, std::size_t size);
+
+  bool Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) override;
+  bool Text(const FbxNode& node, int index, std::string& out) const override;
+  bool Integer(const FbxNode& node, int index, std::int64_t& out) const override;
+  FbxArrayRef Array(const FbxNode& node) const override;
+  bool Reals(const FbxArrayRef& array, std::vector<double>& out, FbxRefusal& refusal) const override;
+  bool Integers(const FbxArrayRef& array, std::vector<std::int32_t>& out, FbxRefusal& refusal) const override;
+
+ private:
+  // The property at p, which must end by end; false with a refusal when it does not.
+  bool ReadProperty(std::uint64_t& p, std::uint64_t end, FbxProperty& property, FbxRefusal& refusal) const;
+  bool PropertyAt(const FbxNode& node, int index, FbxProperty& property) const;
+  static FbxArrayRef ToArray(const FbxProperty& property, std::uint64_t offset);
+  // The array's data against its declared size; refusals name the array's offset.
+  bool CheckArray(const FbxArrayRef& array, FbxRefusal& refusal) const;
+  // Inflates an array's data, checking that it gives exactly the declared bytes: into out
+  // (of the declared size) when given, else through a small buffer.
+  bool Inflate(const FbxArrayRef& array, unsigned char* out, FbxRefusal& refusal) const;
+  // The array's values as stored, into out (of the declared size).
+  bool Values(const FbxArrayRef& array, unsigned char* out, FbxRefusal& refusal) const;
+  // The array's values, stored as Stored, into out.
+  template <typename Stored, typename Number>
+  bool Convert(const FbxArrayRef& array, std::vector<Number>& out, FbxRefusal& refusal) const;
+
+  mutable std::vector<unsigned char> chunk_;
+};
+
+}  // namespace moxtrell

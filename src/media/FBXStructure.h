@@ -1,0 +1,59 @@
+// Our own bounds-checked reader of an FBX file's node structure (binary 7.x or ASCII): it refuses
+// what the model library cannot be trusted with, and finds the first mesh's first UV layer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace moxtrell {
+
+// A mesh's first UV layer as the file stores it.
+struct FbxUVLayer {
+  std::string mapping;              // MappingInformationType; empty when the layer has none
+  std::string reference;            // ReferenceInformationType; empty when the layer has none
+  std::vector<double> uvs;          // u, v pairs
+  std::vector<std::int32_t> index;  // UVIndex; empty when the layer has none
+  // The mesh's PolygonVertexIndex (the last corner of each polygon complemented), read only
+  // for a layer mapped by control point: it names each corner's point.
+  std::vector<std::int32_t> polygon_vertices;
+};
+
+// What the model loader needs of the file beside the library: the mesh of the root's first model.
+struct FbxFirstMesh {
+  bool found = false;         // the root's first model has a mesh
+  std::uint64_t corners = 0;  // the length of the mesh's PolygonVertexIndex
+  bool has_uv_layer = false;
+  FbxUVLayer uv;
+};
+
+// Why a file was refused, and the byte of the file where it was found.
+struct FbxRefusal {
+  std::string reason;
+  std::uint64_t offset = 0;
+};
+
+// Static functions only; a read keeps nothing between calls.
+class FBXStructure {
+ public:
+  // Records (binary) or scopes (ASCII) nested deeper than this are refused. Exporters write six
+  // or seven levels; the library parses each level with a call of its own, so a deep enough
+  // file overflows its stack.
+  static constexpr int kMaxNesting = 64;
+  // Models nested deeper than this through the file's connections are refused, for the same
+  // reason: the library turns the model tree into nodes level by level, one call each. Long
+  // skeleton chains stay far below it.
+  static constexpr int kMaxHierarchy = 1000;
+
+  // Reads the whole file. False when it is refused: nested deeper than the limits, a record
+  // or value claiming more bytes than the file or the record holding it, an array whose
+  // declared size is not what its data holds (compressed data is inflated as a stream, never
+  // into a buffer of the declared size), a model with two parents, or a broken syntax.
+  static bool Read(const unsigned char* data, std::size_t size, FbxFirstMesh& mesh, FbxRefusal& refusal);
+
+  // The file starts with the binary form's signature.
+  static bool IsBinary(const unsigned char* data, std::size_t size);
+};
+
+}  // namespace moxtrell
