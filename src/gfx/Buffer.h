@@ -23,13 +23,17 @@ class Buffer : public Resource {
   const BufferDesc& desc() const { return desc_; }
   bool is_constant() const { return (desc_.BindFlags & BindFlag::ConstantBuffer) != 0; }
   std::uint32_t name() const { return name_; }
-  std::uint8_t* contents() { return contents_.data(); }
+  // The contents of a buffer kept in memory (constant and staging buffers); null for an
+  // OpenGL buffer.
+  std::uint8_t* contents() { return contents_.empty() ? nullptr : contents_.data(); }
   // Counts the changes of a constant buffer's contents.
   std::uint64_t version() const { return version_; }
 
   HRESULT Map(MapType type, void** data);
   void Unmap();
   void Update(const void* data, std::uint32_t offset, std::uint32_t bytes);
+  // As much of another buffer as both hold, wherever each keeps its contents.
+  void CopyFrom(Buffer* source);
 
   // Where the contents of a constant buffer were last copied into the ring.
   struct RingCopy {
@@ -46,9 +50,13 @@ class Buffer : public Resource {
   BufferDesc desc_;
   std::uint32_t name_ = 0;
   std::vector<std::uint8_t> contents_;
+  // What a map of an OpenGL buffer handed out when OpenGL could not map it (the context is
+  // gone, or the driver refused): memory for this one map, freed at Unmap.
+  std::vector<std::uint8_t> transient_;
   std::uint64_t version_ = 0;
   bool mapped_ = false;
   bool mapped_for_write_ = false;
+  bool mapped_by_gl_ = false;
 };
 
 }  // namespace moxtrell::gfx
