@@ -10,10 +10,11 @@
 
 namespace moxtrell::gfx {
 
-// Vertex and index buffers are OpenGL buffers; a mapped write goes to a copy in memory and
-// replaces the buffer's storage on Unmap, so the renderer never waits for a draw that still
-// reads the old contents. Constant buffers live in memory only: each draw copies the part
-// its programs read into the device's uniform ring.
+// Vertex and index buffers are OpenGL buffers and keep no copy in memory: a map hands out
+// OpenGL's own mapping of the store, once the draws recorded before it have been issued (a
+// discarding map lets the driver drop the old contents). A buffer made with CPU read access
+// maps for reading the same way. Constant buffers live in memory only: each draw copies the
+// part its programs read into the device's uniform ring. Staging buffers are memory too.
 class Buffer : public Resource {
  public:
   void GetDesc(BufferDesc* desc) const { *desc = desc_; }

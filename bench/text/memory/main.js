@@ -1,10 +1,10 @@
-// Memory of a text: builds a string of 100,000 letters and digits in lines of 100 (every run
-// builds it, so the script's own memory is the same in each) and sets the first bench_chars
-// characters of it (line feeds not counted) on one text element in Initialise, then quits
-// before the first frame; no text element at all for 0. run.py --memory runs it and reads the
-// process's peak resident size.
+// Memory of a text: builds a string of letters and digits in lines of 100, at least 100,000
+// of them (so that the script's own memory is the same in the runs up to that length), and
+// sets its first bench_chars characters (line feeds not counted) on one text element in
+// Initialise, then quits before the first frame; no text element at all for 0. run.py
+// --memory runs it and reads the process's peak resident size.
 var chars = Number(CVar.get('bench_chars'));
-var built = 100000;
+var built = Math.max(chars, 100000);
 var text = null;
 
 Game.Initialise = function () {
