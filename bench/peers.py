@@ -21,15 +21,30 @@ def run_game(engine, game, mode, extra, line, timeout):
     """Runs the game with -bench_mode mode and the extra arguments, silently, in its directory,
     and gives the match of the line pattern in what it printed; stops with the end of that
     output when the run fails or prints no such line."""
-    command = on_display([engine, "-src_directory", game, "-bench_mode", mode] + extra)
+    return run_game_measured(engine, game, mode, extra, line, timeout)[0]
+
+
+def run_game_measured(engine, game, mode, extra, line, timeout):
+    """run_game, giving the match and the process's peak resident size in KiB (wait4's
+    ru_maxrss, the figure /usr/bin/time -v reports as its maximum resident set size)."""
+    # time measures the engine itself, not xvfb-run around it.
+    command = on_display(["/usr/bin/time", "-f", "peak_rss_kib %M", engine, "-src_directory", game,
+                          "-bench_mode", mode] + extra)
     env = dict(os.environ)
     env.setdefault("SDL_AUDIODRIVER", "dummy")
-    result = subprocess.run(command, capture_output=True, text=True, cwd=game, env=env, timeout=timeout)
-    match = re.search(line, result.stdout)
-    if result.returncode != 0 or match is None:
-        sys.stdout.write(result.stdout[-4000:])
-        raise SystemExit("the engine's %s run %s failed (exit %d)" % (mode, " ".join(extra), result.returncode))
-    return match
+    proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, cwd=game, env=env,
+                            text=True)
+    try:
+        output, _ = proc.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        raise
+    match = re.search(line, output)
+    peak = re.search(r"peak_rss_kib (\d+)", output)
+    if proc.returncode != 0 or match is None:
+        sys.stdout.write(output[-4000:])
+        raise SystemExit("the engine's %s run %s failed (exit %d)" % (mode, " ".join(extra), proc.returncode))
+    return match, int(peak.group(1)) if peak else None
 
 
 def run(command, bench):

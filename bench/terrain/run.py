@@ -9,6 +9,10 @@ other, alternating, repeats times, and the table gives the median of the runs. W
 DISPLAY the runs go through xvfb-run on a 1920 x 1080 screen.
 
 By hand: python3 bench/terrain/run.py --engine build/moxtrell [--frames 120] [--repeats 3]
+
+With --memory it runs the game in memory/ instead: one terrain of each size of --sizes made in
+Initialise, the process quitting before its first frame, and prints each run's peak resident
+size beside the bytes of the grid's vertex and index lists.
 """
 import argparse
 import os
@@ -30,13 +34,50 @@ def run_mode(engine, game, mode, frames):
     return [float(value) for value in match.groups()[2:]]
 
 
+def list_bytes(size):
+    """Bytes of a size x size grid's vertex list (76 bytes a vertex) and index list."""
+    return size * size * 76 + (size - 1) * (size - 1) * 6 * 4 if size > 0 else 0
+
+
+def memory(engine, work, sizes, repeats):
+    game = os.path.abspath(work + "_memory")
+    shutil.rmtree(game, ignore_errors=True)
+    here = os.path.dirname(os.path.abspath(__file__))
+    shutil.copytree(os.path.join(here, "memory"), game)
+    shutil.copytree(os.path.join(here, "..", "..", "tests", "fonts"), os.path.join(game, "fonts"))
+    line = re.compile(r"bench memory terrain (\d+) x (\d+) width (\d+)")
+    peaks = {}
+    for _ in range(repeats):
+        for size in sizes:
+            match, peak = peers.run_game_measured(engine, game, "memory", ["-bench_size", str(size)], line, 900)
+            if int(match.group(3)) != size:
+                raise SystemExit("the terrain of %d was not made: %s" % (size, match.group(0)))
+            peaks.setdefault(size, []).append(peak / 1024.0)
+    base = statistics.median(peaks[sizes[0]])
+    print("peak resident size of a game that makes one terrain and quits, median of %d runs (MiB)" % repeats)
+    print("| terrain | vertex + index lists | peak RSS | over %d x %d | over / lists |" % (sizes[0], sizes[0]))
+    print("|---|---|---|---|---|")
+    for size in sizes:
+        peak = statistics.median(peaks[size])
+        lists = list_bytes(size) / 1048576.0
+        over = peak - base
+        ratio = "%.2f" % (over / (lists - list_bytes(sizes[0]) / 1048576.0)) if size > sizes[0] else "-"
+        print("| %d x %d | %.1f | %.1f | %.1f | %s |" % (size, size, lists, peak, over, ratio))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--engine", default="build/moxtrell")
     parser.add_argument("--work", default="build/bench_terrain")
     parser.add_argument("--frames", type=int, default=120)
     parser.add_argument("--repeats", type=int, default=3)
+    parser.add_argument("--memory", action="store_true", help="peak resident size instead of frame times")
+    parser.add_argument("--sizes", default="256,2048",
+                        help="with --memory: terrain sizes, the first the one the others are measured over")
     args = parser.parse_args()
+    if args.memory:
+        memory(os.path.abspath(args.engine), args.work, [int(size) for size in args.sizes.split(",")], args.repeats)
+        return
 
     game = os.path.abspath(args.work)
     shutil.rmtree(game, ignore_errors=True)

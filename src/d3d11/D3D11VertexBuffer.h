@@ -28,6 +28,13 @@ class D3D11VertexBuffer {
   void Create(std::vector<Vertex>&& vertices, std::vector<int>&& indices, const bool& tangents);
   // Rewrites both buffers in place; the counts must be those of the last Create.
   void Update(const std::vector<Vertex>& vertices, const std::vector<int>& indices, const bool& tangents);
+  // The same, taking the lists over instead of copying them (a text laid out again).
+  void Update(std::vector<Vertex>&& vertices, std::vector<int>&& indices, const bool& tangents);
+  // For a buffer whose owner keeps the lists as its own master copy (a terrain's grid): the
+  // buffer keeps no copy of them from now on. Create and Update take the lists straight to
+  // the GPU, the ray test reads what the GPU buffers hold (the lists as last uploaded, as
+  // with a copy), and vertices() and indices() are empty.
+  void KeepNoCopy();
   void Set();
   void Draw();
   void CalculateTangents();
@@ -54,13 +61,26 @@ class D3D11VertexBuffer {
   static bool IntersectTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                                  math::FXMVECTOR origin, math::FXMVECTOR direction, const bool& invert_y,
                                  float& distance, const int& topology = 4);
+  static bool IntersectTriangles(const Vertex* vertices, const std::size_t& vertex_count, const int* indices,
+                                 const std::size_t& index_count, math::FXMVECTOR origin, math::FXMVECTOR direction,
+                                 const bool& invert_y, float& distance, const int& topology = 4);
   // True when every index names a vertex; logs the first one that does not.
   static bool IndicesInRange(const std::vector<int>& indices, const std::size_t& vertex_count);
 
  private:
   void Release();
-  // Copies the CPU lists into the mapped GPU buffers.
-  void Upload();
+  // The checks of Create, then the old buffers released; false when the lists are refused.
+  bool Replace(const std::vector<Vertex>& vertices, const std::vector<int>& indices);
+  // The GPU buffers, counts and bounds of a Create made from these lists.
+  void MakeBuffers(const std::vector<Vertex>& vertices, const std::vector<int>& indices);
+  // The checks of Update; false (logged) when the lists cannot replace the buffers' contents.
+  bool CanUpdate(const std::vector<Vertex>& vertices, const std::vector<int>& indices) const;
+  // Writes the lists into the GPU buffers and takes their bounds.
+  void Upload(const std::vector<Vertex>& vertices, const std::vector<int>& indices);
+  // Tangents into the lists when asked, the lists sent to the GPU (MakeBuffers or Upload),
+  // then kept as the copy when the buffer keeps one.
+  void Take(std::vector<Vertex>&& vertices, std::vector<int>&& indices, const bool& tangents,
+            void (D3D11VertexBuffer::*send)(const std::vector<Vertex>&, const std::vector<int>&));
 
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
@@ -71,6 +91,7 @@ class D3D11VertexBuffer {
   int vertex_count_ = 0;
   int index_count_ = 0;
   bool valid_ = false;
+  bool keeps_copy_ = true;
   math::BoundingBox bounds_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -29,20 +30,21 @@ HRESULT Buffer::Create(DeviceCore* core, const BufferDesc& desc, const Subresour
 
   Buffer* made = new (std::nothrow) Buffer(core, desc);
   if (made == nullptr) return E_OUTOFMEMORY;
-  const bool keeps_copy = constant || desc.Usage == Usage::Dynamic || desc.Usage == Usage::Staging;
-  if (keeps_copy) {
-    if (data != nullptr && data->pSysMem != nullptr) {
-      const auto* bytes = static_cast<const std::uint8_t*>(data->pSysMem);
+  const bool in_memory = constant || desc.Usage == Usage::Staging;
+  const void* initial = data != nullptr ? data->pSysMem : nullptr;
+  if (in_memory) {
+    if (initial != nullptr) {
+      const auto* bytes = static_cast<const std::uint8_t*>(initial);
       made->contents_.assign(bytes, bytes + desc.ByteWidth);
     } else {
       made->contents_.assign(desc.ByteWidth, 0);
     }
-  }
-  if (!constant && desc.Usage != Usage::Staging) {
+  } else {
     glCreateBuffers(1, &made->name_);
-    const void* initial = data != nullptr ? data->pSysMem : nullptr;
     glNamedBufferData(made->name_, desc.ByteWidth, initial,
                       desc.Usage == Usage::Dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    // A buffer made without contents reads as zeros, whatever part of it a map later writes.
+    if (initial == nullptr) glClearNamedBufferData(made->name_, GL_R8UI, GL_RED_INTEGER, GL_UNSIGNED_BYTE, nullptr);
     core->Check("CreateBuffer");
   }
   *buffer = made;
@@ -57,24 +59,52 @@ HRESULT Buffer::Map(MapType type, void** data) {
   const bool read = type == MapType::Read || type == MapType::ReadWrite;
   if (write && (desc_.CPUAccessFlags & CpuAccess::Write) == 0) return E_INVALIDARG;
   if (read && (desc_.CPUAccessFlags & CpuAccess::Read) == 0) return E_INVALIDARG;
-  if (contents_.empty()) return E_INVALIDARG;
+  if (name_ == 0) {
+    if (contents_.empty()) return E_INVALIDARG;
+    *data = contents_.data();
+  } else {
+    void* mapped = nullptr;
+    if (gl()) {
+      // Draws recorded before the map read the old contents.
+      core()->FlushDraws();
+      GLbitfield access = (write ? GL_MAP_WRITE_BIT : 0) | (read ? GL_MAP_READ_BIT : 0);
+      if (type == MapType::WriteDiscard) access |= GL_MAP_INVALIDATE_BUFFER_BIT;
+      if (type == MapType::WriteNoOverwrite) access |= GL_MAP_UNSYNCHRONIZED_BIT;
+      mapped = glMapNamedBufferRange(name_, 0, desc_.ByteWidth, access);
+      core()->Check("Map");
+    }
+    mapped_by_gl_ = mapped != nullptr;
+    if (mapped == nullptr) {
+      // Nothing to read without OpenGL; a write still has somewhere to go.
+      if (!write) return E_INVALIDARG;
+      transient_.assign(desc_.ByteWidth, 0);
+      mapped = transient_.data();
+    }
+    *data = mapped;
+  }
   mapped_ = true;
   mapped_for_write_ = write;
-  *data = contents_.data();
   return S_OK;
 }
 
 void Buffer::Unmap() {
   if (!mapped_) return;
   mapped_ = false;
-  if (!mapped_for_write_) return;
-  ++version_;
-  if (name_ != 0 && gl()) {
-    core()->FlushDraws();
-    // Respecifying the whole store lets the driver hand the old one to draws in flight.
-    glNamedBufferData(name_, desc_.ByteWidth, contents_.data(), GL_DYNAMIC_DRAW);
-    core()->Check("Unmap");
+  if (mapped_by_gl_) {
+    mapped_by_gl_ = false;
+    if (gl()) {
+      glUnmapNamedBuffer(name_);
+      core()->Check("Unmap");
+    }
+  } else if (!transient_.empty()) {
+    if (mapped_for_write_ && gl()) {
+      core()->FlushDraws();
+      glNamedBufferData(name_, desc_.ByteWidth, transient_.data(), GL_DYNAMIC_DRAW);
+      core()->Check("Unmap");
+    }
+    std::vector<std::uint8_t>().swap(transient_);
   }
+  if (mapped_for_write_) ++version_;
 }
 
 void Buffer::Update(const void* data, std::uint32_t offset, std::uint32_t bytes) {
@@ -91,6 +121,24 @@ void Buffer::Update(const void* data, std::uint32_t offset, std::uint32_t bytes)
     }
     core()->Check("UpdateSubresource");
   }
+}
+
+void Buffer::CopyFrom(Buffer* source) {
+  const std::uint32_t bytes = std::min(desc_.ByteWidth, source->desc_.ByteWidth);
+  if (source->name_ == 0) {
+    Update(source->contents_.data(), 0, bytes);
+    return;
+  }
+  if (!gl()) return;
+  core()->FlushDraws();
+  if (name_ != 0) {
+    glCopyNamedBufferSubData(source->name_, name_, 0, 0, bytes);
+  } else {
+    // Into memory: read out of OpenGL's store.
+    glGetNamedBufferSubData(source->name_, 0, bytes, contents_.data());
+    ++version_;
+  }
+  core()->Check("CopyResource");
 }
 
 }  // namespace moxtrell::gfx

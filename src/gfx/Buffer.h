@@ -10,10 +10,11 @@
 
 namespace moxtrell::gfx {
 
-// Vertex and index buffers are OpenGL buffers; a mapped write goes to a copy in memory and
-// replaces the buffer's storage on Unmap, so the renderer never waits for a draw that still
-// reads the old contents. Constant buffers live in memory only: each draw copies the part
-// its programs read into the device's uniform ring.
+// Vertex and index buffers are OpenGL buffers and keep no copy in memory: a map hands out
+// OpenGL's own mapping of the store, once the draws recorded before it have been issued (a
+// discarding map lets the driver drop the old contents). A buffer made with CPU read access
+// maps for reading the same way. Constant buffers live in memory only: each draw copies the
+// part its programs read into the device's uniform ring. Staging buffers are memory too.
 class Buffer : public Resource {
  public:
   void GetDesc(BufferDesc* desc) const { *desc = desc_; }
@@ -23,13 +24,17 @@ class Buffer : public Resource {
   const BufferDesc& desc() const { return desc_; }
   bool is_constant() const { return (desc_.BindFlags & BindFlag::ConstantBuffer) != 0; }
   std::uint32_t name() const { return name_; }
-  std::uint8_t* contents() { return contents_.data(); }
+  // The contents of a buffer kept in memory (constant and staging buffers); null for an
+  // OpenGL buffer.
+  std::uint8_t* contents() { return contents_.empty() ? nullptr : contents_.data(); }
   // Counts the changes of a constant buffer's contents.
   std::uint64_t version() const { return version_; }
 
   HRESULT Map(MapType type, void** data);
   void Unmap();
   void Update(const void* data, std::uint32_t offset, std::uint32_t bytes);
+  // As much of another buffer as both hold, wherever each keeps its contents.
+  void CopyFrom(Buffer* source);
 
   // Where the contents of a constant buffer were last copied into the ring.
   struct RingCopy {
@@ -46,9 +51,13 @@ class Buffer : public Resource {
   BufferDesc desc_;
   std::uint32_t name_ = 0;
   std::vector<std::uint8_t> contents_;
+  // What a map of an OpenGL buffer handed out when OpenGL could not map it (the context is
+  // gone, or the driver refused): memory for this one map, freed at Unmap.
+  std::vector<std::uint8_t> transient_;
   std::uint64_t version_ = 0;
   bool mapped_ = false;
   bool mapped_for_write_ = false;
+  bool mapped_by_gl_ = false;
 };
 
 }  // namespace moxtrell::gfx

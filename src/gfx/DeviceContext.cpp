@@ -346,14 +346,7 @@ void DeviceContext::CopyResource(Resource* destination, Resource* source) {
   FlushPending();
   if (destination->dimension() != source->dimension()) return;
   if (source->dimension() == ResourceDimension::Buffer) {
-    auto* to = static_cast<Buffer*>(destination);
-    auto* from = static_cast<Buffer*>(source);
-    const std::uint32_t bytes = std::min(to->desc().ByteWidth, from->desc().ByteWidth);
-    if (from->name() != 0 && to->name() != 0 && gl()) {
-      glCopyNamedBufferSubData(from->name(), to->name(), 0, 0, bytes);
-    } else if (from->contents() != nullptr) {
-      to->Update(from->contents(), 0, bytes);
-    }
+    static_cast<Buffer*>(destination)->CopyFrom(static_cast<Buffer*>(source));
     return;
   }
   auto* to = static_cast<Texture2D*>(destination);

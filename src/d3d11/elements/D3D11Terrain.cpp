@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 #include <sstream>
+#include <utility>
 
 #include "content/ContentManager.h"
 #include "core/AllocatedMemory.h"
@@ -125,10 +126,13 @@ bool D3D11Terrain::Create(const std::int32_t& width, const std::int32_t& height)
   indices_.clear();
   vertex_buffer_ =
       SharedPtr<D3D11VertexBuffer>(AllocatedMemory::Construct<D3D11VertexBuffer>(VertexBufferType::Other));
+  // The terrain's lists are the grid's master copy; the GPU holds what the last flush sent.
+  vertex_buffer_->KeepNoCopy();
   CreateTextures();
   CreateMaterial();
-  vertices_.swap(vertices);
-  indices_.swap(indices);
+  // Moved, so the old grid's storage goes before the new grid is uploaded.
+  vertices_ = std::move(vertices);
+  indices_ = std::move(indices);
   vertex_buffer_->Create(vertices_, indices_, false);
   return true;
 }

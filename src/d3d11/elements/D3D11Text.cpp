@@ -51,6 +51,14 @@ D3D11VertexBuffer* D3D11Text::vertex_buffer() {
   return glyph_buffer_.empty() ? nullptr : glyph_buffer_.get();
 }
 
+const std::vector<Vertex>& D3D11Text::vertices() const {
+  return glyph_buffer_.empty() ? vertices_ : glyph_buffer_->vertices();
+}
+
+const std::vector<int>& D3D11Text::indices() const {
+  return glyph_buffer_.empty() ? indices_ : glyph_buffer_->indices();
+}
+
 XMMATRIX& D3D11Text::world_matrix() {
   world_matrix_ = WorldMatrix(true);
   return world_matrix_;

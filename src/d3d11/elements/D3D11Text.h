@@ -86,8 +86,9 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   const float& height() const { return height_; }
   const math::XMFLOAT4& shadow_colour() const { return shadow_colour_; }
   const math::XMFLOAT2& shadow_offset() const { return shadow_offset_; }
-  const std::vector<Vertex>& vertices() const { return vertices_; }
-  const std::vector<int>& indices() const { return indices_; }
+  // The glyph quads of the current text: the glyph buffer takes the lists over when it is built.
+  const std::vector<Vertex>& vertices() const;
+  const std::vector<int>& indices() const;
   const std::vector<TextIcon>& icons() const { return icons_; }
 
   // The element functions, "TextAlignment", then the text's own functions.
@@ -99,6 +100,8 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   // The layout (D3D11TextLayout.cpp).
   // One pass over the stored text.
   void LayOut();
+  // Room in the quad lists for every code unit of the records' text.
+  void ReserveQuads(const std::vector<RichTextMarkup>& records);
   // Appends the glyph quads of one run of text in the font and colour in effect.
   void Write(const std::u16string& run);
   // A new icon at the pen, sized by the glyph A of the font in effect.

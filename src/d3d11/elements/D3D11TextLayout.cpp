@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "core/AllocatedMemory.h"
 #include "core/Log.h"
@@ -99,6 +100,7 @@ void D3D11Text::LayOut() {
     Assert("Text widget has no font set!", "D3D11Text::set_text::" + text_, 207);
   }
   const std::vector<RichTextMarkup> records = RichTextParser::Parse(wide);
+  ReserveQuads(records);
 
   Font* const saved_font = font_;
   const float saved_size = size_;
@@ -155,6 +157,17 @@ void D3D11Text::LayOut() {
   Layout(plain);
   BuildBuffers();
   pen_ = XMFLOAT2(0.0f, 0.0f);
+}
+
+void D3D11Text::ReserveQuads(const std::vector<RichTextMarkup>& records) {
+  // At most a quad a code unit of text: the lists are made at their size at once, where
+  // growing them would hold the old and the new storage at every step.
+  std::size_t units = 0;
+  for (const RichTextMarkup& record : records) {
+    units += record.is_text ? record.text.size() : 0;
+  }
+  vertices_.reserve(4 * units);
+  indices_.reserve(6 * units);
 }
 
 void D3D11Text::Write(const std::u16string& run) {
@@ -307,10 +320,11 @@ void D3D11Text::BuildBuffers() {
              glyph_buffer_->indices().size() == indices_.size()) {
     // Texts re-set every frame mostly keep their length (a counter, a score): rewriting the
     // buffers in place spares making new ones.
-    glyph_buffer_->Update(vertices_, indices_, false);
+    // The buffer takes the lists over: a long text is kept once, not twice.
+    glyph_buffer_->Update(std::move(vertices_), std::move(indices_), false);
   } else {
     glyph_buffer_ = SharedPtr<D3D11VertexBuffer>(AllocatedMemory::Construct<D3D11VertexBuffer>(VertexBufferType::Other));
-    glyph_buffer_->Create(vertices_, indices_, false);
+    glyph_buffer_->Create(std::move(vertices_), std::move(indices_), false);
     glyph_buffer_->set_topology(kTriangleStrip);
   }
   for (TextIcon& icon : icons_) {

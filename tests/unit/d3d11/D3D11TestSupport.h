@@ -12,6 +12,8 @@
 #include "content/ContentManager.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "gfx/Types.h"
+#include "js/JSStateWrapper.h"
+#include "js/JSWrapper.h"
 
 namespace moxtrell::gfx {
 class RenderTargetView;
@@ -89,6 +91,17 @@ class PixelTarget {
 
 // The texels of one subresource of a texture, tightly packed.
 std::vector<std::uint8_t> ReadTexels(gfx::Texture2D* texture, const std::uint32_t& subresource);
+
+// The engine object of a script's "var <name> = new <constructor>();", kept by that global.
+template <typename T>
+T* NewScriptObject(const std::string& name, const std::string& constructor) {
+  JSStateWrapper* state = JSStateWrapper::Instance();
+  v8::HandleScope scope(state->isolate());
+  state->CompileRuntime("var " + name + " = new " + constructor + "();", name + ".js");
+  v8::Local<v8::Value> value;
+  if (!state->Global()->Get(state->context(), state->NewString(name)).ToLocal(&value)) return nullptr;
+  return JSWrapper::GetPointer<T>(value);
+}
 
 // Forgets every binding the record holds, so that a test starts from a clean record.
 inline void ForgetBindings() { D3D11RenderDevice::Instance()->bound() = D3D11BoundState(); }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -247,12 +248,13 @@ class Harness {
     return target;
   }
 
-  Ref<Buffer> MakeBuffer(std::uint32_t bind, const void* data, std::uint32_t bytes) {
+  Ref<Buffer> MakeBuffer(std::uint32_t bind, const void* data, std::uint32_t bytes,
+                         std::uint32_t access = CpuAccess::Write) {
     BufferDesc desc;
     desc.ByteWidth = bytes;
     desc.Usage = Usage::Dynamic;
     desc.BindFlags = bind;
-    desc.CPUAccessFlags = CpuAccess::Write;
+    desc.CPUAccessFlags = access;
     SubresourceData initial{data, 0, 0};
     Ref<Buffer> buffer;
     device->CreateBuffer(&desc, data != nullptr ? &initial : nullptr, buffer.put());
@@ -320,6 +322,26 @@ class Harness {
     return texels;
   }
 
+  // What a buffer holds, read back through a staging copy.
+  std::vector<std::uint8_t> Read(Buffer* buffer) {
+    BufferDesc desc;
+    buffer->GetDesc(&desc);
+    desc.Usage = Usage::Staging;
+    desc.BindFlags = 0;
+    desc.CPUAccessFlags = CpuAccess::Read;
+    Ref<Buffer> staging;
+    device->CreateBuffer(&desc, nullptr, staging.put());
+    context->CopyResource(staging.get(), buffer);
+    MappedSubresource mapped;
+    std::vector<std::uint8_t> bytes;
+    if (Succeeded(context->Map(staging.get(), 0, MapType::Read, 0, &mapped))) {
+      const auto* data = static_cast<const std::uint8_t*>(mapped.pData);
+      bytes.assign(data, data + desc.ByteWidth);
+      context->Unmap(staging.get(), 0);
+    }
+    return bytes;
+  }
+
   Ref<Device> device;
   Ref<DeviceContext> context;
   Ref<SwapChain> swap_chain;
@@ -327,6 +349,24 @@ class Harness {
  private:
   HRESULT created_ = E_FAIL;
   Ref<InputLayout> layout_;
+};
+
+// A device on a window that the test closes when it chooses, as the engine's shutdown closes
+// its window before the last objects go.
+struct WindowedDevice {
+  WindowedDevice(int width, int height) : surface(std::make_unique<TestSurface>(width, height)) {
+    if (!surface->ok()) return;
+    SwapChainDesc desc;
+    desc.OutputWindow = surface.get();
+    created = CreateDeviceAndSwapChain(&desc, 0, chain.put(), device.put(), context.put());
+  }
+  bool ok() const { return surface != nullptr && surface->ok() && Succeeded(created); }
+
+  std::unique_ptr<TestSurface> surface;
+  HRESULT created = E_FAIL;
+  Ref<SwapChain> chain;
+  Ref<Device> device;
+  Ref<DeviceContext> context;
 };
 
 }  // namespace moxtrell::gfx::testing

@@ -59,14 +59,11 @@ float4 PS() : SV_Target { return Tex.Sample(Sampler, float2(0.5, 0.5)); }
 }
 
 TEST(LifetimeTest, ObjectsOutliveTheContextWithoutUsingIt) {
-  auto surface = std::make_unique<TestSurface>(16, 16);
-  ASSERT_TRUE(surface->ok()) << surface->error();
-  SwapChainDesc desc;
-  desc.OutputWindow = surface.get();
-  Ref<SwapChain> chain;
-  Ref<Device> device;
-  Ref<DeviceContext> context;
-  ASSERT_EQ(CreateDeviceAndSwapChain(&desc, 0, chain.put(), device.put(), context.put()), S_OK);
+  WindowedDevice windowed(16, 16);
+  ASSERT_TRUE(windowed.ok()) << windowed.surface->error();
+  Ref<SwapChain>& chain = windowed.chain;
+  Ref<Device>& device = windowed.device;
+  Ref<DeviceContext>& context = windowed.context;
   Ref<Buffer> buffer;
   BufferDesc buffer_desc;
   buffer_desc.ByteWidth = 224;
@@ -81,7 +78,7 @@ TEST(LifetimeTest, ObjectsOutliveTheContextWithoutUsingIt) {
   context->PSSetSamplers(0, 1, samplers);
 
   // The window goes first, as at the engine's shutdown; content is released afterwards.
-  surface.reset();
+  windowed.surface.reset();
   MappedSubresource mapped;
   EXPECT_EQ(context->Map(buffer.get(), 0, MapType::WriteDiscard, 0, &mapped), S_OK);
   context->Unmap(buffer.get(), 0);

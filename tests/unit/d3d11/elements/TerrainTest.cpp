@@ -26,14 +26,7 @@ namespace {
 using Pixel = std::vector<int>;
 
 // A terrain made by the script constructor, kept by a global of that name.
-D3D11Terrain* NewTerrain(const std::string& name) {
-  JSStateWrapper* state = JSStateWrapper::Instance();
-  v8::HandleScope scope(state->isolate());
-  state->CompileRuntime("var " + name + " = new Terrain();", name + ".js");
-  v8::Local<v8::Value> value;
-  if (!state->Global()->Get(state->context(), state->NewString(name)).ToLocal(&value)) return nullptr;
-  return JSWrapper::GetPointer<D3D11Terrain>(value);
-}
+D3D11Terrain* NewTerrain(const std::string& name) { return NewScriptObject<D3D11Terrain>(name, "Terrain"); }
 
 // An uncompressed TGA of one row, each column its own 8-bit colour.
 std::string RowTga(const std::vector<std::vector<std::uint8_t>>& columns) {
