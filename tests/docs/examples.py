@@ -49,6 +49,7 @@ READY = "docs example: 5 frames"
 
 # Appended to every game: it says when five frames have been drawn, so that the test knows the
 # example has run its start and a few frames before it reads the screen and quits the game.
+# A probe is an expression of the example's names whose value the test reads from the log then.
 EPILOGUE = """
 // Added by the docs test.
 (function () {
@@ -56,10 +57,31 @@ EPILOGUE = """
   var callback = Game[name], frames = 0;
   Game[name] = function (dt) {
     if (typeof callback === 'function') callback(dt);
-    if (++frames === 5) Log.info('%s');
+    if (++frames === 5) {
+      %s
+      Log.info('%s');
+    }
   };
 })();
-""" % READY
+"""
+PROBE = "Log.info('docs probe ' + String(%s));"
+
+
+# An unlit shader that brightens by its first uniform, for the effect examples.
+GLOW = b"""cbuffer Global : register(b0) { float Time; float4x4 View; float4x4 Projection; };
+cbuffer PerObject : register(b1) { float4x4 World; };
+cbuffer Uniforms : register(b2) { float4 Glow; };
+struct VSInput { float4 position : POSITION; float4 colour : COLOUR; };
+struct PSInput { float4 position : SV_POSITION; float4 colour : COLOUR; };
+PSInput VS(VSInput input)
+{
+  PSInput output;
+  output.position = mul(mul(mul(input.position, World), View), Projection);
+  output.colour = input.colour;
+  return output;
+}
+float4 PS(PSInput input) : SV_TARGET { return input.colour * (1.0 + Glow.x); }
+"""
 
 
 def fixtures(game):
@@ -81,6 +103,7 @@ def fixtures(game):
     write("sounds/hit.wav", open(os.path.join(E2E, "sounds", "tone300.wav"), "rb").read())
     write("lib/vector.js", b"// A two-number vector.\nvar Vector = function (x, y) { this.x = x; this.y = y; };\n")
     write("levels/one.json", b'{"name": "one"}\n')
+    write("effects/glow.fx", GLOW)
     os.makedirs(os.path.join(game, "save"), exist_ok=True)
     os.makedirs(os.path.join(game, "models"), exist_ok=True)
     fbx_files.write_scene("two_triangles", os.path.join(game, "models", "crate.fbx"))
@@ -229,7 +252,7 @@ def save_picture(path, picture):
 
 def run_game(job):
     """Runs one example's game; returns (name, failures, output)."""
-    name, code, files, engine, work, check_index, logs = job
+    name, code, files, engine, work, check_index, logs, probes = job
     screen_check = None if check_index is None else example_checks.SCREEN[check_index][2]
     game = os.path.join(work, re.sub(r"[^A-Za-z0-9]+", "_", name))
     shutil.rmtree(game, ignore_errors=True)
@@ -241,7 +264,7 @@ def run_game(job):
         with open(full, "w", encoding="utf-8") as f:
             f.write(text)
     with open(os.path.join(game, "main.js"), "w", encoding="utf-8") as f:
-        f.write(code + EPILOGUE)
+        f.write(code + EPILOGUE % ("\n      ".join(PROBE % p for p, _ in probes), READY))
 
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     proc = subprocess.Popen([engine, "-src_directory", game], cwd=game, env=env,
@@ -273,8 +296,8 @@ def run_game(job):
                 screen.wait_for_picture(window, test, timeout=20)
             except AssertionError as error:
                 failures.append("on screen: %s" % error)
-                if last:
-                    save_picture(os.path.join(game, "screen.ppm"), last[0])
+            if last:
+                save_picture(os.path.join(game, "screen.ppm"), last[0])
     except AssertionError as error:
         failures.append(str(error))
     if proc.poll() is None:
@@ -287,12 +310,16 @@ def run_game(job):
         failures.append("the game did not quit on Ctrl+C")
     reader.join(5)
     out = output()
-    concern = lines_of_concern(out)
+    # Errors and warnings the table expects are the example's, as its text says.
+    concern = [line for line in lines_of_concern(out) if not any(text in line for text in logs)]
     if concern:
         failures.append("logged: %s" % concern[:6])
     for text in logs:
         if text not in out:
             failures.append("the log lacks %r" % text)
+    for expression, value in probes:
+        if "$ docs probe %s\n" % value not in out:
+            failures.append("%s is not %s" % (expression, value))
     if proc.returncode != 0:
         failures.append("exit status %s" % proc.returncode)
     if not out.rstrip().endswith("> Shutdown succesful"):
@@ -338,7 +365,14 @@ def main():
         if name:
             logs.setdefault(name, []).extend(texts)
 
-    jobs = [(e.name, code, files, engine, os.path.abspath(args.work), screens.get(e.name), logs.get(e.name, []))
+    probes = {}
+    for doc, snippet, expression, value in example_checks.PROBES:
+        name = find(doc, snippet)
+        if name:
+            probes.setdefault(name, []).append((expression, value))
+
+    jobs = [(e.name, code, files, engine, os.path.abspath(args.work), screens.get(e.name), logs.get(e.name, []),
+             probes.get(e.name, []))
             for e, code in games if not args.only or e.doc == args.only]
     os.makedirs(args.work, exist_ok=True)
     failed = 0
