@@ -5,6 +5,7 @@ import os
 import signal
 import subprocess
 import sys
+import time
 
 E2E = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 if E2E not in sys.path:
@@ -43,3 +44,13 @@ class PrivateDisplay:
         except subprocess.TimeoutExpired:
             self.server.kill()
             self.server.wait()
+
+
+def wait_viewable(window, timeout=30.0):
+    """Waits until the window is mapped: a grab of a window not yet shown gives no picture."""
+    deadline = time.time() + timeout
+    while "IsViewable" not in subprocess.run(["xwininfo", "-id", str(window)], capture_output=True,
+                                             text=True, timeout=10).stdout:
+        if time.time() > deadline:
+            raise AssertionError("window %s never became viewable" % window)
+        time.sleep(0.05)

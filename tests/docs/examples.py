@@ -287,6 +287,7 @@ def run_game(job):
             time.sleep(0.05)
         if screen_check is not None:
             window = x11_window.find_window(proc.pid)
+            display.wait_viewable(window)
             last = []
 
             def test(picture):
