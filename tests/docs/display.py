@@ -1,10 +1,12 @@
-"""A private X server for the docs tests: their windows are the only ones on it, so reading the
-screen needs no other test to keep out of the way, and several can run side by side."""
+"""What the docs tests share: a private X server (their windows are the only ones on it, so reading
+the screen needs no other test to keep out of the way, and several can run side by side), and a
+running engine whose output is collected as it comes."""
 import ctypes
 import os
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 E2E = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -54,3 +56,48 @@ def wait_viewable(window, timeout=30.0):
         if time.time() > deadline:
             raise AssertionError("window %s never became viewable" % window)
         time.sleep(0.05)
+
+
+class Engine:
+    """The engine started on a game folder; its output is read as it comes."""
+
+    def __init__(self, command, game, env):
+        self.proc = subprocess.Popen(command, cwd=game, env=env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self._chunks = []
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        for chunk in iter(lambda: self.proc.stdout.read1(65536), b""):
+            self._chunks.append(chunk)
+
+    def output(self):
+        return b"".join(self._chunks).decode("utf-8", "replace")
+
+    def wait_for(self, text, timeout, what):
+        """Waits until the output holds text; what says what did not happen when it times out."""
+        deadline = time.time() + timeout
+        while text not in self.output():
+            if self.proc.poll() is not None:
+                self._reader.join(5)
+                if text in self.output():
+                    return
+                raise AssertionError("the engine stopped before %s" % what)
+            if time.time() > deadline:
+                raise AssertionError("%s within %d s did not happen" % (what, timeout))
+            time.sleep(0.05)
+
+    def stop(self):
+        """Ctrl+C, as a player would press it; False when the engine did not quit on it."""
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+        quit = True
+        try:
+            self.proc.wait(60)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            quit = False
+        self._reader.join(5)
+        return quit

@@ -25,11 +25,7 @@ import multiprocessing
 import os
 import re
 import shutil
-import signal
-import subprocess
 import sys
-import threading
-import time
 
 import display
 import example_checks
@@ -267,26 +263,12 @@ def run_game(job):
         f.write(code + EPILOGUE % ("\n      ".join(PROBE % p for p, _ in probes), READY))
 
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-    proc = subprocess.Popen([engine, "-src_directory", game], cwd=game, env=env,
-                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    chunks = []
-    reader = threading.Thread(target=lambda: chunks.extend(iter(lambda: proc.stdout.read1(65536), b"")),
-                              daemon=True)
-    reader.start()
-    output = lambda: b"".join(chunks).decode("utf-8", "replace")
+    engine_run = display.Engine([engine, "-src_directory", game], game, env)
     failures = []
     try:
-        deadline = time.time() + 90
-        while READY not in output():
-            if proc.poll() is not None:
-                reader.join(5)
-                if READY not in output():
-                    raise AssertionError("the game stopped before drawing five frames")
-            if time.time() > deadline:
-                raise AssertionError("the game drew no five frames within 90 s")
-            time.sleep(0.05)
+        engine_run.wait_for(READY, 90, "drawing five frames")
         if screen_check is not None:
-            window = x11_window.find_window(proc.pid)
+            window = x11_window.find_window(engine_run.proc.pid)
             display.wait_viewable(window)
             last = []
 
@@ -301,16 +283,9 @@ def run_game(job):
                 save_picture(os.path.join(game, "screen.ppm"), last[0])
     except AssertionError as error:
         failures.append(str(error))
-    if proc.poll() is None:
-        proc.send_signal(signal.SIGTERM)
-    try:
-        proc.wait(60)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
+    if not engine_run.stop():
         failures.append("the game did not quit on Ctrl+C")
-    reader.join(5)
-    out = output()
+    out = engine_run.output()
     # Errors and warnings the table expects are the example's, as its text says.
     concern = [line for line in lines_of_concern(out) if not any(text in line for text in logs)]
     if concern:
@@ -321,8 +296,8 @@ def run_game(job):
     for expression, value in probes:
         if "$ docs probe %s\n" % value not in out:
             failures.append("%s is not %s" % (expression, value))
-    if proc.returncode != 0:
-        failures.append("exit status %s" % proc.returncode)
+    if engine_run.proc.returncode != 0:
+        failures.append("exit status %s" % engine_run.proc.returncode)
     if not out.rstrip().endswith("> Shutdown succesful"):
         failures.append("no clean shutdown")
     return name, failures, out

@@ -10,12 +10,9 @@ By hand: python3 tests/docs/new_3d_scene.py --engine build/moxtrell
 import argparse
 import os
 import re
-import signal
 import subprocess
 import sys
 import tempfile
-import threading
-import time
 
 import display
 import screen
@@ -89,24 +86,15 @@ def main():
     screen_server = display.PrivateDisplay()
     env["DISPLAY"] = screen_server.name
     # The run command builds and then starts the engine this way; the build is the test's own.
-    proc = subprocess.Popen([args.engine, "-src_directory", game, "-reload", "true"], cwd=game,
-                            env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    chunks = []
-    reader = threading.Thread(target=lambda: chunks.extend(iter(lambda: proc.stdout.read1(65536), b"")),
-                              daemon=True)
-    reader.start()
-    output = lambda: b"".join(chunks).decode("utf-8", "replace")
+    engine = display.Engine([args.engine, "-src_directory", game, "-reload", "true"], game, env)
     failures = []
     heights = []
     try:
-        window = x11_window.find_window(proc.pid)
+        window = x11_window.find_window(engine.proc.pid)
         display.wait_viewable(window)
         heights.append(scene(screen.wait_for_picture(window, scene, timeout=60)))
         subprocess.run(["bash", "-euc", shell[2]], cwd=ROOT, env=env, check=True)
-        deadline = time.time() + 30
-        while "$ reloaded models/pyramid.fbx" not in output():
-            assert time.time() < deadline, "the model was not reloaded"
-            time.sleep(0.05)
+        engine.wait_for("$ reloaded models/pyramid.fbx", 30, "the model's reload")
 
         def taller(picture):
             top = scene(picture)
@@ -115,15 +103,10 @@ def main():
     except AssertionError as error:
         failures.append(str(error))
     finally:
-        proc.send_signal(signal.SIGTERM)
-        try:
-            proc.wait(30)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
-        reader.join(5)
+        if not engine.stop():
+            failures.append("the game did not quit on Ctrl+C")
         screen_server.close()
-    out = output()
+    out = engine.output()
     errors = [line for line in out.splitlines()
               if (line.startswith("!") or line.startswith("?")) and "Could not find callback" not in line]
     if errors:
@@ -132,8 +115,8 @@ def main():
         failures.append("no hot reload of the model")
     if not out.rstrip().endswith("> Shutdown succesful"):
         failures.append("no clean shutdown")
-    if proc.returncode != 0:
-        failures.append("exit status %s" % proc.returncode)
+    if engine.proc.returncode != 0:
+        failures.append("exit status %s" % engine.proc.returncode)
     if failures:
         sys.stdout.write(out[-8000:])
         print("\n---- new-3d-scene walkthrough failed:\n" + "\n".join(failures))

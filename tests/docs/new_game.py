@@ -10,11 +10,9 @@ By hand: python3 tests/docs/new_game.py --engine build/moxtrell
 import argparse
 import os
 import re
-import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 import display
@@ -64,16 +62,10 @@ def main():
     screen_server = display.PrivateDisplay()
     env["DISPLAY"] = screen_server.name
     # The run command builds and then starts the engine this way; the build is the test's own.
-    proc = subprocess.Popen([args.engine, "-src_directory", game, "-reload", "true"], cwd=game,
-                            env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    chunks = []
-    reader = threading.Thread(target=lambda: chunks.extend(iter(lambda: proc.stdout.read1(65536), b"")),
-                              daemon=True)
-    reader.start()
-    output = lambda: b"".join(chunks).decode("utf-8", "replace")
+    engine = display.Engine([args.engine, "-src_directory", game, "-reload", "true"], game, env)
     failures = []
     try:
-        window = x11_window.find_window(proc.pid)
+        window = x11_window.find_window(engine.proc.pid)
         display.wait_viewable(window)
         screen.wait_for_picture(window, count_in((255, 208, 64), "yellow"), timeout=30)
         title = x11_window.title(window)
@@ -89,25 +81,17 @@ def main():
             edited = edited.replace(old, new)
         with open(os.path.join(game, "main.js"), "w", encoding="utf-8") as f:
             f.write(edited)
-        deadline = time.time() + 30
-        while "$ Hot reloaded script 'main.js'" not in output():
-            assert time.time() < deadline, "main.js was not reloaded"
-            time.sleep(0.05)
+        engine.wait_for("$ Hot reloaded script 'main.js'", 30, "the reload of main.js")
         # Game.OnReload shows the count in the new colour at once, not at the next bounce.
         screen.wait_for_picture(window, count_in((64, 208, 255), "blue"), timeout=2)
         time.sleep(1)
     except AssertionError as error:
         failures.append(str(error))
     finally:
-        proc.send_signal(signal.SIGTERM)
-        try:
-            proc.wait(30)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
-        reader.join(5)
+        if not engine.stop():
+            failures.append("the game did not quit on Ctrl+C")
         screen_server.close()
-    out = output()
+    out = engine.output()
     # The callbacks the game leaves out are reported, as the walkthrough says.
     errors = [line for line in out.splitlines()
               if line.startswith("!") and "Could not find callback" not in line]
@@ -118,8 +102,8 @@ def main():
         failures.append("the ball did not bounce (%s)" % (match.group(0) if match else "no count"))
     if not out.rstrip().endswith("> Shutdown succesful"):
         failures.append("no clean shutdown")
-    if proc.returncode != 0:
-        failures.append("exit status %s" % proc.returncode)
+    if engine.proc.returncode != 0:
+        failures.append("exit status %s" % engine.proc.returncode)
     if failures:
         sys.stdout.write(out[-8000:])
         print("\n---- new-game walkthrough failed:\n" + "\n".join(failures))
