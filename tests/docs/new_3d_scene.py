@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Follows docs/new-3d-scene.md word for word: runs its shell steps from the checkout with a fresh
+home folder, saves its model and main.js where it says, runs the game with hot reload on an X
+server of its own, reads the screen (the hill, the pyramid, the lamp's pool of light), runs the
+step that makes the pyramid taller and sees it grow, and checks that the game ran without an
+error and shut down cleanly.
+
+By hand: python3 tests/docs/new_3d_scene.py --engine build/moxtrell
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+import display
+import screen
+import x11_window
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+
+def blocks(text, language):
+    return re.findall(r"```%s\n(.*?)```" % language, text, re.S)
+
+
+def sandy(colour):
+    r, g, b = colour
+    return r > 30 and r > g > b and r - b > 12
+
+
+def greenish(colour):
+    r, g, b = colour
+    return g > 15 and g > r + 8 and g > b + 8
+
+
+def brightness(picture, rectangle):
+    left, top, right, bottom = rectangle
+    values = [sum(picture.pixel(x, y)) for y in range(top, bottom) for x in range(left, right)]
+    return sum(values) / float(3 * len(values))
+
+
+def pyramid_top(picture):
+    """The highest row of the pyramid's sand-coloured pixels near the middle of the window."""
+    for y in range(60, 300):
+        if sum(1 for x in range(260, 380) if sandy(picture.pixel(x, y))) >= 2:
+            return y
+    raise AssertionError("no pyramid near the middle of the window")
+
+
+def scene(picture):
+    """The hill fills the lower half, the pyramid stands in the middle, the lamp's pool of
+    light left of it is far brighter than the grass on the right."""
+    grass = sum(1 for y in range(260, 480, 4) for x in range(0, 640, 4) if greenish(picture.pixel(x, y)))
+    assert grass >= 0.8 * 55 * 160, "only %d of the lower half's sampled pixels are grass" % grass
+    sand = sum(1 for y in range(140, 260) for x in range(260, 380) if sandy(picture.pixel(x, y)))
+    assert sand >= 400, "only %d pyramid pixels in the middle" % sand
+    near, far = brightness(picture, (215, 255, 275, 285)), brightness(picture, (480, 280, 540, 310))
+    assert near > 60 and near > 3 * far, "by the lamp %.1f, away from it %.1f" % (near, far)
+    return pyramid_top(picture)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--engine", default=os.path.join(ROOT, "build", "moxtrell"))
+    args = parser.parse_args()
+    with open(os.path.join(ROOT, "docs", "new-3d-scene.md"), encoding="utf-8") as f:
+        text = f.read()
+    shell = blocks(text, "sh")
+    model = blocks(text, "fbx")
+    script = blocks(text, "js")
+    assert len(shell) == 3 and len(model) == 1 and len(script) == 1, "the walkthrough's steps changed shape"
+    assert "bash scripts/run.sh ~/games/garden" in shell[1]
+
+    home = tempfile.mkdtemp(prefix="new-3d-scene-")
+    env = dict(os.environ, HOME=home)
+    env.setdefault("SDL_AUDIODRIVER", "dummy")
+    subprocess.run(["bash", "-euc", shell[0]], cwd=ROOT, env=env, check=True)
+    game = os.path.join(home, "games", "garden")
+    with open(os.path.join(game, "models", "pyramid.fbx"), "w", encoding="utf-8") as f:
+        f.write(model[0])
+    with open(os.path.join(game, "main.js"), "w", encoding="utf-8") as f:
+        f.write(script[0])
+
+    screen_server = display.PrivateDisplay()
+    env["DISPLAY"] = screen_server.name
+    # The run command builds and then starts the engine this way; the build is the test's own.
+    engine = display.Engine([args.engine, "-src_directory", game, "-reload", "true"], game, env)
+    failures = []
+    heights = []
+    try:
+        window = x11_window.find_window(engine.proc.pid)
+        display.wait_viewable(window)
+        heights.append(scene(screen.wait_for_picture(window, scene, timeout=60)))
+        subprocess.run(["bash", "-euc", shell[2]], cwd=ROOT, env=env, check=True)
+        engine.wait_for("$ reloaded models/pyramid.fbx", 30, "the model's reload")
+
+        def taller(picture):
+            top = scene(picture)
+            assert top <= heights[0] - 15, "the pyramid's top is at row %d, it was at %d" % (top, heights[0])
+        heights.append(scene(screen.wait_for_picture(window, taller, timeout=20)))
+    except AssertionError as error:
+        failures.append(str(error))
+    finally:
+        if not engine.stop():
+            failures.append("the game did not quit on Ctrl+C")
+        screen_server.close()
+    out = engine.output()
+    errors = [line for line in out.splitlines()
+              if (line.startswith("!") or line.startswith("?")) and "Could not find callback" not in line]
+    if errors:
+        failures.append("errors logged: %s" % errors[:5])
+    if "$ Hot reloaded file 'models/pyramid.fbx'" not in out:
+        failures.append("no hot reload of the model")
+    if not out.rstrip().endswith("> Shutdown succesful"):
+        failures.append("no clean shutdown")
+    if engine.proc.returncode != 0:
+        failures.append("exit status %s" % engine.proc.returncode)
+    if failures:
+        sys.stdout.write(out[-8000:])
+        print("\n---- new-3d-scene walkthrough failed:\n" + "\n".join(failures))
+        return 1
+    print("new-3d-scene walkthrough passed (the pyramid's top went from row %d to %d)" % tuple(heights))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
