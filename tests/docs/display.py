@@ -1,8 +1,9 @@
 """What the docs tests share: a private X server (their windows are the only ones on it, so reading
 the screen needs no other test to keep out of the way, and several can run side by side), and a
-running engine whose output is collected as it comes."""
+running engine whose output is collected as it comes, and the fenced blocks of a walkthrough."""
 import ctypes
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -12,6 +13,11 @@ import time
 E2E = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 if E2E not in sys.path:
     sys.path.insert(0, E2E)
+
+
+def blocks(text, language):
+    """The fenced blocks of one language in a page, in the page's order."""
+    return re.findall(r"```%s\n(.*?)```" % language, text, re.S)
 
 
 def _end_with_parent():

@@ -9,7 +9,6 @@ By hand: python3 tests/docs/new_3d_scene.py --engine build/moxtrell
 """
 import argparse
 import os
-import re
 import subprocess
 import sys
 import tempfile
@@ -19,10 +18,6 @@ import screen
 import x11_window
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-
-
-def blocks(text, language):
-    return re.findall(r"```%s\n(.*?)```" % language, text, re.S)
 
 
 def sandy(colour):
@@ -67,9 +62,9 @@ def main():
     args = parser.parse_args()
     with open(os.path.join(ROOT, "docs", "new-3d-scene.md"), encoding="utf-8") as f:
         text = f.read()
-    shell = blocks(text, "sh")
-    model = blocks(text, "fbx")
-    script = blocks(text, "js")
+    shell = display.blocks(text, "sh")
+    model = display.blocks(text, "fbx")
+    script = display.blocks(text, "js")
     assert len(shell) == 3 and len(model) == 1 and len(script) == 1, "the walkthrough's steps changed shape"
     assert "bash scripts/run.sh ~/games/garden" in shell[1]
 

@@ -22,10 +22,6 @@ import x11_window
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 
-def blocks(text, language):
-    return re.findall(r"```%s\n(.*?)```" % language, text, re.S)
-
-
 def count_in(colour, name):
     """The count at the top left of the window shows in the colour."""
     def check(picture):
@@ -41,8 +37,8 @@ def main():
     args = parser.parse_args()
     with open(os.path.join(ROOT, "docs", "new-game.md"), encoding="utf-8") as f:
         text = f.read()
-    shell = blocks(text, "sh")
-    script = blocks(text, "js")
+    shell = display.blocks(text, "sh")
+    script = display.blocks(text, "js")
     assert len(shell) == 2 and len(script) == 1, "the walkthrough's steps changed shape"
     assert "bash scripts/run.sh ~/games/bounce" in shell[1]
 
