@@ -3,6 +3,7 @@
 #include "input/MouseArea.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/Log.h"
 #include "d3d11/D3D11RenderSettings.h"
@@ -45,7 +46,7 @@ MouseArea::~MouseArea() {
   Mouse::Instance()->RemoveMouseArea(this);
 }
 
-float MouseArea::z() const { return parent_ != nullptr ? parent_->translation().z : 0.0f; }
+float MouseArea::z() const { return parent_ != nullptr ? std::as_const(*parent_).translation().z : 0.0f; }
 
 bool MouseArea::Contains(const XMMATRIX& world, const XMFLOAT2& resolution, const MousePoint& screen,
                          const XMFLOAT2& offset, const XMFLOAT2& scale) {

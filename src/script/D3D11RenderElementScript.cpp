@@ -64,10 +64,15 @@ XMFLOAT4 PointArgument(JSWrapper& wrapper, const float& z, const float& w) {
                   w);
 }
 
-// setTranslation, setScale and setSize: z is kept when not given.
-void SetPoint(const v8::FunctionCallbackInfo<v8::Value>& args, XMFLOAT4 D3D11RenderElement::*field) {
+// setTranslation, setScale and setSize: z is kept when not given. Children inherit the
+// translation and the scale, not the size.
+void SetPoint(const v8::FunctionCallbackInfo<v8::Value>& args, XMFLOAT4 D3D11RenderElement::*field,
+              const bool& inherited) {
   JSWrapper wrapper(args);
   if (D3D11RenderElement* self = Receiver<D3D11RenderElement>(wrapper, "NN")) {
+    if (inherited) {
+      self->MoveChildren();
+    }
     XMFLOAT4& point = self->*field;
     point = PointArgument(wrapper, point.z, 1.0f);
   }
@@ -100,7 +105,7 @@ void SetOverride(const v8::FunctionCallbackInfo<v8::Value>& args, ContentRef<T> 
 }  // namespace
 
 void D3D11RenderElement::JSSetTranslation(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  SetPoint(args, &D3D11RenderElement::translation_);
+  SetPoint(args, &D3D11RenderElement::translation_, true);
 }
 
 void D3D11RenderElement::JSTranslateBy(const v8::FunctionCallbackInfo<v8::Value>& args) {
@@ -114,6 +119,7 @@ void D3D11RenderElement::JSTranslateBy(const v8::FunctionCallbackInfo<v8::Value>
 void D3D11RenderElement::JSSetZ(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
   if (D3D11RenderElement* self = Receiver<D3D11RenderElement>(wrapper, "N")) {
+    self->MoveChildren();
     self->translation_.z = wrapper.GetValue<float>(0, 0.0f);
     self->translation_.w = 1.0f;
   }
@@ -126,6 +132,7 @@ void D3D11RenderElement::JSTranslation(const v8::FunctionCallbackInfo<v8::Value>
 void D3D11RenderElement::JSSetRotation(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
   if (D3D11RenderElement* self = Receiver<D3D11RenderElement>(wrapper, "NNN")) {
+    self->MoveChildren();
     self->rotation_ = PointArgument(wrapper, 0.0f, 1.0f);
   }
 }
@@ -134,6 +141,7 @@ void D3D11RenderElement::JSRotateBy(const v8::FunctionCallbackInfo<v8::Value>& a
   JSWrapper wrapper(args);
   if (D3D11RenderElement* self = Receiver<D3D11RenderElement>(wrapper, "NNN")) {
     const XMFLOAT4 by = PointArgument(wrapper, 0.0f, 0.0f);
+    self->MoveChildren();
     self->rotation_.x += by.x;
     self->rotation_.y += by.y;
     self->rotation_.z += by.z;
@@ -145,7 +153,7 @@ void D3D11RenderElement::JSRotation(const v8::FunctionCallbackInfo<v8::Value>& a
 }
 
 void D3D11RenderElement::JSSetScale(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  SetPoint(args, &D3D11RenderElement::scale_);
+  SetPoint(args, &D3D11RenderElement::scale_, true);
 }
 
 void D3D11RenderElement::JSScale(const v8::FunctionCallbackInfo<v8::Value>& args) {
@@ -169,7 +177,7 @@ void D3D11RenderElement::JSOffset(const v8::FunctionCallbackInfo<v8::Value>& arg
 }
 
 void D3D11RenderElement::JSSetSize(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  SetPoint(args, &D3D11RenderElement::size_);
+  SetPoint(args, &D3D11RenderElement::size_, false);
 }
 
 void D3D11RenderElement::JSSize(const v8::FunctionCallbackInfo<v8::Value>& args) {

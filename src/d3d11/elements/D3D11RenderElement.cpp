@@ -23,6 +23,9 @@ namespace moxtrell {
 
 using namespace math;
 
+// 0 is the epoch of an ancestry never worked out.
+std::uint64_t D3D11RenderElement::transform_epoch_ = 1;
+
 namespace {
 
 // Which element each attached animation drives. An animation tells only its last element when
@@ -72,6 +75,7 @@ D3D11RenderElement::D3D11RenderElement(const v8::FunctionCallbackInfo<v8::Value>
 }
 
 D3D11RenderElement::~D3D11RenderElement() {
+  MoveChildren();
   for (D3D11RenderElement* child : children_) {
     child->parent_ = nullptr;
   }
@@ -138,22 +142,60 @@ XMMATRIX D3D11RenderElement::WorldMatrix(const bool& positive_y) {
   if (parent_ == nullptr) {
     return own;
   }
-  // Every ancestor below the topmost one adds its scale, rotation and translation separately;
-  // the topmost adds its own composed transform. Offsets, sizes and billboarding stay theirs.
-  XMMATRIX scales = XMMatrixIdentity();
-  XMMATRIX rotations = XMMatrixIdentity();
-  XMFLOAT4 translations(0.0f, 0.0f, 0.0f, 1.0f);
-  const D3D11RenderElement* ancestor = parent_;
-  for (; ancestor->parent_ != nullptr; ancestor = ancestor->parent_) {
-    scales = scales * Scaling(ancestor->scale_);
-    rotations = rotations * Rotation(ancestor->rotation_);
-    translations.x += ancestor->translation_.x;
-    translations.y += ancestor->translation_.y;
-    translations.z += ancestor->translation_.z;
+  return own * InheritedMatrix(s);
+}
+
+const XMMATRIX& D3D11RenderElement::InheritedMatrix(const float& s) {
+  UpdateAncestry();
+  Ancestry& a = ancestry_;
+  if (a.matrix_s != s) {
+    // Every ancestor below the topmost one adds its scale, rotation and translation separately;
+    // the topmost adds its own composed transform. Offsets, sizes and billboarding stay theirs.
+    const D3D11RenderElement* top = a.topmost;
+    a.matrix = XMMatrixScaling(a.scales.x, a.scales.y, a.scales.z) * a.rotations *
+               XMMatrixTranslation(a.translations.x, s * a.translations.y, a.translations.z) *
+               Scaling(top->scale_) * Rotation(top->rotation_) * Translation(top->translation_, s);
+    a.matrix_s = s;
   }
-  const XMMATRIX inherited = scales * rotations * Translation(translations, s) * Scaling(ancestor->scale_) *
-                             Rotation(ancestor->rotation_) * Translation(ancestor->translation_, s);
-  return own * inherited;
+  return a.matrix;
+}
+
+void D3D11RenderElement::UpdateAncestry() {
+  if (ancestry_.epoch == transform_epoch_) {
+    return;
+  }
+  // Chains can be far deeper than the stack: the stale part is gathered first, then each
+  // element is worked out from its parent, the topmost stale one first. Main thread only, so
+  // one list serves every walk and keeps its room.
+  static auto* stale = new std::vector<D3D11RenderElement*>();
+  stale->clear();
+  for (D3D11RenderElement* e = this; e != nullptr && e->ancestry_.epoch != transform_epoch_; e = e->parent_) {
+    stale->push_back(e);
+  }
+  for (auto e = stale->rbegin(); e != stale->rend(); ++e) {
+    (*e)->InheritFromParent();
+  }
+}
+
+void D3D11RenderElement::InheritFromParent() {
+  Ancestry& a = ancestry_;
+  a.epoch = transform_epoch_;
+  a.matrix_s = 0.0f;
+  const D3D11RenderElement* p = parent_;
+  if (p == nullptr || p->parent_ == nullptr) {
+    a.topmost = p;
+    a.scales = XMFLOAT3(1.0f, 1.0f, 1.0f);
+    a.rotations = XMMatrixIdentity();
+    a.translations = XMFLOAT3(0.0f, 0.0f, 0.0f);
+    return;
+  }
+  // The parent is below the topmost ancestor: it comes first in this element's products.
+  const Ancestry& from = p->ancestry_;
+  a.topmost = from.topmost;
+  a.scales = XMFLOAT3(p->scale_.x * from.scales.x, p->scale_.y * from.scales.y, p->scale_.z * from.scales.z);
+  a.rotations = Rotation(p->rotation_) * from.rotations;
+  a.translations = XMFLOAT3(p->translation_.x + from.translations.x, p->translation_.y + from.translations.y,
+                            p->translation_.z + from.translations.z);
 }
 
 void D3D11RenderElement::Spawn(D3D11RenderTarget* target) {
@@ -171,6 +213,8 @@ void D3D11RenderElement::Despawn() {
 }
 
 void D3D11RenderElement::SetParent(D3D11RenderElement* parent) {
+  ancestry_.epoch = 0;
+  MoveChildren();
   parent_ = parent;
   if (parent != nullptr) {
     parent->children_.push_back(this);
@@ -217,6 +261,7 @@ void D3D11RenderElement::PropagateToChildren() {
 }
 
 void D3D11RenderElement::Translate(const float& x, const float& y, const float& z) {
+  MoveChildren();
   translation_.x += x;
   translation_.y += y;
   translation_.z += z;

@@ -68,13 +68,23 @@ class D3D11RenderElement {
 
   // Scale, offset, rotation (turned to the current camera while billboarding) and translation,
   // then the ancestors' scale, rotation and translation. positive_y false mirrors every
-  // translation's y. Nothing is cached.
+  // translation's y. The element's own part is worked out on every call; what the ancestors
+  // give is kept until a translation, rotation, scale or parent changes anywhere.
   math::XMMATRIX WorldMatrix(const bool& positive_y);
 
   // Enters the target's render queue unless the element is spawned already.
   void Spawn(D3D11RenderTarget* target);
   // Not spawned, no render target. The queue drops the element at its next drawing walk.
   void Despawn();
+
+  // Every write of the translation, rotation or scale calls this first: what the descendants
+  // inherited is worked out again before it is next read. Nothing inherits from an element
+  // without children, so moving one costs no other element anything.
+  void MoveChildren() {
+    if (!children_.empty()) {
+      ++transform_epoch_;
+    }
+  }
 
   void SetParent(D3D11RenderElement* parent);
   void RemoveChild(D3D11RenderElement* child);
@@ -102,12 +112,28 @@ class D3D11RenderElement {
   const bool& billboarding() const { return billboarding_; }
   void set_billboarding(const bool& billboarding) { billboarding_ = billboarding; }
 
-  math::XMFLOAT4& translation() { return translation_; }
+  // The three taken for writing tell the children that they move: take one for each write, and
+  // read through a const element.
+  math::XMFLOAT4& translation() {
+    MoveChildren();
+    return translation_;
+  }
   const math::XMFLOAT4& translation() const { return translation_; }
-  math::XMFLOAT4& rotation() { return rotation_; }
-  math::XMFLOAT4& scale() { return scale_; }
+  math::XMFLOAT4& rotation() {
+    MoveChildren();
+    return rotation_;
+  }
+  const math::XMFLOAT4& rotation() const { return rotation_; }
+  math::XMFLOAT4& scale() {
+    MoveChildren();
+    return scale_;
+  }
+  const math::XMFLOAT4& scale() const { return scale_; }
+  // Nothing inherits the offset and the size.
   math::XMFLOAT4& offset() { return offset_; }
+  const math::XMFLOAT4& offset() const { return offset_; }
   math::XMFLOAT4& size() { return size_; }
+  const math::XMFLOAT4& size() const { return size_; }
   math::XMFLOAT4& animation_coords() { return animation_coords_; }
   math::XMFLOAT3& blend() { return blend_; }
   float& alpha() { return alpha_; }
@@ -173,6 +199,31 @@ class D3D11RenderElement {
  private:
   friend class D3D11RenderQueue;
 
+  // What the ancestors give, as the world matrix composes it: the scales (a product of
+  // diagonals), rotations and translations of every ancestor below the topmost one, nearest
+  // first, and the topmost one. It holds while `epoch` is the transform epoch; `matrix` holds
+  // while `matrix_s` is the y sign it was made with (0 when not made yet).
+  struct Ancestry {
+    std::uint64_t epoch = 0;
+    const D3D11RenderElement* topmost = nullptr;
+    math::XMFLOAT3 scales{1.0f, 1.0f, 1.0f};
+    math::XMMATRIX rotations = math::XMMatrixIdentity();
+    math::XMFLOAT3 translations{0.0f, 0.0f, 0.0f};
+    float matrix_s = 0.0f;
+    math::XMMATRIX matrix = math::XMMatrixIdentity();
+  };
+
+  // The ancestors' part of the world matrix with the y sign s; only for an element with a parent.
+  const math::XMMATRIX& InheritedMatrix(const float& s);
+  // Brings the ancestry up to the current epoch: up to the nearest ancestor whose ancestry
+  // holds, then back down, each element from its parent's, without recursion.
+  void UpdateAncestry();
+  // This element's ancestry from its parent's, which holds.
+  void InheritFromParent();
+
+  // Bumped by every write of a translation, rotation, scale or parent that some element inherits.
+  static std::uint64_t transform_epoch_;
+
   // The turn towards the device's current camera; none (with one warning until a camera is
   // there again) when no camera is being drawn.
   math::XMMATRIX BillboardRotation();
@@ -215,6 +266,7 @@ class D3D11RenderElement {
   std::vector<D3D11RenderQueue*> listed_in_;
   // Set once the missing camera of a billboarding element has been reported.
   bool reported_no_camera_ = false;
+  Ancestry ancestry_;
 };
 
 }  // namespace moxtrell

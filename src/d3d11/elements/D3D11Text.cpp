@@ -130,6 +130,7 @@ void D3D11Text::ApplyShadow() {
 }
 
 void D3D11Text::RestoreShadow(const XMFLOAT3& blend, const float& alpha) {
+  MoveChildren();
   translation_ = unshadowed_translation_;
   SetBlend(blend.x, blend.y, blend.z);
   SetAlpha(alpha);

@@ -1,8 +1,13 @@
 // The element base without a renderer: the world matrix as scale, offset, rotation and
 // translation with the ancestors after it, alpha and blend handed down, the links to parents,
 // children and animations, and the refusals of an element without geometry or camera.
+#include <cmath>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -147,6 +152,244 @@ TEST_F(ElementTest, DeeperAncestorsSumTheirTranslations) {
   c.scale() = V(3, 3, 3);
   const XMMATRIX want = S(c.scale()) * S(b.scale()) * XMMatrixTranslation(0, 10, 1) * T(a.translation(), 1.0f);
   ExpectMatrixNear(d.WorldMatrix(true), want, "great-grandchild");
+}
+
+// The world matrix walked the plain way, every ancestor on every call, as the element computed
+// it before it kept what its ancestors give: the element's own part (from a lone copy of its own
+// fields), then the ancestors below the topmost one with their scales, rotations and summed
+// translations apart, then the topmost one's own S x R x T.
+XMMATRIX Walked(const D3D11RenderElement& element, const bool& positive_y) {
+  const float s = positive_y ? 1.0f : -1.0f;
+  TestElement lone;
+  lone.translation() = element.translation();
+  lone.rotation() = element.rotation();
+  lone.scale() = element.scale();
+  lone.offset() = element.offset();
+  lone.size() = element.size();
+  const XMMATRIX own = lone.WorldMatrix(positive_y);
+  const D3D11RenderElement* ancestor = element.parent();
+  if (ancestor == nullptr) {
+    return own;
+  }
+  XMMATRIX scales = XMMatrixIdentity();
+  XMMATRIX rotations = XMMatrixIdentity();
+  XMFLOAT4 sum(0.0f, 0.0f, 0.0f, 1.0f);
+  for (; ancestor->parent() != nullptr; ancestor = ancestor->parent()) {
+    scales = scales * S(ancestor->scale());
+    rotations = rotations * R(ancestor->rotation());
+    sum.x += ancestor->translation().x;
+    sum.y += ancestor->translation().y;
+    sum.z += ancestor->translation().z;
+  }
+  return own * (scales * rotations * T(sum, s) * S(ancestor->scale()) * R(ancestor->rotation()) *
+                T(ancestor->translation(), s));
+}
+
+// Deep chains round in another order than the walk: the rows of scale and rotation within 1e-5 of
+// their largest entry, the translation within 1e-5 of the total size of the translations that
+// add up to it (they may nearly cancel).
+void ExpectMatrixClose(const XMMATRIX& got, const XMMATRIX& want, const std::string& label, float translations = 1.0f) {
+  for (int row = 0; row < 4; ++row) {
+    float size = 1.0f;
+    for (int column = 0; column < 4; ++column) {
+      size = std::max(size, std::fabs(want(row, column)));
+    }
+    if (row == 3) {
+      size = std::max(size, translations);
+    }
+    for (int column = 0; column < 4; ++column) {
+      EXPECT_NEAR(got(row, column), want(row, column), 1e-5f * size)
+          << label << " at (" << row << ", " << column << ")";
+    }
+  }
+}
+
+bool SameMatrix(const XMMATRIX& a, const XMMATRIX& b) {
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      if (a(row, column) != b(row, column)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void ExpectMatrixEqual(const XMMATRIX& got, const XMMATRIX& want, const std::string& label) {
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      EXPECT_EQ(got(row, column), want(row, column)) << label << " at (" << row << ", " << column << ")";
+    }
+  }
+}
+
+// Elements made in order, each one's parent an earlier one or none, and then moved at random.
+struct RandomTree {
+  std::deque<TestElement> elements;
+  std::mt19937 random;
+
+  float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); }
+  XMFLOAT4 Point(float low, float high) { return V(Uniform(low, high), Uniform(low, high), Uniform(low, high)); }
+  size_t Index(size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); }
+
+  void Place(TestElement& e) {
+    e.translation() = Point(-10.0f, 10.0f);
+    e.rotation() = Point(-3.2f, 3.2f);
+    e.scale() = Point(0.8f, 1.25f);
+    e.offset() = Point(-1.0f, 0.0f);
+    e.size() = Point(0.5f, 4.0f);
+  }
+
+  // branch: the chance that an element hangs from a random earlier one rather than the last.
+  RandomTree(unsigned seed, size_t count, float branch) : random(seed) {
+    for (size_t i = 0; i < count; ++i) {
+      TestElement& e = elements.emplace_back();
+      Place(e);
+      if (i > 0) {
+        e.SetParent(&elements[Uniform(0.0f, 1.0f) < branch ? Index(i) : i - 1]);
+      }
+    }
+  }
+
+  void ExpectAsWalked(const std::string& label) {
+    for (const bool positive_y : {true, false}) {
+      for (size_t i = 0; i < elements.size(); ++i) {
+        float translations = 0.0f;
+        for (const D3D11RenderElement* e = &elements[i]; e != nullptr; e = e->parent()) {
+          translations += std::fabs(e->translation().x) + std::fabs(e->translation().y) +
+                          std::fabs(e->translation().z);
+        }
+        ExpectMatrixClose(elements[i].WorldMatrix(positive_y), Walked(elements[i], positive_y),
+                          label + " element " + std::to_string(i) + (positive_y ? " +y" : " -y"), translations);
+      }
+    }
+  }
+};
+
+TEST_F(ElementTest, KeptAncestryGivesTheWalkedMatrixThroughEveryMove) {
+  struct Case {
+    const char* label;
+    unsigned seed;
+    size_t count;
+    float branch;
+  };
+  const Case cases[] = {
+      {"one parent", 1, 2, 0.0f},
+      {"three deep", 2, 4, 0.0f},
+      {"chain of 12", 3, 12, 0.0f},
+      {"chain of 60", 4, 60, 0.0f},
+      {"bushy tree", 5, 40, 0.7f},
+      {"chains branching now and then", 6, 80, 0.1f},
+  };
+  for (const Case& c : cases) {
+    RandomTree tree(c.seed, c.count, c.branch);
+    tree.ExpectAsWalked(std::string(c.label) + ", as made");
+    // Each move is read back at once, so an ancestry kept from before it would show.
+    for (int move = 0; move < 12; ++move) {
+      TestElement& e = tree.elements[tree.Index(tree.elements.size())];
+      switch (move % 4) {
+        case 0:
+          e.translation() = tree.Point(-10.0f, 10.0f);
+          break;
+        case 1:
+          e.rotation().z += tree.Uniform(-1.0f, 1.0f);
+          break;
+        case 2:
+          e.scale() = tree.Point(0.8f, 1.25f);
+          break;
+        default:
+          e.Translate(1.0f, -2.0f, 0.5f);
+          break;
+      }
+      tree.ExpectAsWalked(std::string(c.label) + ", move " + std::to_string(move));
+    }
+  }
+}
+
+// With whole translations, scales that are powers of two and rotations on one ancestor below the
+// topmost and on the topmost, nothing is rounded: the kept matrix is the walked one to the bit.
+TEST_F(ElementTest, KeptAncestryIsTheWalkedMatrixToTheBitWhenNothingRounds) {
+  for (const bool positive_y : {true, false}) {
+    std::deque<TestElement> chain(30);
+    for (size_t i = 0; i < chain.size(); ++i) {
+      chain[i].translation() = V(static_cast<float>(i % 7) - 3.0f, 2.0f, static_cast<float>(i % 3));
+      chain[i].scale() = i % 5 == 0 ? V(2, 0.5f, 1) : V(1, 1, 1);
+      chain[i].size() = V(16, 8, 1);
+      chain[i].offset() = V(-0.5f, -0.5f, 0);
+      if (i > 0) {
+        chain[i].SetParent(&chain[i - 1]);
+      }
+    }
+    chain[0].rotation() = V(0, 0, 0.3f);
+    chain[12].rotation() = V(0.2f, 0, 1.1f);
+    for (size_t i = 0; i < chain.size(); ++i) {
+      ExpectMatrixEqual(chain[i].WorldMatrix(positive_y), Walked(chain[i], positive_y),
+                        "element " + std::to_string(i));
+    }
+  }
+}
+
+// Read a child, change what it inherits, read it again: the second read shows the change.
+TEST_F(ElementTest, AChildReadAfterItsAncestorsChangeSeesTheChange) {
+  struct Case {
+    const char* label;
+    std::function<void(std::deque<TestElement>&, TestElement&)> change;
+  };
+  const Case cases[] = {
+      {"parent's translation", [](auto& chain, auto&) { chain[2].translation().x += 5.0f; }},
+      {"topmost's translation", [](auto& chain, auto&) { chain[0].translation() = V(-4, 1, 2); }},
+      {"parent translated", [](auto& chain, auto&) { chain[2].Translate(0, 3, 0); }},
+      {"grandparent's rotation", [](auto& chain, auto&) { chain[1].rotation() = V(0, 0, 1); }},
+      {"topmost's scale", [](auto& chain, auto&) { chain[0].scale() = V(2, 3, 1); }},
+      {"parent's scale", [](auto& chain, auto&) { chain[2].scale().y = 4; }},
+      {"the topmost hung under another element", [](auto& chain, auto& other) { chain[0].SetParent(&other); }},
+  };
+  for (const Case& c : cases) {
+    TestElement other;
+    other.translation() = V(100, 200, 0);
+    other.rotation() = V(0, 0, 0.5f);
+    std::deque<TestElement> chain(4);
+    for (size_t i = 0; i < chain.size(); ++i) {
+      chain[i].translation() = V(1, 1, 0);
+      if (i > 0) {
+        chain[i].SetParent(&chain[i - 1]);
+      }
+    }
+    const XMMATRIX before = chain[3].WorldMatrix(true);
+    ExpectMatrixClose(before, Walked(chain[3], true), std::string(c.label) + ", before");
+    c.change(chain, other);
+    const XMMATRIX after = chain[3].WorldMatrix(true);
+    ExpectMatrixClose(after, Walked(chain[3], true), std::string(c.label) + ", after");
+    EXPECT_FALSE(SameMatrix(after, before)) << c.label;
+  }
+  // A middle element that goes: its child now hangs from nothing and is placed by itself.
+  TestElement top;
+  auto middle = std::make_unique<TestElement>();
+  TestElement leaf;
+  middle->SetParent(&top);
+  leaf.SetParent(middle.get());
+  top.translation() = V(10, 0, 0);
+  leaf.translation() = V(1, 2, 3);
+  ExpectMatrixClose(leaf.WorldMatrix(true), XMMatrixTranslation(11, 2, 3), "under the middle element");
+  middle.reset();
+  ExpectMatrixEqual(leaf.WorldMatrix(true), XMMatrixTranslation(1, 2, 3), "once the middle element went");
+}
+
+// Far deeper than the stack would allow a walk by recursion.
+TEST_F(ElementTest, AHundredThousandDeepChainIsWorkedOut) {
+  const size_t depth = 100000;
+  std::deque<TestElement> chain(depth);
+  for (size_t i = 0; i < depth; ++i) {
+    chain[i].translation() = V(1, 0, 0);
+    if (i > 0) {
+      chain[i].SetParent(&chain[i - 1]);
+    }
+  }
+  EXPECT_EQ(chain.back().WorldMatrix(true)(3, 0), static_cast<float>(depth));
+  EXPECT_EQ(chain[depth / 2].WorldMatrix(true)(3, 0), static_cast<float>(depth / 2 + 1));
+  chain.front().Translate(5, 0, 0);
+  EXPECT_EQ(chain.back().WorldMatrix(true)(3, 0), static_cast<float>(depth + 5));
+  EXPECT_EQ(chain[depth / 2].WorldMatrix(true)(3, 0), static_cast<float>(depth / 2 + 6));
 }
 
 TEST_F(ElementTest, WorldMatrixFollowsTheInvertYSetting) {
