@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Measures what a frame costs: an empty frame (clear and present only) and a frame with one
-full-window render target drawn through the built-in post-processing, at 640 x 480 and 1280 x 720.
+full-window render target drawn through the built-in post-processing, at 640 x 480 and 1280 x 720;
+then, at 640 x 480, 10,000 small widgets each on its own ("flat") and the same widgets each hung
+from the one before ("chain", 10,000 deep), and how the two compare.
 
 Each run starts the engine on a copy of this folder with the command-line variables bench_mode,
 bench_width, bench_height and bench_frames, and reads the line the game logs at the end. Without
@@ -17,7 +19,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import peers  # noqa: E402
 
-CASES = [("empty", 640, 480), ("empty", 1280, 720), ("target", 640, 480), ("target", 1280, 720)]
+CASES = [("empty", 640, 480), ("empty", 1280, 720), ("target", 640, 480), ("target", 1280, 720),
+         ("flat", 640, 480), ("chain", 640, 480)]
 LINE = re.compile(r"\$ bench (\w+) (\d+)x(\d+) frames (\d+) mean_ms ([\d.]+) median_ms ([\d.]+) "
                   r"min_ms ([\d.]+) p90_ms ([\d.]+)")
 
@@ -42,14 +45,19 @@ def main():
     fonts = os.path.join(here, "..", "..", "tests", "fonts")
     if os.path.isdir(fonts):
         shutil.copytree(fonts, os.path.join(game, "fonts"))
+    # The widget cases draw the bunnymark's texture.
+    shutil.copy(os.path.join(here, "..", "bunnymark", "game", "bunny.dds"), game)
 
     print("frame cost over %d frames (vsync off; milliseconds)" % args.frames)
     print("%-8s %-10s %9s %9s %9s %9s %9s" % ("frame", "size", "mean", "median", "min", "p90", "fps"))
+    means = {}
     for mode, width, height in CASES:
         mean, median, minimum, p90 = run_case(os.path.abspath(args.engine), game, mode, width, height,
                                               args.frames)
+        means[mode] = mean
         print("%-8s %-10s %9.3f %9.3f %9.3f %9.3f %9.1f" % (mode, "%dx%d" % (width, height), mean, median,
                                                              minimum, p90, 1000.0 / median))
+    print("chain / flat (means): %.2f" % (means["chain"] / means["flat"]))
 
 
 if __name__ == "__main__":
