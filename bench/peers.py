@@ -5,6 +5,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 
 # Both programs render with Mesa's llvmpipe; vblank_mode=0 keeps Mesa from waiting for it.
 ENV = dict(os.environ, SDL_AUDIODRIVER="dummy", vblank_mode="0")
@@ -47,10 +48,10 @@ def run_game_measured(engine, game, mode, extra, line, timeout):
     return match, int(peak.group(1)) if peak else None
 
 
-def run(command, bench):
-    """The mean frame times by N that the command printed for the bench."""
+def run(command, bench, env=None):
+    """The mean frame times by N that the command printed for the bench (in env, else ENV)."""
     command = on_display(command)
-    out = subprocess.run(command, env=ENV, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+    out = subprocess.run(command, env=env or ENV, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                          timeout=1800).stdout.decode("utf-8", "replace")
     results = {}
     for n, ms in re.findall(r"%s \w+ N=(\d+) mean_frame_ms=([0-9.]+)" % re.escape(bench), out):
@@ -58,3 +59,32 @@ def run(command, bench):
     if not results:
         sys.stdout.write(out[-4000:])
     return results
+
+
+def machine():
+    """The processor's model as lscpu names it and the number of cores, for the tables."""
+    model = "unknown processor"
+    try:
+        out = subprocess.run(["lscpu"], stdout=subprocess.PIPE, text=True).stdout
+        found = re.search(r"^Model name:\s*(.+)$", out, re.M)
+        if found:
+            model = found.group(1).strip()
+    except OSError:
+        pass
+    return "%s, %d cores" % (model, os.cpu_count() or 0)
+
+
+def wait_quiet(limit=2.0, longest=1800):
+    """Waits until the one-minute load average is below limit (the programs measured raise it
+    themselves, so it is read before each pair) and gives the load it went on at. After longest
+    seconds it goes on anyway, and the figure it gives shows that the run was made under load."""
+    deadline = time.monotonic() + longest
+    while os.getloadavg()[0] >= limit and time.monotonic() < deadline:
+        time.sleep(5)
+    return os.getloadavg()[0]
+
+
+def loads_line(loads):
+    """How loaded the machine was when each pair started, and whether that counts as quiet."""
+    quiet = "quiet" if max(loads) < 2.0 else "UNDER LOAD, not a result"
+    return "load average at the starts %.2f to %.2f (%s)" % (min(loads), max(loads), quiet)

@@ -27,6 +27,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.dirname(HERE))
+import peers  # noqa: E402
 
 
 def start_display():
@@ -99,7 +101,9 @@ def main():
 
         cold = run_once(engine, engine_env, b"$ Shutting down\n", work)
         results = {"engine": [], "love": []}
+        loads = []
         for i in range(args.runs):
+            loads.append(peers.wait_quiet())
             # Alternate which goes first, so that neither always finds the other's caches warm.
             order = [("engine", engine, engine_env, b"$ Shutting down\n"), ("love", love, love_env, b"quit after")]
             if i % 2:
@@ -115,7 +119,8 @@ def main():
     def median(name, index):
         return statistics.median(r[index] for r in results[name])
 
-    print("medians of %d runs each, interleaved; load average at the end %.1f" % (args.runs, os.getloadavg()[0]))
+    print(peers.machine())
+    print("medians of %d runs each, in turn; %s" % (args.runs, peers.loads_line(loads)))
     print()
     print("| | Moxtrell | LÖVE 11.4 | Moxtrell / LÖVE |")
     print("|---|---|---|---|")

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Runs the engine's text bench and the same scene in LÖVE 11.4 on this machine, alternately on
-one virtual display (three runs of each by default), and prints each run's mean frame times and
-their ratio.
+"""Runs the engine's text bench and the same scene in LÖVE 11.4 on this machine, in turn on one
+virtual display (five runs of each by default, each pair once the load average is below 2), with
+llvmpipe on all cores and on one thread, and prints the runs' mean frame times, their medians and
+the ratio.
 
-    python3 bench/text/run.py [--engine build/moxtrell] [--runs 3]
+    python3 bench/text/run.py [--engine build/moxtrell] [--runs 5] [--threads all,1]
 
 Needs Xvfb (xvfb-run) and the Debian package love; both render with Mesa's llvmpipe.
 
@@ -58,7 +59,9 @@ def memory(engine, lengths, runs):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--engine", default=os.path.join(HERE, "..", "..", "build", "moxtrell"))
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--threads", default="all,1",
+                        help="llvmpipe's threads for each frame table: all (its default) or a number")
     parser.add_argument("--memory", action="store_true", help="peak resident size instead of frame times")
     parser.add_argument("--chars", default="100,100000",
                         help="with --memory: text lengths, the first the one the others are measured over")
@@ -66,17 +69,38 @@ def main():
     if args.memory:
         memory(os.path.abspath(args.engine), [int(chars) for chars in args.chars.split(",")], args.runs)
         return
-    if not shutil.which("love"):
+    has_love = shutil.which("love") is not None
+    if not has_love:
         print("love is not installed (apt-get install love): engine numbers only")
-    print("| run | Moxtrell ms/frame | LÖVE 11.4 ms/frame | LÖVE / Moxtrell |")
-    print("|---|---|---|---|")
-    for number in range(1, args.runs + 1):
-        engine = peers.run([os.path.abspath(args.engine), "-src_directory", os.path.join(HERE, "game")],
-                           "textbench").get(500)
-        love = peers.run(["love", os.path.join(HERE, "love")], "textbench").get(500) if shutil.which("love") else None
-        ratio = "%.2f" % (love / engine) if engine and love else "-"
-        print("| %d | %s | %s | %s |" % (number, "%.2f" % engine if engine else "-", "%.2f" % love if love else "-",
-                                         ratio))
+    engine = [os.path.abspath(args.engine), "-src_directory", os.path.join(HERE, "game")]
+    love = ["love", os.path.join(HERE, "love")]
+    print(peers.machine())
+    for threads in args.threads.split(","):
+        env = dict(peers.ENV)
+        if threads != "all":
+            env["LP_NUM_THREADS"] = threads
+        runs = {"engine": [], "love": []}
+        loads = []
+        for number in range(args.runs):
+            loads.append(peers.wait_quiet())
+            # Alternating which goes first, so that both meet the same machine.
+            order = [("engine", engine), ("love", love)] if number % 2 == 0 else [("love", love), ("engine", engine)]
+            for name, command in order:
+                if name == "engine" or has_love:
+                    value = peers.run(command, "textbench", env).get(500)
+                    if value is not None:
+                        runs[name].append(value)
+        e = statistics.median(runs["engine"]) if runs["engine"] else None
+        l = statistics.median(runs["love"]) if runs["love"] else None
+        print()
+        print("llvmpipe on %s; %d runs each, in turn; %s" %
+              ("all cores" if threads == "all" else "%s thread(s)" % threads, args.runs, peers.loads_line(loads)))
+        print("| | Moxtrell ms/frame | LÖVE 11.4 ms/frame | Moxtrell / LÖVE |")
+        print("|---|---|---|---|")
+        print("| runs | %s | %s | |" % (", ".join("%.2f" % v for v in runs["engine"]),
+                                       ", ".join("%.2f" % v for v in runs["love"])))
+        print("| median | %s | %s | %s |" % ("%.2f" % e if e else "-", "%.2f" % l if l else "-",
+                                             "%.2f" % (e / l) if e and l else "-"))
         sys.stdout.flush()
 
 
