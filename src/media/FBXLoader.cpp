@@ -266,15 +266,19 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
     // The library parses nesting by recursion and allocates arrays by their declared size: a
     // file it cannot be trusted with never reaches it.
     FbxRefusal refusal;
-    if (!FBXStructure::Read(bytes.data(), bytes.size(), file_mesh, refusal)) {
+    FbxExpandedFile expanded;
+    if (!FBXStructure::Read(bytes.data(), bytes.size(), file_mesh, refusal, &expanded)) {
       Log(LogSeverity::Error, "(FBXLoader) Refused '" + full_path + "' at byte " + std::to_string(refusal.offset) +
                                   ": " + refusal.reason);
       failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
       return false;
     }
-    // The very bytes that were checked: the file may be rewritten in between.
+    // The very bytes that were checked (the file may be rewritten in between), with the
+    // arrays the check inflated handed on inflated.
     // No post-processing: polygons, corners and their order stay as the file stores them.
-    fbx_scene_ = fbx_manager_->ReadFileFromMemory(bytes.data(), bytes.size(), 0, "fbx");
+    const unsigned char* given = expanded.empty() ? bytes.data() : expanded.data();
+    const std::size_t given_size = expanded.empty() ? bytes.size() : expanded.size();
+    fbx_scene_ = fbx_manager_->ReadFileFromMemory(given, given_size, 0, "fbx");
     ForgetDroppedUVLayer(file_mesh);
   } else {
     bytes = std::vector<unsigned char>();
