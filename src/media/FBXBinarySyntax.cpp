@@ -2,6 +2,7 @@
 // the bytes that hold them, arrays against their declared sizes.
 #include "media/FBXBinarySyntax.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -258,7 +259,7 @@ bool FBXBinarySyntax::InflateOnto(const FbxArrayRef& array) const {
   }
   const std::uint64_t checksum = std::uint64_t{trailer[0]} << 24 | std::uint64_t{trailer[1]} << 16 |
                                  std::uint64_t{trailer[2]} << 8 | trailer[3];
-  return adler32_z(adler32_z(0, nullptr, 0), expanded_->At(start), static_cast<z_size_t>(declared)) == checksum;
+  return libdeflate_adler32(1, expanded_->At(start), static_cast<std::size_t>(declared)) == checksum;
 }
 
 void FBXBinarySyntax::Copy(std::uint64_t from, std::uint64_t to) {
@@ -297,13 +298,14 @@ bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
   std::vector<Open> open;
   std::uint64_t p = kBinaryHeaderSize;
   expanding_ = expanded_ != nullptr;
-  inflated_any_ = false;
+  inflated_.clear();
   Copy(0, p);
   // The end record and the footer as they are; an expansion that gained nothing is dropped.
   const auto finish = [&](std::uint64_t from) {
     Copy(from, size);
-    if (expanded_ != nullptr && (!expanding_ || !inflated_any_)) {
+    if (expanded_ != nullptr && (!expanding_ || inflated_.empty())) {
       expanded_->Clear();
+      inflated_.clear();
     }
     return true;
   };
@@ -386,8 +388,9 @@ bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
             raw[1 + 4 * f + b] = static_cast<unsigned char>(fields[f] >> (8 * b));
           }
         }
+        const std::size_t inflated_at = expanded_->size() + sizeof(raw);
         if (expanded_->Append(raw, sizeof(raw)) && InflateOnto(array)) {
-          inflated_any_ = true;
+          inflated_.emplace_back(array.data, inflated_at);
           continue;
         }
         // Inflated again below, which says what is wrong with it.
@@ -480,6 +483,13 @@ bool FBXBinarySyntax::Values(const FbxArrayRef& array, unsigned char* out, FbxRe
       std::memcpy(out, data_ + array.data, array.length);
     }
     return true;
+  }
+  if (expanded_ != nullptr && !expanded_->empty()) {
+    const auto at = std::lower_bound(inflated_.begin(), inflated_.end(), std::make_pair(array.data, std::size_t{0}));
+    if (at != inflated_.end() && at->first == array.data) {
+      std::memcpy(out, expanded_->At(at->second), static_cast<std::size_t>(DeclaredBytes(array)));
+      return true;
+    }
   }
   return Inflate(array, out, refusal);
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "media/FBXSyntax.h"
@@ -65,7 +66,9 @@ class FBXBinarySyntax : public FBXSyntax {
   mutable std::vector<unsigned char> chunk_;
   FbxExpandedFile* expanded_ = nullptr;
   bool expanding_ = true;
-  bool inflated_any_ = false;
+  // Where each array inflated into expanded_ starts there, by where its data starts in the
+  // file (in file order), so that the values read after the walk need no inflating again.
+  std::vector<std::pair<std::uint64_t, std::size_t>> inflated_;
 };
 
 }  // namespace moxtrell

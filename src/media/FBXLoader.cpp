@@ -123,10 +123,17 @@ bool IsByControlPoint(const FbxUVLayer& layer) { return layer.mapping == "ByVert
 
 // The texture coordinate of one corner from the file's UV layer. By polygon vertex, an index
 // list shorter than the corners leaves the rest at (0, 0); any index past its list is refused.
-bool FileUV(const FbxUVLayer& layer, unsigned corner, XMFLOAT2& uv, ModelLoadFailure& failure) {
-  const bool indexed = IsIndexed(layer);
+// The layer's modes, read once for all its corners.
+struct UVLayout {
+  bool indexed;
+  bool by_control_point;
+};
+
+bool FileUV(const FbxUVLayer& layer, const UVLayout& layout, unsigned corner, XMFLOAT2& uv,
+            ModelLoadFailure& failure) {
+  const bool indexed = layout.indexed;
   std::int64_t slot = corner;
-  if (IsByControlPoint(layer)) {
+  if (layout.by_control_point) {
     const std::int32_t stored = layer.polygon_vertices[corner];
     const std::int64_t point = stored < 0 ? ~std::int64_t{stored} : stored;
     slot = point;
@@ -371,6 +378,7 @@ bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& ind
       return false;
     }
   }
+  const UVLayout layout{layer != nullptr && IsIndexed(*layer), layer != nullptr && IsByControlPoint(*layer)};
   const std::size_t base = vertices.size();
   vertices.reserve(base + std::size_t{3} * mesh->mNumFaces);
   indices.reserve(indices.size() + std::size_t{3} * mesh->mNumFaces);
@@ -391,7 +399,7 @@ bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& ind
       vertex.position = XMFLOAT4(p.x, -p.z, -p.y, 1.0f);
       vertex.colour = XMFLOAT4(1.0f, 1.0f, 1.0f, 1.0f);
       if (layer != nullptr) {
-        if (!FileUV(*layer, corner, vertex.tex_coords, failure)) {
+        if (!FileUV(*layer, layout, corner, vertex.tex_coords, failure)) {
           return false;
         }
       } else {
