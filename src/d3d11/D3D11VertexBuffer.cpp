@@ -76,7 +76,6 @@ class PositionTable {
     }
     return slot.group;
   }
-  std::uint32_t count() const { return count_; }
 
  private:
   struct Slot {
