@@ -30,6 +30,8 @@ pkg_check_modules(ASSIMP REQUIRED IMPORTED_TARGET assimp)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+# Only for its checksum of inflated arrays, several times quicker than zlib's own.
+pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 
 # Debian's libshaderc lacks its glslang and SPIRV-Tools dependencies: link them by hand.
 add_library(moxtrell_shaderc INTERFACE)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "media/FBXStructure.h"
 
@@ -21,6 +22,12 @@ void Require(bool condition, const char* what) {
   }
 }
 
+// Bit for bit: a UV may be a NaN.
+template <typename T>
+bool Same(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -31,10 +38,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   moxtrell::FbxFirstMesh mesh;
   moxtrell::FbxRefusal refusal;
-  if (!moxtrell::FBXStructure::Read(bytes.get(), size, mesh, refusal)) {
+  // As the loader reads: with the copy for the library, whose arrays are inflated.
+  moxtrell::FbxExpandedFile expanded;
+  if (!moxtrell::FBXStructure::Read(bytes.get(), size, mesh, refusal, &expanded)) {
     Require(!refusal.reason.empty(), "a refusal says why");
     Require(refusal.offset <= size, "a refusal names a byte of the file");
+    Require(expanded.empty(), "no copy of a refused file");
     return 0;
+  }
+  if (!expanded.empty()) {
+    // The copy reads as the file did, with nothing left to inflate.
+    moxtrell::FbxFirstMesh again;
+    moxtrell::FbxExpandedFile twice;
+    Require(moxtrell::FBXStructure::Read(expanded.data(), expanded.size(), again, refusal, &twice),
+            "the copy is read");
+    Require(twice.empty(), "nothing deflated in the copy");
+    Require(again.found == mesh.found && again.corners == mesh.corners && Same(again.uv.uvs, mesh.uv.uvs) &&
+                Same(again.uv.index, mesh.uv.index) && Same(again.uv.polygon_vertices, mesh.uv.polygon_vertices),
+            "the copy gives the file's mesh");
   }
   Require(mesh.found || (!mesh.has_uv_layer && mesh.corners == 0), "no layer without a mesh");
   const moxtrell::FbxUVLayer& uv = mesh.uv;

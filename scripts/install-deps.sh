@@ -10,7 +10,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libshaderc-dev libspirv-cross-c-shared-dev glslang-dev spirv-tools
-  libstb-dev libtiff-dev libassimp-dev zlib1g-dev libsndfile1-dev libfreetype-dev libglm-dev libicu-dev
+  libstb-dev libtiff-dev libassimp-dev zlib1g-dev libdeflate-dev libsndfile1-dev libfreetype-dev libglm-dev libicu-dev
   libuv1 libicu72 libc-ares2 libnghttp2-14 libbrotli1 libssl3
   xvfb x11-utils xdotool imagemagick sox fonts-dejavu-core time
   libgl1-mesa-dri libglx-mesa0 mesa-utils

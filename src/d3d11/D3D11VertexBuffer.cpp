@@ -1,11 +1,11 @@
 // Meshes on the CPU and in dynamic GPU buffers: tangents, bounds, the ray test and the bind.
 #include "d3d11/D3D11VertexBuffer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,9 +32,7 @@ void AddTo(XMFLOAT3& target, const XMFLOAT3& value) {
 // The index positions whose vertices share one position, each group in index order. Equal
 // means equal as floats: -0 and 0 meet, and a position with a NaN meets none, not even itself.
 struct PositionGroups {
-  // For index position j, its group's members are members[first[group[j]]] up to the next
-  // group's first; kNone for a position that meets none.
-  std::vector<std::uint32_t> group;
+  // Group g's members are members[first[g]] up to members[first[g + 1]], in index order.
   std::vector<std::uint32_t> first;
   std::vector<std::uint32_t> members;
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
@@ -45,14 +43,12 @@ struct PositionKey {
   bool operator==(const PositionKey& other) const { return x == other.x && y == other.y && z == other.z; }
 };
 
-struct PositionKeyHash {
-  std::size_t operator()(const PositionKey& key) const {
-    std::uint64_t h = key.x * 0x9E3779B97F4A7C15ull;
-    h ^= (h >> 29) + key.y * 0xBF58476D1CE4E5B9ull;
-    h ^= (h >> 31) + key.z * 0x94D049BB133111EBull;
-    return static_cast<std::size_t>(h ^ (h >> 32));
-  }
-};
+std::uint64_t Hash(const PositionKey& key) {
+  std::uint64_t h = key.x * 0x9E3779B97F4A7C15ull;
+  h ^= (h >> 29) + key.y * 0xBF58476D1CE4E5B9ull;
+  h ^= (h >> 31) + key.z * 0x94D049BB133111EBull;
+  return h ^ (h >> 32);
+}
 
 std::uint32_t FloatBits(const float& value) {
   // -0 + 0 is +0, so both zeros give one key.
@@ -62,39 +58,95 @@ std::uint32_t FloatBits(const float& value) {
   return bits;
 }
 
+// Open addressing with each key in its slot, kept at most half full: a probe finds its key or
+// a free slot within a few steps, touching one slot each, and no memory is allocated per key.
+class PositionTable {
+ public:
+  PositionTable() : slots_(1024) {}
+  // The group of the key, a new one (numbered in order of first sight) when it is new.
+  std::uint32_t Find(const PositionKey& key) {
+    Slot& slot = SlotOf(key);
+    if (slot.group == PositionGroups::kNone) {
+      slot.key = key;
+      slot.group = count_++;
+      if (2 * count_ > slots_.size()) {
+        Grow();
+      }
+      return count_ - 1;
+    }
+    return slot.group;
+  }
+
+ private:
+  struct Slot {
+    PositionKey key{0, 0, 0};
+    std::uint32_t group = PositionGroups::kNone;
+  };
+  Slot& SlotOf(const PositionKey& key) {
+    const std::uint64_t mask = slots_.size() - 1;
+    std::uint64_t at = Hash(key) & mask;
+    while (slots_[at].group != PositionGroups::kNone && !(slots_[at].key == key)) {
+      at = (at + 1) & mask;
+    }
+    return slots_[at];
+  }
+  void Grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.group != PositionGroups::kNone) {
+        SlotOf(slot.key) = slot;
+      }
+    }
+  }
+  std::vector<Slot> slots_;
+  std::uint32_t count_ = 0;
+};
+
 PositionGroups GroupByPosition(const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
-  PositionGroups groups;
   const std::size_t n = indices.size();
-  groups.group.assign(n, PositionGroups::kNone);
-  std::unordered_map<PositionKey, std::uint32_t, PositionKeyHash> ids;
-  ids.reserve(n);
+  PositionTable table;
+  std::vector<std::uint32_t> group(n, PositionGroups::kNone);
   std::vector<std::uint32_t> sizes;
   for (std::size_t j = 0; j < n; ++j) {
     const XMFLOAT4& p = vertices[indices[j]].position;
     if (std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z)) {
       continue;
     }
-    const auto found = ids.try_emplace(PositionKey{FloatBits(p.x), FloatBits(p.y), FloatBits(p.z)},
-                                       static_cast<std::uint32_t>(sizes.size()));
-    if (found.second) {
+    const std::uint32_t g = table.Find(PositionKey{FloatBits(p.x), FloatBits(p.y), FloatBits(p.z)});
+    if (g == sizes.size()) {
       sizes.push_back(0);
     }
-    groups.group[j] = found.first->second;
-    ++sizes[found.first->second];
+    group[j] = g;
+    ++sizes[g];
   }
+  PositionGroups groups;
   groups.first.resize(sizes.size() + 1);
   groups.first[0] = 0;
   for (std::size_t g = 0; g < sizes.size(); ++g) {
     groups.first[g + 1] = groups.first[g] + sizes[g];
   }
   groups.members.resize(groups.first.back());
-  std::vector<std::uint32_t> filled(groups.first.begin(), groups.first.end() - 1);
+  std::vector<std::uint32_t>& filled = sizes;
+  std::copy(groups.first.begin(), groups.first.end() - 1, filled.begin());
   for (std::size_t j = 0; j < n; ++j) {
-    if (groups.group[j] != PositionGroups::kNone) {
-      groups.members[filled[groups.group[j]]++] = static_cast<std::uint32_t>(j);
+    if (group[j] != PositionGroups::kNone) {
+      groups.members[filled[group[j]]++] = static_cast<std::uint32_t>(j);
     }
   }
   return groups;
+}
+
+// Every index names a vertex of its own.
+bool NamesEachVertexOnce(const std::vector<int>& indices, const std::size_t& vertex_count) {
+  std::vector<bool> named(vertex_count, false);
+  for (const int& index : indices) {
+    if (named[static_cast<std::size_t>(index)]) {
+      return false;
+    }
+    named[static_cast<std::size_t>(index)] = true;
+  }
+  return true;
 }
 
 bool Finite(const XMFLOAT3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -337,6 +389,83 @@ void D3D11VertexBuffer::Draw() {
 
 void D3D11VertexBuffer::CalculateTangents() { CalculateTangents(vertices_, indices_); }
 
+namespace {
+
+// Member a of a group of k, each naming a vertex of its own, is first added the copies of the
+// members before it (c_1 .. c_a-1) and its own value then becomes its copy c_a; after that it
+// is added the copies of the members after it. So its end value is c_a + c_a+1 + ... + c_k,
+// summed in that order, and c_a is its own value + c_1 + ... + c_a-1: the same sums as the
+// walk over the index list, member by member, in a small list of the group's own.
+void SmoothDistinct(std::vector<Vertex>& vertices, const std::vector<int>& indices, const PositionGroups& groups) {
+  // Tangent and bitangent side by side, padded so that one addition adds all six at once
+  // (each component still sums its own terms in the same order).
+  struct alignas(32) Pair {
+    float v[8];
+    void Add(const Pair& other) {
+      for (int c = 0; c < 8; ++c) {
+        v[c] += other.v[c];
+      }
+    }
+  };
+  std::vector<Pair> copies;
+  for (std::size_t g = 0; g + 1 < groups.first.size(); ++g) {
+    const std::uint32_t begin = groups.first[g];
+    const std::uint32_t k = groups.first[g + 1] - begin;
+    if (k < 2) {
+      continue;
+    }
+    copies.resize(k);
+    for (std::uint32_t a = 0; a < k; ++a) {
+      const Vertex& v = vertices[indices[groups.members[begin + a]]];
+      Pair c{{v.tangent.x, v.tangent.y, v.tangent.z, v.bitangent.x, v.bitangent.y, v.bitangent.z, 0.0f, 0.0f}};
+      for (std::uint32_t b = 0; b < a; ++b) {
+        c.Add(copies[b]);
+      }
+      copies[a] = c;
+    }
+    for (std::uint32_t a = 0; a < k; ++a) {
+      Pair end = copies[a];
+      for (std::uint32_t b = a + 1; b < k; ++b) {
+        end.Add(copies[b]);
+      }
+      Vertex& v = vertices[indices[groups.members[begin + a]]];
+      v.tangent = XMFLOAT3(end.v[0], end.v[1], end.v[2]);
+      v.bitangent = XMFLOAT3(end.v[3], end.v[4], end.v[5]);
+    }
+  }
+}
+
+// The walk itself, for index lists that name a vertex more than once: such a vertex takes
+// the additions meant for each of its index positions.
+void SmoothShared(std::vector<Vertex>& vertices, const std::vector<int>& indices, const PositionGroups& groups) {
+  std::vector<std::uint32_t> group(indices.size(), PositionGroups::kNone);
+  for (std::size_t g = 0; g + 1 < groups.first.size(); ++g) {
+    for (std::uint32_t m = groups.first[g]; m < groups.first[g + 1]; ++m) {
+      group[groups.members[m]] = static_cast<std::uint32_t>(g);
+    }
+  }
+  for (std::size_t j = 0; j < indices.size(); ++j) {
+    const std::uint32_t g = group[j];
+    if (g == PositionGroups::kNone) {
+      continue;
+    }
+    const Vertex& v = vertices[indices[j]];
+    const XMFLOAT3 tangent = v.tangent;
+    const XMFLOAT3 bitangent = v.bitangent;
+    for (std::uint32_t m = groups.first[g]; m < groups.first[g + 1]; ++m) {
+      const std::uint32_t i = groups.members[m];
+      if (i == j) {
+        continue;
+      }
+      Vertex& w = vertices[indices[i]];
+      AddTo(w.tangent, tangent);
+      AddTo(w.bitangent, bitangent);
+    }
+  }
+}
+
+}  // namespace
+
 bool D3D11VertexBuffer::CalculateTangents(std::vector<Vertex>& vertices, const std::vector<int>& indices) {
   const std::size_t n = indices.size();
   if (n % 3 != 0) {
@@ -381,23 +510,10 @@ bool D3D11VertexBuffer::CalculateTangents(std::vector<Vertex>& vertices, const s
   // are visited, in the order a walk over the whole list would meet them, so the sums come out
   // the same without comparing every pair.
   const PositionGroups groups = GroupByPosition(vertices, indices);
-  for (std::size_t j = 0; j < n; ++j) {
-    const std::uint32_t group = groups.group[j];
-    if (group == PositionGroups::kNone) {
-      continue;
-    }
-    const Vertex& v = vertices[indices[j]];
-    const XMFLOAT3 tangent = v.tangent;
-    const XMFLOAT3 bitangent = v.bitangent;
-    for (std::uint32_t m = groups.first[group]; m < groups.first[group + 1]; ++m) {
-      const std::uint32_t i = groups.members[m];
-      if (i == j) {
-        continue;
-      }
-      Vertex& w = vertices[indices[i]];
-      AddTo(w.tangent, tangent);
-      AddTo(w.bitangent, bitangent);
-    }
+  if (NamesEachVertexOnce(indices, vertices.size())) {
+    SmoothDistinct(vertices, indices, groups);
+  } else {
+    SmoothShared(vertices, indices, groups);
   }
   // A vertex named by many triangles doubles its sum with each of them, so a fan of some
   // hundred triangles around one vertex overflows: such sums are dropped, never handed on as

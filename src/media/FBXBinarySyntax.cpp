@@ -2,6 +2,7 @@
 // the bytes that hold them, arrays against their declared sizes.
 #include "media/FBXBinarySyntax.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -197,6 +198,90 @@ bool FBXBinarySyntax::Inflate(const FbxArrayRef& array, unsigned char* out, FbxR
   return true;
 }
 
+bool FBXBinarySyntax::InflateOnto(const FbxArrayRef& array) const {
+  const unsigned char* in = data_ + array.data;
+  const std::uint64_t declared = DeclaredBytes(array);
+  // The header as zlib takes it: deflate with a window of at most 32 KB, the check bits right,
+  // no preset dictionary. The deflate data is inflated raw and its checksum, the four bytes
+  // after it, checked here against what came out.
+  if (array.length < 2) {
+    return false;
+  }
+  const unsigned method = in[0];
+  const unsigned flags = in[1];
+  if ((method & 15) != 8 || (method >> 4) > 7 || (method * 256 + flags) % 31 != 0 || (flags & 0x20) != 0) {
+    return false;
+  }
+  z_stream stream{};
+  if (inflateInit2(&stream, -15) != Z_OK) {
+    return false;
+  }
+  stream.next_in = const_cast<unsigned char*>(in + 2);
+  stream.avail_in = static_cast<uInt>(array.length - 2);
+  const std::size_t start = expanded_->size();
+  std::uint64_t produced = 0;
+  bool whole = false;
+  while (true) {
+    if (produced == declared) {
+      // The stream must end here, giving nothing more.
+      unsigned char past = 0;
+      stream.next_out = &past;
+      stream.avail_out = 1;
+      whole = inflate(&stream, Z_NO_FLUSH) == Z_STREAM_END && stream.avail_out == 1;
+      break;
+    }
+    // The memory grows as the data fills it, never by the declared size at once.
+    const std::uint64_t room =
+        std::min<std::uint64_t>({declared - produced, std::max<std::uint64_t>(produced, kInflateChunk),
+                                 std::numeric_limits<uInt>::max()});
+    unsigned char* target = expanded_->Grow(static_cast<std::size_t>(room));
+    if (target == nullptr) {
+      break;
+    }
+    stream.next_out = target;
+    stream.avail_out = static_cast<uInt>(room);
+    const int result = inflate(&stream, Z_NO_FLUSH);
+    expanded_->Shrink(stream.avail_out);
+    produced += room - stream.avail_out;
+    if (result == Z_STREAM_END) {
+      whole = produced == declared;
+      break;
+    }
+    if (result != Z_OK) {
+      break;
+    }
+  }
+  const unsigned char* trailer = stream.next_in;
+  const uInt after = stream.avail_in;
+  inflateEnd(&stream);
+  if (!whole || after < 4) {
+    return false;
+  }
+  const std::uint64_t checksum = std::uint64_t{trailer[0]} << 24 | std::uint64_t{trailer[1]} << 16 |
+                                 std::uint64_t{trailer[2]} << 8 | trailer[3];
+  return libdeflate_adler32(1, expanded_->At(start), static_cast<std::size_t>(declared)) == checksum;
+}
+
+void FBXBinarySyntax::Copy(std::uint64_t from, std::uint64_t to) {
+  if (expanding() && !expanded_->Append(data_ + from, static_cast<std::size_t>(to - from))) {
+    expanding_ = false;
+  }
+}
+
+void FBXBinarySyntax::PutField(std::size_t at, std::uint64_t value, std::uint64_t field) {
+  if (!expanding()) {
+    return;
+  }
+  if (field == 4 && value > std::numeric_limits<std::uint32_t>::max()) {
+    expanding_ = false;
+    return;
+  }
+  unsigned char* p = expanded_->At(at);
+  for (std::uint64_t i = 0; i < field; ++i) {
+    p[i] = static_cast<unsigned char>(value >> (8 * i));
+  }
+}
+
 bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
   const std::uint64_t version = Read32(data_ + kSignatureSize);
   // From version 7.5 on, record fields are 64-bit and the end record is 25 bytes long.
@@ -208,11 +293,26 @@ bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
   struct Open {
     std::uint64_t end;       // the record's end
     std::uint64_t children;  // where its nested records end: its end record follows
+    std::size_t written;     // where the record starts in the expanded file
   };
   std::vector<Open> open;
   std::uint64_t p = kBinaryHeaderSize;
+  expanding_ = expanded_ != nullptr;
+  inflated_.clear();
+  Copy(0, p);
+  // The end record and the footer as they are; an expansion that gained nothing is dropped.
+  const auto finish = [&](std::uint64_t from) {
+    Copy(from, size);
+    if (expanded_ != nullptr && (!expanding_ || inflated_.empty())) {
+      expanded_->Clear();
+      inflated_.clear();
+    }
+    return true;
+  };
   while (true) {
     if (!open.empty() && p == open.back().children) {
+      Copy(p, open.back().end);
+      PutField(open.back().written, expanding() ? expanded_->size() : 0, field);
       p = open.back().end;
       open.pop_back();
       continue;
@@ -221,7 +321,7 @@ bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
     if (limit - p < head) {
       if (open.empty()) {
         // The end of the top level without an end record: what follows is no record.
-        return true;
+        return finish(p);
       }
       return Refuse(
           refusal, p,
@@ -234,7 +334,7 @@ bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
     const std::uint64_t name_size = at[3 * field];
     if (end == 0 && open.empty()) {
       // The top level's end record; the footer follows.
-      return true;
+      return finish(p);
     }
     if (end > limit) {
       if (open.empty()) {
@@ -265,6 +365,8 @@ bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
     node.offset = p;
     node.begin = begin;
     node.end = begin + list;
+    const std::size_t written = expanding() ? expanded_->size() : 0;
+    Copy(p, begin);
     std::uint64_t q = begin;
     for (std::uint64_t i = 0; i < count; ++i) {
       FbxProperty property;
@@ -272,14 +374,44 @@ bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
       if (!ReadProperty(q, node.end, property, refusal)) {
         return false;
       }
-      if (ElementSize(property.type) != 0 && !CheckArray(ToArray(property, property_at), refusal)) {
+      if (ElementSize(property.type) == 0) {
+        Copy(property_at, q);
+        continue;
+      }
+      const FbxArrayRef array = ToArray(property, property_at);
+      if (expanding() && array.encoding == 1 && DeclaredBytes(array) <= std::numeric_limits<std::uint32_t>::max()) {
+        // Stored raw: the type, the count, encoding 0 and the inflated size, then the data.
+        unsigned char raw[13] = {static_cast<unsigned char>(array.type)};
+        const std::uint64_t fields[3] = {array.count, 0, DeclaredBytes(array)};
+        for (int f = 0; f < 3; ++f) {
+          for (int b = 0; b < 4; ++b) {
+            raw[1 + 4 * f + b] = static_cast<unsigned char>(fields[f] >> (8 * b));
+          }
+        }
+        const std::size_t inflated_at = expanded_->size() + sizeof(raw);
+        if (expanded_->Append(raw, sizeof(raw)) && InflateOnto(array)) {
+          inflated_.emplace_back(array.data, inflated_at);
+          continue;
+        }
+        // Inflated again below, which says what is wrong with it.
+        expanding_ = false;
+      } else {
+        Copy(property_at, q);
+      }
+      if (!CheckArray(array, refusal)) {
         return false;
       }
+    }
+    // Bytes past the last property stay, for the library to find as it would in the file.
+    Copy(q, node.end);
+    if (expanding()) {
+      PutField(written + 2 * field, expanded_->size() - (written + (begin - p)), field);
     }
     node.count = count > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
                                                                    : static_cast<std::uint32_t>(count);
     visitor.Visit(node);
     if (node.end == end) {
+      PutField(written, expanding() ? expanded_->size() : 0, field);
       p = end;
       continue;
     }
@@ -287,7 +419,7 @@ bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
     if (end - node.end < sentinel) {
       return Refuse(refusal, p, "the record's nested records leave no room for their end record");
     }
-    open.push_back(Open{end, end - sentinel});
+    open.push_back(Open{end, end - sentinel, written});
     p = node.end;
   }
 }
@@ -351,6 +483,13 @@ bool FBXBinarySyntax::Values(const FbxArrayRef& array, unsigned char* out, FbxRe
       std::memcpy(out, data_ + array.data, array.length);
     }
     return true;
+  }
+  if (expanded_ != nullptr && !expanded_->empty()) {
+    const auto at = std::lower_bound(inflated_.begin(), inflated_.end(), std::make_pair(array.data, std::size_t{0}));
+    if (at != inflated_.end() && at->first == array.data) {
+      std::memcpy(out, expanded_->At(at->second), static_cast<std::size_t>(DeclaredBytes(array)));
+      return true;
+    }
   }
   return Inflate(array, out, refusal);
 }

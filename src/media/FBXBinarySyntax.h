@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "media/FBXSyntax.h"
@@ -27,6 +28,9 @@ class FBXBinarySyntax : public FBXSyntax {
   using FBXSyntax::FBXSyntax;
   // The file starts with the binary form's signature.
   static bool Recognises(const unsigned char* data, std::size_t size);
+  // The next walk also writes the file into expanded with its compressed arrays inflated; it
+  // is left empty when there are none, or when the records would outgrow their fields.
+  void ExpandInto(FbxExpandedFile* expanded) { expanded_ = expanded; }
 
   bool Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) override;
   bool Text(const FbxNode& node, int index, std::string& out) const override;
@@ -45,6 +49,14 @@ class FBXBinarySyntax : public FBXSyntax {
   // Inflates an array's data, checking that it gives exactly the declared bytes: into out
   // (of the declared size) when given, else through a small buffer.
   bool Inflate(const FbxArrayRef& array, unsigned char* out, FbxRefusal& refusal) const;
+  // Inflates an array's data onto the end of expanded_ when it is a zlib stream that gives
+  // exactly the declared bytes and checks out; false for any other (Inflate then says why).
+  bool InflateOnto(const FbxArrayRef& array) const;
+  // What the walk writes into expanded_: bytes of the file, and a record field (end offset or
+  // property list size) at a place already written. Each gives up the expansion when it fails.
+  void Copy(std::uint64_t from, std::uint64_t to);
+  void PutField(std::size_t at, std::uint64_t value, std::uint64_t field);
+  bool expanding() const { return expanded_ != nullptr && expanding_; }
   // The array's values as stored, into out (of the declared size).
   bool Values(const FbxArrayRef& array, unsigned char* out, FbxRefusal& refusal) const;
   // The array's values, stored as Stored, into out.
@@ -52,6 +64,11 @@ class FBXBinarySyntax : public FBXSyntax {
   bool Convert(const FbxArrayRef& array, std::vector<Number>& out, FbxRefusal& refusal) const;
 
   mutable std::vector<unsigned char> chunk_;
+  FbxExpandedFile* expanded_ = nullptr;
+  bool expanding_ = true;
+  // Where each array inflated into expanded_ starts there, by where its data starts in the
+  // file (in file order), so that the values read after the walk need no inflating again.
+  std::vector<std::pair<std::uint64_t, std::size_t>> inflated_;
 };
 
 }  // namespace moxtrell

@@ -123,10 +123,17 @@ bool IsByControlPoint(const FbxUVLayer& layer) { return layer.mapping == "ByVert
 
 // The texture coordinate of one corner from the file's UV layer. By polygon vertex, an index
 // list shorter than the corners leaves the rest at (0, 0); any index past its list is refused.
-bool FileUV(const FbxUVLayer& layer, unsigned corner, XMFLOAT2& uv, ModelLoadFailure& failure) {
-  const bool indexed = IsIndexed(layer);
+// The layer's modes, read once for all its corners.
+struct UVLayout {
+  bool indexed;
+  bool by_control_point;
+};
+
+bool FileUV(const FbxUVLayer& layer, const UVLayout& layout, unsigned corner, XMFLOAT2& uv,
+            ModelLoadFailure& failure) {
+  const bool indexed = layout.indexed;
   std::int64_t slot = corner;
-  if (IsByControlPoint(layer)) {
+  if (layout.by_control_point) {
     const std::int32_t stored = layer.polygon_vertices[corner];
     const std::int64_t point = stored < 0 ? ~std::int64_t{stored} : stored;
     slot = point;
@@ -266,15 +273,19 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
     // The library parses nesting by recursion and allocates arrays by their declared size: a
     // file it cannot be trusted with never reaches it.
     FbxRefusal refusal;
-    if (!FBXStructure::Read(bytes.data(), bytes.size(), file_mesh, refusal)) {
+    FbxExpandedFile expanded;
+    if (!FBXStructure::Read(bytes.data(), bytes.size(), file_mesh, refusal, &expanded)) {
       Log(LogSeverity::Error, "(FBXLoader) Refused '" + full_path + "' at byte " + std::to_string(refusal.offset) +
                                   ": " + refusal.reason);
       failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
       return false;
     }
-    // The very bytes that were checked: the file may be rewritten in between.
+    // The very bytes that were checked (the file may be rewritten in between), with the
+    // arrays the check inflated handed on inflated.
     // No post-processing: polygons, corners and their order stay as the file stores them.
-    fbx_scene_ = fbx_manager_->ReadFileFromMemory(bytes.data(), bytes.size(), 0, "fbx");
+    const unsigned char* given = expanded.empty() ? bytes.data() : expanded.data();
+    const std::size_t given_size = expanded.empty() ? bytes.size() : expanded.size();
+    fbx_scene_ = fbx_manager_->ReadFileFromMemory(given, given_size, 0, "fbx");
     ForgetDroppedUVLayer(file_mesh);
   } else {
     bytes = std::vector<unsigned char>();
@@ -367,6 +378,7 @@ bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& ind
       return false;
     }
   }
+  const UVLayout layout{layer != nullptr && IsIndexed(*layer), layer != nullptr && IsByControlPoint(*layer)};
   const std::size_t base = vertices.size();
   vertices.reserve(base + std::size_t{3} * mesh->mNumFaces);
   indices.reserve(indices.size() + std::size_t{3} * mesh->mNumFaces);
@@ -387,7 +399,7 @@ bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& ind
       vertex.position = XMFLOAT4(p.x, -p.z, -p.y, 1.0f);
       vertex.colour = XMFLOAT4(1.0f, 1.0f, 1.0f, 1.0f);
       if (layer != nullptr) {
-        if (!FileUV(*layer, corner, vertex.tex_coords, failure)) {
+        if (!FileUV(*layer, layout, corner, vertex.tex_coords, failure)) {
           return false;
         }
       } else {

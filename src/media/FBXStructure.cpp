@@ -3,6 +3,8 @@
 #include "media/FBXStructure.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "media/FBXAsciiSyntax.h"
@@ -226,18 +228,64 @@ bool Collector::ReadLayers(const Layers& layers, FbxFirstMesh& mesh, FbxRefusal&
 
 }  // namespace
 
+unsigned char* FbxExpandedFile::Grow(std::size_t bytes) {
+  if (bytes > capacity_ - size_) {
+    // Doubling: a large block grows by remapping its pages, without copying them.
+    std::size_t capacity = std::max<std::size_t>(capacity_ * 2, 64 * 1024);
+    if (capacity - size_ < bytes) {
+      capacity = size_ + bytes;
+    }
+    void* grown = std::realloc(data_, capacity);
+    if (grown == nullptr) {
+      return nullptr;
+    }
+    data_ = static_cast<unsigned char*>(grown);
+    capacity_ = capacity;
+  }
+  unsigned char* room = data_ + size_;
+  size_ += bytes;
+  return room;
+}
+
+bool FbxExpandedFile::Append(const unsigned char* bytes, std::size_t count) {
+  unsigned char* room = Grow(count);
+  if (room == nullptr) {
+    return false;
+  }
+  if (count > 0) {
+    std::memcpy(room, bytes, count);
+  }
+  return true;
+}
+
+void FbxExpandedFile::Clear() {
+  std::free(data_);
+  data_ = nullptr;
+  size_ = 0;
+  capacity_ = 0;
+}
+
 bool FBXStructure::IsBinary(const unsigned char* data, std::size_t size) {
   return FBXBinarySyntax::Recognises(data, size);
 }
 
-bool FBXStructure::Read(const unsigned char* data, std::size_t size, FbxFirstMesh& mesh, FbxRefusal& refusal) {
+bool FBXStructure::Read(const unsigned char* data, std::size_t size, FbxFirstMesh& mesh, FbxRefusal& refusal,
+                        FbxExpandedFile* expanded) {
   mesh = FbxFirstMesh();
   refusal = FbxRefusal();
   FBXBinarySyntax binary(data, size);
+  if (expanded != nullptr) {
+    expanded->Clear();
+    binary.ExpandInto(expanded);
+  }
   FBXAsciiSyntax ascii(data, size);
   FBXSyntax& syntax = IsBinary(data, size) ? static_cast<FBXSyntax&>(binary) : static_cast<FBXSyntax&>(ascii);
   Collector collector(syntax);
-  return syntax.Walk(collector, refusal) && collector.Resolve(mesh, refusal);
+  const bool read = syntax.Walk(collector, refusal) && collector.Resolve(mesh, refusal);
+  if (expanded != nullptr && !read) {
+    expanded->Clear();
+  }
+  return read;
 }
 
 }  // namespace moxtrell

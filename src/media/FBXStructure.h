@@ -28,6 +28,34 @@ struct FbxFirstMesh {
   FbxUVLayer uv;
 };
 
+// A binary file written again with every compressed array stored inflated, for the library to
+// read in place of the file: the check has inflated those arrays already, and the library would
+// inflate them again. Memory of its own, grown as the arrays inflate.
+class FbxExpandedFile {
+ public:
+  FbxExpandedFile() = default;
+  FbxExpandedFile(const FbxExpandedFile&) = delete;
+  FbxExpandedFile& operator=(const FbxExpandedFile&) = delete;
+  ~FbxExpandedFile() { Clear(); }
+
+  bool empty() const { return size_ == 0; }
+  const unsigned char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+
+  // For the reader: room for bytes more at the end (null when there is no memory for it), the
+  // last bytes given back, bytes appended, and everything freed.
+  unsigned char* Grow(std::size_t bytes);
+  void Shrink(std::size_t bytes) { size_ -= bytes; }
+  bool Append(const unsigned char* bytes, std::size_t count);
+  unsigned char* At(std::size_t offset) { return data_ + offset; }
+  void Clear();
+
+ private:
+  unsigned char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 // Why a file was refused, and the byte of the file where it was found.
 struct FbxRefusal {
   std::string reason;
@@ -50,7 +78,11 @@ class FBXStructure {
   // or value claiming more bytes than the file or the record holding it, an array whose
   // declared size is not what its data holds (compressed data is inflated as a stream, never
   // into a buffer of the declared size), a model with two parents, or a broken syntax.
-  static bool Read(const unsigned char* data, std::size_t size, FbxFirstMesh& mesh, FbxRefusal& refusal);
+  // When expanded is given, a binary file read with compressed arrays is also written into it
+  // with those arrays inflated (it stays empty for any other file, and for one whose expanded
+  // records would not fit their 32-bit fields).
+  static bool Read(const unsigned char* data, std::size_t size, FbxFirstMesh& mesh, FbxRefusal& refusal,
+                   FbxExpandedFile* expanded = nullptr);
 
   // The file starts with the binary form's signature.
   static bool IsBinary(const unsigned char* data, std::size_t size);

@@ -108,28 +108,39 @@ void TangentsByEveryPair(std::vector<Vertex>& vertices, const std::vector<int>& 
 }
 
 TEST(VertexBuffer, TangentSumsEqualThoseOfComparingEveryPair) {
-  // Few distinct positions (both zeros among them, and a NaN that meets nothing), vertices
-  // named several times and in any order: the sums must match bit for bit.
-  const float values[] = {0.0f, -0.0f, 1.0f, 0.5f, std::nanf("")};
-  unsigned seed = 12345;
-  const auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
-  std::vector<Vertex> vertices;
-  for (int k = 0; k < 90; ++k) {
-    const float x = values[next() % 5];
-    const float y = values[next() % 3];
-    const float z = values[next() % 2];
-    vertices.push_back(At(x, y, z, 0.01f * static_cast<float>(next() % 97), 0.01f * static_cast<float>(next() % 89)));
-  }
-  std::vector<int> indices;
-  for (int k = 0; k < 270; ++k) {
-    indices.push_back(static_cast<int>(next() % vertices.size()));
-  }
-  std::vector<Vertex> grouped = vertices;
-  ASSERT_TRUE(D3D11VertexBuffer::CalculateTangents(grouped, indices));
-  TangentsByEveryPair(vertices, indices);
-  for (std::size_t k = 0; k < vertices.size(); ++k) {
-    EXPECT_EQ(std::memcmp(&grouped[k].tangent, &vertices[k].tangent, sizeof(XMFLOAT3)), 0) << "tangent " << k;
-    EXPECT_EQ(std::memcmp(&grouped[k].bitangent, &vertices[k].bitangent, sizeof(XMFLOAT3)), 0) << "bitangent " << k;
+  // Few distinct positions (both zeros among them, and a NaN that meets nothing), in any
+  // order: the sums must match bit for bit, whether vertices are named several times or each
+  // once (as a model's corners are).
+  for (const bool each_once : {false, true}) {
+    SCOPED_TRACE(each_once ? "each vertex named once" : "vertices named several times");
+    const float values[] = {0.0f, -0.0f, 1.0f, 0.5f, std::nanf("")};
+    unsigned seed = 12345;
+    const auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    const int count = each_once ? 270 : 90;
+    std::vector<Vertex> vertices;
+    for (int k = 0; k < count; ++k) {
+      const float x = values[next() % 5];
+      const float y = values[next() % 3];
+      const float z = values[next() % 2];
+      vertices.push_back(
+          At(x, y, z, 0.01f * static_cast<float>(next() % 97), 0.01f * static_cast<float>(next() % 89)));
+    }
+    std::vector<int> indices;
+    for (int k = 0; k < 270; ++k) {
+      indices.push_back(each_once ? k : static_cast<int>(next() % vertices.size()));
+    }
+    if (each_once) {
+      for (std::size_t k = indices.size() - 1; k > 0; --k) {
+        std::swap(indices[k], indices[next() % (k + 1)]);
+      }
+    }
+    std::vector<Vertex> grouped = vertices;
+    ASSERT_TRUE(D3D11VertexBuffer::CalculateTangents(grouped, indices));
+    TangentsByEveryPair(vertices, indices);
+    for (std::size_t k = 0; k < vertices.size(); ++k) {
+      EXPECT_EQ(std::memcmp(&grouped[k].tangent, &vertices[k].tangent, sizeof(XMFLOAT3)), 0) << "tangent " << k;
+      EXPECT_EQ(std::memcmp(&grouped[k].bitangent, &vertices[k].bitangent, sizeof(XMFLOAT3)), 0) << "bitangent " << k;
+    }
   }
 }
 

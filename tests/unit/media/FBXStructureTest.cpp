@@ -8,6 +8,7 @@
 #include <assimp/Importer.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -60,11 +61,15 @@ struct Result {
   bool read = false;
   FbxFirstMesh mesh;
   FbxRefusal refusal;
+  // The size of the copy with the arrays inflated, as the loader asks for it; 0 when none.
+  std::size_t expanded = 0;
 };
 
 Result ReadBytes(const std::vector<unsigned char>& bytes) {
   Result result;
-  result.read = FBXStructure::Read(bytes.data(), bytes.size(), result.mesh, result.refusal);
+  FbxExpandedFile expanded;
+  result.read = FBXStructure::Read(bytes.data(), bytes.size(), result.mesh, result.refusal, &expanded);
+  result.expanded = expanded.size();
   return result;
 }
 
@@ -122,6 +127,7 @@ TEST(FBXStructure, HostileFilesAreRefusedAtTheByteThatGivesThemAway) {
     const std::vector<unsigned char> bytes = Bytes(c.scene);
     const Result result = ReadBytes(bytes);
     EXPECT_FALSE(result.read);
+    EXPECT_EQ(result.expanded, 0u);
     EXPECT_NE(result.refusal.reason.find(c.reason), std::string::npos) << result.refusal.reason;
     ASSERT_LE(result.refusal.offset, bytes.size());
     if (c.at != nullptr) {
@@ -382,6 +388,80 @@ TEST(FBXStructure, TheFilesUVLayerGivesTheLibrarysUVsWhereTheLibraryKeepsThem) {
       EXPECT_FLOAT_EQ(ours.vertices[i].tex_coords.y, library.vertices[i].tex_coords.y) << i;
     }
     EXPECT_EQ(ours.indices, library.indices);
+  }
+}
+
+// The copy the library is handed in place of a binary file with deflated arrays: nothing left to
+// inflate in it, and the same scene from it as from the file, value for value.
+TEST(FBXStructure, TheLibraryReadsTheExpandedCopyAsTheFileItself) {
+  WriteScenes({"byte_arrays", "two_triangles_binary", "two_triangles"});
+  const char* source = std::getenv("MOXTRELL_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  for (const char* version : {"7400", "7500"}) {
+    const std::string command = std::string("python3 -c \"import sys; sys.path.insert(0, '") + source +
+                                "/tests/e2e'); import fbx_files; fbx_files.write('" + Directory() + "/grid_" + version +
+                                ".fbx', [fbx_files.Model('grid', fbx_files.grid(200))], True, " + version + ")\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  struct Case {
+    const char* scene;
+    bool expands;
+  };
+  // Only arrays of more than 64 values are deflated in the fixtures: the squares have none
+  // but the byte array beside the square's vertices.
+  const Case cases[] = {{"grid_7400", true},
+                        {"grid_7500", true},
+                        {"byte_arrays", true},
+                        {"two_triangles_binary", false},
+                        {"two_triangles", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    const std::vector<unsigned char> bytes = Bytes(c.scene);
+    FbxExpandedFile expanded;
+    Result file;
+    file.read = FBXStructure::Read(bytes.data(), bytes.size(), file.mesh, file.refusal, &expanded);
+    ASSERT_TRUE(file.read) << file.refusal.reason;
+    ASSERT_EQ(!expanded.empty(), c.expands);
+    if (!c.expands) {
+      continue;
+    }
+    FbxExpandedFile again;
+    Result copy;
+    copy.read = FBXStructure::Read(expanded.data(), expanded.size(), copy.mesh, copy.refusal, &again);
+    ASSERT_TRUE(copy.read) << copy.refusal.reason << " at byte " << copy.refusal.offset;
+    EXPECT_TRUE(again.empty());
+    EXPECT_EQ(copy.mesh.found, file.mesh.found);
+    EXPECT_EQ(copy.mesh.corners, file.mesh.corners);
+    EXPECT_EQ(copy.mesh.uv.uvs, file.mesh.uv.uvs);
+    EXPECT_EQ(copy.mesh.uv.index, file.mesh.uv.index);
+
+    Assimp::Importer from_file;
+    Assimp::Importer from_copy;
+    const aiScene* a = from_file.ReadFileFromMemory(bytes.data(), bytes.size(), 0, "fbx");
+    const aiScene* b = from_copy.ReadFileFromMemory(expanded.data(), expanded.size(), 0, "fbx");
+    ASSERT_NE(a, nullptr) << from_file.GetErrorString();
+    ASSERT_NE(b, nullptr) << from_copy.GetErrorString();
+    ASSERT_EQ(a->mNumMeshes, b->mNumMeshes);
+    ASSERT_GT(a->mNumMeshes, 0u);
+    const aiMesh* ma = a->mMeshes[0];
+    const aiMesh* mb = b->mMeshes[0];
+    ASSERT_EQ(ma->mNumVertices, mb->mNumVertices);
+    ASSERT_EQ(ma->mNumFaces, mb->mNumFaces);
+    const std::size_t vectors = sizeof(aiVector3D) * ma->mNumVertices;
+    EXPECT_EQ(std::memcmp(ma->mVertices, mb->mVertices, vectors), 0);
+    ASSERT_EQ(ma->mNormals != nullptr, mb->mNormals != nullptr);
+    if (ma->mNormals != nullptr) {
+      EXPECT_EQ(std::memcmp(ma->mNormals, mb->mNormals, vectors), 0);
+    }
+    ASSERT_EQ(ma->mTextureCoords[0] != nullptr, mb->mTextureCoords[0] != nullptr);
+    if (ma->mTextureCoords[0] != nullptr) {
+      EXPECT_EQ(std::memcmp(ma->mTextureCoords[0], mb->mTextureCoords[0], vectors), 0);
+    }
+    for (unsigned f = 0; f < ma->mNumFaces; ++f) {
+      ASSERT_EQ(ma->mFaces[f].mNumIndices, mb->mFaces[f].mNumIndices);
+      EXPECT_EQ(std::memcmp(ma->mFaces[f].mIndices, mb->mFaces[f].mIndices, sizeof(unsigned) * ma->mFaces[f].mNumIndices),
+                0);
+    }
   }
 }
 
