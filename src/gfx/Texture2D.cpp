@@ -23,6 +23,17 @@ std::uint32_t FullChain(std::uint32_t width, std::uint32_t height) {
   return levels;
 }
 
+// llvmpipe copies and blends 8-bit pictures along its fast paths only when they are stored blue
+// first: a target copied onto the window costs about half as much. It picks that order only for
+// a texture defined from blue-first data under an unsized format (immutable storage of GL_RGBA8
+// is always red first), and such a texture cannot be viewed in part: only textures of one level
+// and one slice, whose every view is the whole texture, are made so.
+bool StoredBlueFirst(const Texture2DDesc& desc, GLenum target, GLenum storage) {
+  return target == GL_TEXTURE_2D && storage == GL_RGBA8 && desc.MipLevels == 1 && desc.ArraySize == 1 &&
+         desc.SampleDesc.Count <= 1 &&
+         (desc.Format == Format::R8G8B8A8_UNORM || desc.Format == Format::B8G8R8A8_UNORM);
+}
+
 }  // namespace
 
 Texture2D::Texture2D(DeviceCore* core, const Texture2DDesc& desc, const FormatInfo* info)
@@ -82,6 +93,14 @@ HRESULT Texture2D::Create(DeviceCore* core, const Texture2DDesc& given, const Su
     glCreateTextures(made->target_, 1, &made->name_);
     if (made->target_ == GL_TEXTURE_2D_ARRAY) {
       glTextureStorage3D(made->name_, desc.MipLevels, made->storage_, desc.Width, desc.Height, desc.ArraySize);
+    } else if (StoredBlueFirst(desc, made->target_, made->storage_)) {
+      // Through the active unit, whose binding the device's record may name: it is put back.
+      GLint bound = 0;
+      glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+      glBindTexture(GL_TEXTURE_2D, made->name_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(desc.Width), static_cast<GLsizei>(desc.Height), 0,
+                   GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+      glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     } else {
       glTextureStorage2D(made->name_, desc.MipLevels, made->storage_, desc.Width, desc.Height);
     }
