@@ -53,6 +53,8 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   // file (a bold, italic or bold-italic one included) and a text whose glyphs need more than
   // the whole atlas are fatal.
   void set_text(const std::string& text);
+  // The same, taking the string over: a long text is not held twice while it is laid out.
+  void set_text(std::string&& text);
   // The base font and the glyphs of the current layout.
   void MarkGlyphs(GlyphMarks& marks) const override;
   // The unstyled font's file; the stored text is laid out again.
@@ -102,6 +104,8 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   void Construct();
 
   // The layout (D3D11TextLayout.cpp).
+  // set_text once the text is stored.
+  void LayOutText();
   // One pass over the stored text.
   void LayOut();
   // Room in the quad lists for every code unit of the records' text that has a quad.

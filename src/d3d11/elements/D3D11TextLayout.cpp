@@ -2,6 +2,7 @@
 // and a quad per inline icon, the metrics, and the lines moved for the alignment.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -29,6 +30,9 @@ constexpr int kTriangleStrip = 5;
 // A second pass finds all its glyphs in the atlas; a third is only for a glyph the atlas
 // could not keep while packing itself anew.
 constexpr int kLayoutPasses = 3;
+// Quad lists from this size on (some 3,500 characters) are a long text, whose freed forms are
+// worth handing back to the system before its lists go to OpenGL.
+constexpr std::size_t kLongTextListBytes = 1 << 20;
 
 // Code units that take part in the layout without a quad of their own.
 bool HasQuad(const char16_t& code) {
@@ -58,11 +62,20 @@ const char* StyleSuffix(const bool& bold, const bool& italic) {
 }  // namespace
 
 void D3D11Text::set_text(const std::string& text) {
+  text_ = text;
+  LayOutText();
+}
+
+void D3D11Text::set_text(std::string&& text) {
+  text_ = std::move(text);
+  LayOutText();
+}
+
+void D3D11Text::LayOutText() {
   FontAtlas* atlas = FontManager::Instance()->atlas();
   // Every glyph this layout rasterises goes to the GPU in one upload at the end.
   FontAtlasUploadHold hold(atlas);
   GlyphLayoutScope scope(this);
-  text_ = text;
   // Room made in the atlas during a pass moves the glyphs placed before it: the next pass
   // finds every glyph in the atlas and places them all where they are now.
   for (int pass = 0; pass < kLayoutPasses; ++pass) {
@@ -334,6 +347,10 @@ void D3D11Text::BuildBuffers() {
     // The buffer takes the lists over: a long text is kept once, not twice.
     glyph_buffer_->Update(std::move(vertices_), std::move(indices_), false);
   } else {
+    if (vertices_.size() * sizeof(Vertex) >= kLongTextListBytes) {
+      // The text's other forms, freed just before, would stay resident beside OpenGL's copy.
+      AllocatedMemory::ReturnFreedPages();
+    }
     glyph_buffer_ = SharedPtr<D3D11VertexBuffer>(AllocatedMemory::Construct<D3D11VertexBuffer>(VertexBufferType::Other));
     glyph_buffer_->Create(std::move(vertices_), std::move(indices_), false);
     glyph_buffer_->set_topology(kTriangleStrip);
