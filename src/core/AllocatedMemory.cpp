@@ -1,6 +1,10 @@
 // The allocator's counters and the leak check that runs as the very last engine code.
 #include "core/AllocatedMemory.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "core/Log.h"
 
 namespace moxtrell {
@@ -13,6 +17,12 @@ AllocatedMemory& AllocatedMemory::Instance() {
 AllocatedMemory::~AllocatedMemory() {
   Log(LogSeverity::Info, "Checking for leaks");
   CheckForLeaks();
+}
+
+void AllocatedMemory::ReturnFreedPages() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 void AllocatedMemory::CheckForLeaks() {

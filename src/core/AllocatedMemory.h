@@ -46,6 +46,10 @@ class AllocatedMemory {
   void SubtractAllocated(const size_t& size) { allocated_ -= size; }
 
   void CheckForLeaks();
+  // Hands the pages of freed heap blocks back to the system. The C library keeps a freed block
+  // that sat between live ones resident for reuse; after a large structure is replaced by one
+  // too big to reuse it, that would only add to the process's peak.
+  static void ReturnFreedPages();
 
   uint32_t allocations() const { return allocations_; }
   size_t allocated() const { return allocated_; }

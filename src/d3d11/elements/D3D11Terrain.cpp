@@ -133,6 +133,7 @@ bool D3D11Terrain::Create(const std::int32_t& width, const std::int32_t& height)
   // Moved, so the old grid's storage goes before the new grid is uploaded.
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
+  AllocatedMemory::ReturnFreedPages();
   vertex_buffer_->Create(vertices_, indices_, false);
   return true;
 }

@@ -3,7 +3,11 @@
 // "Text", with an optional drop shadow drawn before it and its icons after it.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <v8.h>
@@ -49,6 +53,8 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   // file (a bold, italic or bold-italic one included) and a text whose glyphs need more than
   // the whole atlas are fatal.
   void set_text(const std::string& text);
+  // The same, taking the string over: a long text is not held twice while it is laid out.
+  void set_text(std::string&& text);
   // The base font and the glyphs of the current layout.
   void MarkGlyphs(GlyphMarks& marks) const override;
   // The unstyled font's file; the stored text is laid out again.
@@ -98,9 +104,11 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   void Construct();
 
   // The layout (D3D11TextLayout.cpp).
+  // set_text once the text is stored.
+  void LayOutText();
   // One pass over the stored text.
   void LayOut();
-  // Room in the quad lists for every code unit of the records' text.
+  // Room in the quad lists for every code unit of the records' text that has a quad.
   void ReserveQuads(const std::vector<RichTextMarkup>& records);
   // Appends the glyph quads of one run of text in the font and colour in effect.
   void Write(const std::u16string& run);
@@ -108,8 +116,8 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   void AddIcon(const RichTextMarkup& record);
   // Fills the icon's vertex and index lists.
   void BuildIconQuad(TextIcon& icon);
-  // Metrics, then the lines shifted for the alignment.
-  void Layout(const std::u16string& plain);
+  // Metrics, then the lines of the records' text shifted for the alignment.
+  void Layout(const std::vector<RichTextMarkup>& records);
   // Makes the glyph buffer and the icons' buffers from the lists.
   void BuildBuffers();
 
@@ -151,9 +159,15 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   math::XMMATRIX world_matrix_ = math::XMMatrixIdentity();
   SharedPtr<D3D11Material> own_material_;
   float line_height_ = 0.0f;
-  // The glyphs the layout placed, by font and code unit (a glyph the atlas dropped is no
-  // longer found under them), and the atlas generation the places are from.
-  std::vector<std::pair<Font*, char16_t>> layout_glyphs_;
+  // The glyphs the layout placed, once each, by font and code unit (a glyph the atlas dropped
+  // is no longer found under them), and the atlas generation the places are from. A set: a
+  // long text repeats few glyphs many times.
+  struct LayoutGlyphHash {
+    std::size_t operator()(const std::pair<Font*, char16_t>& glyph) const {
+      return std::hash<const void*>()(glyph.first) * 31 + glyph.second;
+    }
+  };
+  std::unordered_set<std::pair<Font*, char16_t>, LayoutGlyphHash> layout_glyphs_;
   int layout_generation_ = 0;
   // The translation before ApplyShadow, put back exactly by RestoreShadow: moving by the offset
   // and back in floats would let the text creep a rounding error a frame.

@@ -2,6 +2,7 @@
 // and a quad per inline icon, the metrics, and the lines moved for the alignment.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -29,6 +30,9 @@ constexpr int kTriangleStrip = 5;
 // A second pass finds all its glyphs in the atlas; a third is only for a glyph the atlas
 // could not keep while packing itself anew.
 constexpr int kLayoutPasses = 3;
+// Quad lists from this size on (some 3,500 characters) are a long text, whose freed forms are
+// worth handing back to the system before its lists go to OpenGL.
+constexpr std::size_t kLongTextListBytes = 1 << 20;
 
 // Code units that take part in the layout without a quad of their own.
 bool HasQuad(const char16_t& code) {
@@ -58,11 +62,20 @@ const char* StyleSuffix(const bool& bold, const bool& italic) {
 }  // namespace
 
 void D3D11Text::set_text(const std::string& text) {
+  text_ = text;
+  LayOutText();
+}
+
+void D3D11Text::set_text(std::string&& text) {
+  text_ = std::move(text);
+  LayOutText();
+}
+
+void D3D11Text::LayOutText() {
   FontAtlas* atlas = FontManager::Instance()->atlas();
   // Every glyph this layout rasterises goes to the GPU in one upload at the end.
   FontAtlasUploadHold hold(atlas);
   GlyphLayoutScope scope(this);
-  text_ = text;
   // Room made in the atlas during a pass moves the glyphs placed before it: the next pass
   // finds every glyph in the atlas and places them all where they are now.
   for (int pass = 0; pass < kLayoutPasses; ++pass) {
@@ -95,11 +108,14 @@ void D3D11Text::LayOut() {
     glyph_buffer_ = SharedPtr<D3D11VertexBuffer>();
     return;
   }
-  const std::u16string wide = Utf8ToUtf16(text_);
-  if (font_ == nullptr) {
-    Assert("Text widget has no font set!", "D3D11Text::set_text::" + text_, 207);
+  std::vector<RichTextMarkup> records;
+  {
+    const std::u16string wide = Utf8ToUtf16(text_);
+    if (font_ == nullptr) {
+      Assert("Text widget has no font set!", "D3D11Text::set_text::" + text_, 207);
+    }
+    records = RichTextParser::Parse(wide);
   }
-  const std::vector<RichTextMarkup> records = RichTextParser::Parse(wide);
   ReserveQuads(records);
 
   Font* const saved_font = font_;
@@ -108,7 +124,6 @@ void D3D11Text::LayOut() {
   bool italic = false;
   std::string path = font_path_;
   bool keep = false;
-  std::u16string plain;
   for (size_t i = 0; i < records.size(); ++i) {
     // A run followed by an icon keeps its style across the icon for the run after it.
     if (i + 1 < records.size() && records[i + 1].is_icon) {
@@ -116,7 +131,6 @@ void D3D11Text::LayOut() {
     }
     const RichTextMarkup& record = records[i];
     if (record.is_text) {
-      plain += record.text;
       Write(record.text);
       if (keep) {
         keep = false;
@@ -154,20 +168,25 @@ void D3D11Text::LayOut() {
   colour_ = kWhite;
   size_ = saved_size;
 
-  Layout(plain);
+  Layout(records);
+  // The runs' text goes before the lists go to OpenGL, where a long text peaks.
+  records.clear();
   BuildBuffers();
   pen_ = XMFLOAT2(0.0f, 0.0f);
 }
 
 void D3D11Text::ReserveQuads(const std::vector<RichTextMarkup>& records) {
-  // At most a quad a code unit of text: the lists are made at their size at once, where
-  // growing them would hold the old and the new storage at every step.
-  std::size_t units = 0;
+  // A quad for every code unit that has one (GetGlyph always gives a glyph): the lists are
+  // made at their size at once, where growing them would hold the old and the new storage at
+  // every step.
+  std::size_t quads = 0;
   for (const RichTextMarkup& record : records) {
-    units += record.is_text ? record.text.size() : 0;
+    if (record.is_text) {
+      quads += static_cast<std::size_t>(std::count_if(record.text.begin(), record.text.end(), HasQuad));
+    }
   }
-  vertices_.reserve(4 * units);
-  indices_.reserve(6 * units);
+  vertices_.reserve(4 * quads);
+  indices_.reserve(quads > 0 ? 6 * quads - 2 : 0);
 }
 
 void D3D11Text::Write(const std::u16string& run) {
@@ -192,7 +211,7 @@ void D3D11Text::Write(const std::u16string& run) {
     if (glyph == nullptr) {
       continue;
     }
-    layout_glyphs_.emplace_back(font, code);
+    layout_glyphs_.emplace(font, code);
     const int q = static_cast<int>(vertices_.size() / 4);
     const float x0 = std::round(pen_.x + static_cast<float>(glyph->offset_x));
     const float y0 = std::round(pen_.y - static_cast<float>(glyph->offset_y) + ascender);
@@ -238,7 +257,7 @@ void D3D11Text::BuildIconQuad(TextIcon& icon) {
   icon.indices = {0, 1, 2, 3, 2, 1};
 }
 
-void D3D11Text::Layout(const std::u16string& plain) {
+void D3D11Text::Layout(const std::vector<RichTextMarkup>& records) {
   // Measured from the pen's origin; a text without glyphs starts from nothing, 0 by 0.
   float w = vertices_.empty() ? 0.0f : vertices_.front().position.x;
   float h = vertices_.empty() ? 0.0f : vertices_.front().position.y;
@@ -291,11 +310,16 @@ void D3D11Text::Layout(const std::u16string& plain) {
     ++line_count_;
     line_start = quads;
   };
-  for (const char16_t code : plain) {
-    if (code == u'\n') {
-      end_line();
-    } else if (HasQuad(code)) {
-      ++quads;
+  for (const RichTextMarkup& record : records) {
+    if (!record.is_text) {
+      continue;
+    }
+    for (const char16_t code : record.text) {
+      if (code == u'\n') {
+        end_line();
+      } else if (HasQuad(code)) {
+        ++quads;
+      }
     }
   }
   // The last line, an empty one after a final line feed included.
@@ -323,6 +347,10 @@ void D3D11Text::BuildBuffers() {
     // The buffer takes the lists over: a long text is kept once, not twice.
     glyph_buffer_->Update(std::move(vertices_), std::move(indices_), false);
   } else {
+    if (vertices_.size() * sizeof(Vertex) >= kLongTextListBytes) {
+      // The text's other forms, freed just before, would stay resident beside OpenGL's copy.
+      AllocatedMemory::ReturnFreedPages();
+    }
     glyph_buffer_ = SharedPtr<D3D11VertexBuffer>(AllocatedMemory::Construct<D3D11VertexBuffer>(VertexBufferType::Other));
     glyph_buffer_->Create(std::move(vertices_), std::move(indices_), false);
     glyph_buffer_->set_topology(kTriangleStrip);
