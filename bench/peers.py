@@ -3,6 +3,7 @@ display), reading the mean frame times a peer benchmark prints as
 "<bench> <program> N=<n> mean_frame_ms=<ms>" lines, and running a benchmark game in the engine."""
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -88,3 +89,25 @@ def loads_line(loads):
     """How loaded the machine was when each pair started, and whether that counts as quiet."""
     quiet = "quiet" if max(loads) < 2.0 else "UNDER LOAD, not a result"
     return "load average at the starts %.2f to %.2f (%s)" % (min(loads), max(loads), quiet)
+
+
+def frames_in_turn(engine, love, bench, runs, threads):
+    """The engine's and LÖVE's frame-time results (run's dicts by N) over runs pairs with
+    llvmpipe on threads ("all" or a count), each pair once the machine is quiet, alternating
+    which goes first so that both meet the same machine; and the title line of the table. LÖVE
+    is left out when it is not installed."""
+    env = dict(ENV)
+    if threads != "all":
+        env["LP_NUM_THREADS"] = threads
+    has_love = shutil.which("love") is not None
+    results = {"engine": [], "love": []}
+    loads = []
+    for i in range(runs):
+        loads.append(wait_quiet())
+        order = [("engine", engine), ("love", love)] if i % 2 == 0 else [("love", love), ("engine", engine)]
+        for name, command in order:
+            if name == "engine" or has_love:
+                results[name].append(run(command, bench, env))
+    title = "llvmpipe on %s; %d runs each, in turn; %s" % (
+        "all cores" if threads == "all" else "%s thread(s)" % threads, runs, loads_line(loads))
+    return results, title

@@ -26,33 +26,20 @@ def main():
     parser.add_argument("--threads", default="all,1",
                         help="llvmpipe's threads for each table: all (its default) or a number")
     args = parser.parse_args()
-    has_love = shutil.which("love") is not None
-    if not has_love:
+    if not shutil.which("love"):
         print("love is not installed (apt-get install love): engine numbers only")
     engine = [os.path.abspath(args.engine), "-src_directory", os.path.join(HERE, "game")]
     love = ["love", os.path.join(HERE, "love")]
     print(peers.machine())
     for threads in args.threads.split(","):
-        env = dict(peers.ENV)
-        if threads != "all":
-            env["LP_NUM_THREADS"] = threads
-        runs = {"engine": [], "love": []}
-        loads = []
-        for i in range(args.runs):
-            loads.append(peers.wait_quiet())
-            # Alternating which goes first, so that both meet the same machine.
-            order = [("engine", engine), ("love", love)] if i % 2 == 0 else [("love", love), ("engine", engine)]
-            for name, command in order:
-                if name == "engine" or has_love:
-                    runs[name].append(peers.run(command, "bunnymark", env))
+        runs, title = peers.frames_in_turn(engine, love, "bunnymark", args.runs, threads)
 
         def median(name, n):
             values = [r[n] for r in runs[name] if n in r]
             return statistics.median(values) if values else None
 
         print()
-        print("llvmpipe on %s; medians of %d runs each, in turn; %s" %
-              ("all cores" if threads == "all" else "%s thread(s)" % threads, args.runs, peers.loads_line(loads)))
+        print("medians; " + title)
         print("| N | Moxtrell ms/frame | LÖVE 11.4 ms/frame | Moxtrell / LÖVE |")
         print("|---|---|---|---|")
         for n in sorted(set(n for r in runs["engine"] + runs["love"] for n in r)):

@@ -63,6 +63,8 @@ def main():
 
     # Import, engine, import again: a machine whose load changes during the run shows in the
     # two import medians.
+    print(peers.machine())
+    print("load average at the start %.2f" % peers.wait_quiet())
     before = run_import(os.path.abspath(args.tool), large, args.loads)
     load = run_engine(engine, game, "load", ["-bench_loads", str(args.loads)])
     after = run_import(os.path.abspath(args.tool), large, args.loads)

@@ -69,32 +69,18 @@ def main():
     if args.memory:
         memory(os.path.abspath(args.engine), [int(chars) for chars in args.chars.split(",")], args.runs)
         return
-    has_love = shutil.which("love") is not None
-    if not has_love:
+    if not shutil.which("love"):
         print("love is not installed (apt-get install love): engine numbers only")
     engine = [os.path.abspath(args.engine), "-src_directory", os.path.join(HERE, "game")]
     love = ["love", os.path.join(HERE, "love")]
     print(peers.machine())
     for threads in args.threads.split(","):
-        env = dict(peers.ENV)
-        if threads != "all":
-            env["LP_NUM_THREADS"] = threads
-        runs = {"engine": [], "love": []}
-        loads = []
-        for number in range(args.runs):
-            loads.append(peers.wait_quiet())
-            # Alternating which goes first, so that both meet the same machine.
-            order = [("engine", engine), ("love", love)] if number % 2 == 0 else [("love", love), ("engine", engine)]
-            for name, command in order:
-                if name == "engine" or has_love:
-                    value = peers.run(command, "textbench", env).get(500)
-                    if value is not None:
-                        runs[name].append(value)
+        results, title = peers.frames_in_turn(engine, love, "textbench", args.runs, threads)
+        runs = {name: [r[500] for r in results[name] if 500 in r] for name in results}
         e = statistics.median(runs["engine"]) if runs["engine"] else None
         l = statistics.median(runs["love"]) if runs["love"] else None
         print()
-        print("llvmpipe on %s; %d runs each, in turn; %s" %
-              ("all cores" if threads == "all" else "%s thread(s)" % threads, args.runs, peers.loads_line(loads)))
+        print(title)
         print("| | Moxtrell ms/frame | LÖVE 11.4 ms/frame | Moxtrell / LÖVE |")
         print("|---|---|---|---|")
         print("| runs | %s | %s | |" % (", ".join("%.2f" % v for v in runs["engine"]),
