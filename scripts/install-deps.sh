@@ -55,6 +55,10 @@ else
   if [ -x /usr/bin/node ] && ! dpkg-query -W -f='${Status}' nodejs 2>/dev/null | grep -q "install ok installed"; then
     echo "V8: a Node.js from elsewhere is installed; unpacking libnode into the build tree"
   fi
+  # A machine whose packages are all in place may have no package lists at all.
+  if ! apt-cache show libnode108 > /dev/null 2>&1; then
+    "${sudo_cmd[@]}" apt-get update -qq
+  fi
   mkdir -p "$v8_dir/debs"
   (cd "$v8_dir/debs" && apt-get download libnode108 libnode-dev)
   for deb in "$v8_dir"/debs/*.deb; do dpkg-deb -x "$deb" "$v8_dir"; done
