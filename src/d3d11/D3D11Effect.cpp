@@ -47,6 +47,7 @@ EffectPass ReadPass(v8::Local<v8::Object> object) {
 D3D11Effect::D3D11Effect() : Content(ContentTypes::Effect) { ContentLife::Born(this); }
 
 D3D11Effect::~D3D11Effect() {
+  last_found_ = nullptr;
   techniques_.clear();
   ContentLife::Died(this);
 }
@@ -64,6 +65,7 @@ void D3D11Effect::Load(const std::string& path) {
     FailReload();
     return;
   }
+  last_found_ = nullptr;
   techniques_ = std::move(read);
 }
 
@@ -119,12 +121,17 @@ bool D3D11Effect::ReadTechniques(const std::string& path, std::map<std::string, 
 }
 
 EffectTechnique* D3D11Effect::FindTechnique(const std::string& technique) {
+  if (last_found_ != nullptr && technique == last_name_) {
+    return last_found_;
+  }
   const auto found = techniques_.find(technique);
   if (found == techniques_.end()) {
     Log(LogSeverity::Warning, "Technique with name '" + technique + "' does not exist in the effect");
     return nullptr;
   }
-  return &found->second;
+  last_name_ = technique;
+  last_found_ = &found->second;
+  return last_found_;
 }
 
 void D3D11Effect::Apply(const std::string& technique, const unsigned& pass) {
@@ -158,6 +165,7 @@ unsigned D3D11Effect::NumPasses(const std::string& technique) {
 }
 
 void D3D11Effect::AddTechnique(const std::pair<std::string, EffectTechnique>& technique) {
+  last_found_ = nullptr;
   techniques_.insert(technique);
 }
 

@@ -60,6 +60,10 @@ class D3D11Effect : public Content {
   static bool ReadTechniques(const std::string& path, std::map<std::string, EffectTechnique>& techniques_read);
 
   std::map<std::string, EffectTechnique> techniques_;
+  // The technique found last and its name: elements of one kind ask for the same one in long
+  // runs. Forgotten whenever the techniques change.
+  std::string last_name_;
+  EffectTechnique* last_found_ = nullptr;
 };
 
 }  // namespace moxtrell

@@ -5,8 +5,6 @@ namespace moxtrell {
 
 gfx::Device* GraphicsDevice() { return D3D11RenderDevice::Instance()->device(); }
 
-gfx::DeviceContext* GraphicsContext() { return D3D11RenderDevice::Instance()->context(); }
-
 D3D11BoundState& GraphicsBound() {
   // Trivially destructible, so it stays usable through every release at exit.
   static D3D11BoundState spare;

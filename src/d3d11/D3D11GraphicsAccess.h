@@ -17,7 +17,7 @@ class DeviceContext;
 namespace moxtrell {
 
 gfx::Device* GraphicsDevice();
-gfx::DeviceContext* GraphicsContext();
+inline gfx::DeviceContext* GraphicsContext() { return D3D11RenderDevice::Instance()->context(); }
 
 // The device's record of what is bound. Resources call this from their destructors, also
 // while the device itself is being released at exit (its default states and textures go with

@@ -89,8 +89,14 @@ SharedPtr<D3D11Texture> OnePixelTexture(const float (&pixel)[4]) {
 
 }  // namespace
 
-D3D11RenderDevice* D3D11RenderDevice::Instance() {
+D3D11RenderDevice* D3D11RenderDevice::current_ = nullptr;
+
+D3D11RenderDevice* D3D11RenderDevice::Made() {
   static SharedPtr<D3D11RenderDevice> instance(AllocatedMemory::Construct<D3D11RenderDevice>());
+  // Once the device is going, every call takes this way again, as before it was made.
+  if (g_device_exists) {
+    current_ = instance.get();
+  }
   return instance.get();
 }
 
@@ -102,6 +108,7 @@ D3D11RenderDevice::~D3D11RenderDevice() {
   // The members release themselves in reverse order of declaration; the resources among
   // them must not reach for the device that is going.
   g_device_exists = false;
+  current_ = nullptr;
 }
 
 std::string D3D11RenderDevice::HRESULTToString(const gfx::HRESULT& code, const std::string& call) {

@@ -71,7 +71,8 @@ class D3D11RenderDevice : public IRenderDeviceBase {
  public:
   using FramePair = std::pair<D3D11Camera*, D3D11RenderTarget*>;
 
-  static D3D11RenderDevice* Instance();
+  // Called for nearly everything drawn: after the first call it is one load.
+  static D3D11RenderDevice* Instance() { return current_ != nullptr ? current_ : Made(); }
   // False once the device's destruction at exit has begun: from then on Instance() must not
   // be called (the objects it owns are being released).
   static bool exists();
@@ -137,6 +138,10 @@ class D3D11RenderDevice : public IRenderDeviceBase {
   D3D11BoundState& bound() { return bound_; }
 
  private:
+  // The device once made, until its destruction begins; Made() makes it on the first call.
+  static D3D11RenderDevice* Made();
+  static D3D11RenderDevice* current_;
+
   void CreateDevice();
   void FindAdapter();
   void CreateBackBuffer();

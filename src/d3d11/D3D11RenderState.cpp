@@ -55,7 +55,8 @@ void D3D11RenderState<State, Desc, Obj>::Set() {
     return;
   }
   State*& bound = GraphicsBound().*State::kRow.bound;
-  if (bound != nullptr && SameBinding(bound->description(), description_)) {
+  // The same state is bound already whatever its description; most draws share one.
+  if (bound == this || (bound != nullptr && SameBinding(bound->description(), description_))) {
     return;
   }
   bound = static_cast<State*>(this);

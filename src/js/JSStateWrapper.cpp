@@ -359,7 +359,11 @@ void JSStateWrapper::AdoptScriptObject(JSObject* object,
   v8::Local<v8::Object> receiver = args.This();
   object->object_.Reset(isolate_, receiver);
   object->object_.SetWeak(object, WeakCallback, v8::WeakCallbackType::kParameter);
-  receiver->SetPrivate(context(), PointerKey(), v8::External::New(isolate_, object)).Check();
+  const v8::Local<v8::External> pointer = v8::External::New(isolate_, object);
+  receiver->SetPrivate(context(), PointerKey(), pointer).Check();
+  if (receiver->InternalFieldCount() > 0) {
+    receiver->SetInternalField(0, pointer);
+  }
   script_objects_.insert(object);
   isolate_->AdjustAmountOfExternalAllocatedMemory(8);
 }

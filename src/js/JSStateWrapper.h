@@ -135,6 +135,8 @@ void JSStateWrapper::RegisterConstructor(const std::string& name) {
   v8::Local<v8::Context> ctx = context();
   v8::Local<v8::FunctionTemplate> tmpl =
       v8::FunctionTemplate::New(isolate_, New<T>, NewString(name));
+  // The field holds the engine object for the script functions' receiver checks.
+  tmpl->InstanceTemplate()->SetInternalFieldCount(1);
   v8::Local<v8::ObjectTemplate> prototype = tmpl->PrototypeTemplate();
   T::RegisterFunctions(prototype);
   prototype->Set(NewString("toString"),

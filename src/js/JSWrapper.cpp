@@ -68,9 +68,9 @@ void JSWrapper::TypeError(const JSTypes& expected, const JSTypes& given, const i
                               std::to_string(index + 1) + "\n\t");
 }
 
-bool JSWrapper::Check(const std::string& format) {
+bool JSWrapper::Check(const char* format) {
   JSTypes expected = JSTypes::Void;
-  for (size_t i = 0; i < format.size(); ++i) {
+  for (size_t i = 0; format[i] != '\0'; ++i) {
     switch (std::tolower(static_cast<unsigned char>(format[i]))) {
       case 'n': expected = JSTypes::Number; break;
       case 'b': expected = JSTypes::Boolean; break;
@@ -85,7 +85,12 @@ bool JSWrapper::Check(const std::string& format) {
         }
         break;
     }
-    const JSTypes given = TypeOf(Argument(static_cast<int>(i)));
+    const v8::Local<v8::Value> argument = Argument(static_cast<int>(i));
+    // A number is never an object: the one test settles the common case.
+    if (expected == JSTypes::Number && argument->IsNumber()) {
+      continue;
+    }
+    const JSTypes given = TypeOf(argument);
     if (given != expected) {
       TypeError(expected, given, static_cast<int>(i));
       return false;
@@ -165,9 +170,18 @@ JSObject* JSWrapper::GetObject(v8::Local<v8::Value> value) {
   if (value.IsEmpty() || !value->IsObject()) {
     return nullptr;
   }
+  v8::Local<v8::Object> object = value.As<v8::Object>();
+  // Objects of the engine's constructors hold the pointer in their internal field as well,
+  // which is read without a property lookup; anything else is looked up by its key.
+  if (object->InternalFieldCount() > 0) {
+    const v8::Local<v8::Value> field = object->GetInternalField(0);
+    if (field->IsExternal()) {
+      return static_cast<JSObject*>(field.As<v8::External>()->Value());
+    }
+  }
   JSStateWrapper* state = JSStateWrapper::Instance();
   v8::Local<v8::Value> pointer;
-  if (!value.As<v8::Object>()->GetPrivate(state->context(), state->PointerKey()).ToLocal(&pointer) ||
+  if (!object->GetPrivate(state->context(), state->PointerKey()).ToLocal(&pointer) ||
       !pointer->IsExternal()) {
     return nullptr;
   }

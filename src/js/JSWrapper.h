@@ -28,7 +28,7 @@ class JSWrapper {
  public:
   explicit JSWrapper(const v8::FunctionCallbackInfo<v8::Value>& args) : args_(&args) {}
 
-  bool Check(const std::string& format);
+  bool Check(const char* format);
   void set_error_checks(const bool& on) { error_checks_ = on; }
 
   template <typename T>
