@@ -93,6 +93,7 @@ void DeviceContext::ReleaseBindings() {
   for (Buffer*& buffer : vs_buffers_) ReleaseReference(buffer);
   for (Buffer*& buffer : ps_buffers_) ReleaseReference(buffer);
   for (ShaderResourceView*& view : views_) ReleaseReference(view);
+  views_changed_ = true;
   for (SamplerState*& sampler : samplers_) ReleaseReference(sampler);
   for (RenderTargetView*& target : targets_) ReleaseReference(target);
   ReleaseReference(depth_view_);
@@ -200,6 +201,7 @@ void DeviceContext::PSSetShaderResources(std::uint32_t start, std::uint32_t coun
     if (views_[start + i] == view) continue;
     FlushPending();
     ReplaceReference(views_[start + i], view);
+    views_changed_ = true;
     dirty_textures_ |= 1u << (start + i);
   }
 }

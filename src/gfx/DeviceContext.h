@@ -189,6 +189,11 @@ class DeviceContext : public DeviceChild {
   Buffer* vs_buffers_[kBufferSlots] = {};
   Buffer* ps_buffers_[kBufferSlots] = {};
   ShaderResourceView* views_[kTextureSlots] = {};
+  // Whether a bound view shows the window texture below, worked out again once the views or
+  // that texture change: every draw asks.
+  const Texture2D* views_checked_for_ = nullptr;
+  bool views_changed_ = true;
+  bool views_show_window_ = false;
   SamplerState* samplers_[kTextureSlots] = {};
   RenderTargetView* targets_[kMaxRenderTargets] = {};
   std::uint32_t target_count_ = 0;

@@ -93,12 +93,15 @@ void DeviceContext::FetchWindowPicture() {
   }
   Texture2D* window = core()->window_texture();
   if (window == nullptr || window->picture() != Texture2D::Picture::InWindow || drawing_window_) return;
-  for (const ShaderResourceView* view : views_) {
-    if (view != nullptr && view->texture() == window) {
-      TakeFromWindow(window);
-      return;
+  if (views_changed_ || views_checked_for_ != window) {
+    views_show_window_ = false;
+    for (const ShaderResourceView* view : views_) {
+      views_show_window_ = views_show_window_ || (view != nullptr && view->texture() == window);
     }
+    views_checked_for_ = window;
+    views_changed_ = false;
   }
+  if (views_show_window_) TakeFromWindow(window);
 }
 
 }  // namespace moxtrell::gfx
