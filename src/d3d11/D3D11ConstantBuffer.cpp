@@ -126,6 +126,10 @@ void D3D11ConstantBuffer::UpdateLight(const LightBuffer& buffer) {
 void D3D11ConstantBuffer::Set() {
   gfx::Buffer* const buffers[4] = {global_buffer_, per_object_buffer_, uniforms_buffer_, light_buffer_};
   gfx::DeviceContext* context = GraphicsContext();
+  // Every update binds them again; nearly always they are bound already.
+  if (context->HoldsConstantBuffers(4, buffers)) {
+    return;
+  }
   context->VSSetConstantBuffers(0, 4, buffers);
   context->PSSetConstantBuffers(0, 4, buffers);
 }

@@ -59,13 +59,8 @@ D3D11SamplerState::~D3D11SamplerState() {
 
 void D3D11SamplerState::Set() {
   gfx::DeviceContext* context = GraphicsContext();
-  gfx::SamplerState* bound = nullptr;
-  context->PSGetSamplers(0, 1, &bound);
-  if (bound != sampler_) {
+  if (context->HeldSampler(0) != sampler_) {
     context->PSSetSamplers(0, 1, &sampler_);
-  }
-  if (bound != nullptr) {
-    bound->Release();
   }
 }
 

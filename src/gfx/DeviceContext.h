@@ -52,12 +52,21 @@ class DeviceContext : public DeviceChild {
   void PSSetShader(PixelShader* shader, ClassInstance* const* instances = nullptr, std::uint32_t count = 0);
   void VSSetConstantBuffers(std::uint32_t start, std::uint32_t count, Buffer* const* buffers);
   void PSSetConstantBuffers(std::uint32_t start, std::uint32_t count, Buffer* const* buffers);
+  // True when the first count registers of both stages hold these buffers already.
+  bool HoldsConstantBuffers(std::uint32_t count, Buffer* const* buffers) const {
+    for (std::uint32_t i = 0; i < count && i < kBufferSlots; ++i) {
+      if (vs_buffers_[i] != buffers[i] || ps_buffers_[i] != buffers[i]) return false;
+    }
+    return true;
+  }
   // Slots 0 to 15; an empty slot samples (0, 0, 0, 0).
   void PSSetShaderResources(std::uint32_t start, std::uint32_t count, ShaderResourceView* const* views);
   // Each returned view carries a reference for the caller.
   void PSGetShaderResources(std::uint32_t start, std::uint32_t count, ShaderResourceView** views);
   void PSSetSamplers(std::uint32_t start, std::uint32_t count, SamplerState* const* samplers);
   void PSGetSamplers(std::uint32_t start, std::uint32_t count, SamplerState** samplers);
+  // The sampler on a unit, without a reference for the caller.
+  const SamplerState* HeldSampler(std::uint32_t unit) const { return unit < kTextureSlots ? samplers_[unit] : nullptr; }
 
   void OMSetRenderTargets(std::uint32_t count, RenderTargetView* const* views, DepthStencilView* depth);
   // A null factor means (1, 1, 1, 1). The sample mask has no effect with one sample.
