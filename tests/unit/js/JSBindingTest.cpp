@@ -101,7 +101,14 @@ TEST(JSBinding, ForeignReceiversAndMissingNewAreRefused) {
       "Log.info(String(m.call({})));"
       "Log.info(String(m.call(new Other())));"
       "Log.info(String(m.call(new Thing(7))));"
-      "var t = Thing(3); Log.info(String(t));");
+      "var t = Thing(3); Log.info(String(t));"
+      // Inheriting from an engine object, or having internal fields of V8's own, makes no
+      // engine object; a script class derived from an engine class does.
+      "Log.info(String(m.call(Object.create(new Thing(5)))));"
+      "Log.info(String(m.call(new ArrayBuffer(8))));"
+      "Log.info(String(m.call(new Uint8Array(4))));"
+      "class Sub extends Thing {}"
+      "Log.info('sub ' + String(m.call(new Sub(8))));");
   EXPECT_NE(out.find("! ([object Object].value) Called on an object that this function does not "
                      "belong to"),
             std::string::npos)
@@ -110,6 +117,10 @@ TEST(JSBinding, ForeignReceiversAndMissingNewAreRefused) {
   EXPECT_NE(out.find("$ 7\n"), std::string::npos) << out;
   EXPECT_NE(out.find("! (Thing) The constructor must be called with 'new'"), std::string::npos)
       << out;
+  EXPECT_NE(out.find("! (Thing.value) Called on an object"), std::string::npos) << out;
+  EXPECT_NE(out.find("! ([object ArrayBuffer].value) Called on an object"), std::string::npos) << out;
+  EXPECT_NE(out.find("! (0,0,0,0.value) Called on an object"), std::string::npos) << out;
+  EXPECT_NE(out.find("$ sub 8\n"), std::string::npos) << out;
   JSStateWrapper::Instance()->LowMemoryNotification();
   EXPECT_EQ(AllocatedMemory::Instance().allocations(), before);
 }
