@@ -536,50 +536,19 @@ bool D3D11VertexBuffer::CalculateTangents(std::vector<Vertex>& vertices, const s
   const bool each_once = NamesEachVertexOnce(indices, vertices.size());
   const std::size_t triangles = n / 3;
   const auto range = [&](const std::size_t& r) { return 3 * (triangles * r / kParts); };
-  // Each corner with its position's key and part (kParts for a position that is no number),
-  // then sorted by part, in index order within each: range r's corners of part p go from
-  // start[p][r] on.
-  std::vector<Corner> corners(n);
-  std::vector<unsigned char> parts(n, kParts);
-  std::size_t start[kParts + 1][kParts] = {};
+  // Range r's corners of part p, in index order, at lists[r][p].
+  std::vector<Corner> lists[kParts][kParts];
   RunJobs(
       kParts,
       [&](std::size_t r) {
-        std::size_t counts[kParts] = {};
-        TriangleTangents(vertices, indices, range(r), range(r + 1), [&](const Corner& corner) {
-          corners[corner.at] = corner;
-          parts[corner.at] = static_cast<unsigned char>(PartOf(corner.key));
-          ++counts[parts[corner.at]];
-        });
+        std::vector<Corner> mine[kParts];
+        TriangleTangents(vertices, indices, range(r), range(r + 1),
+                         [&](const Corner& corner) { mine[PartOf(corner.key)].push_back(corner); });
         for (std::size_t p = 0; p < kParts; ++p) {
-          start[p][r] = counts[p];
+          lists[r][p] = std::move(mine[p]);
         }
       },
       each_once ? threads : 1);
-  std::size_t sorted_count = 0;
-  for (std::size_t p = 0; p < kParts; ++p) {
-    for (std::size_t r = 0; r < kParts; ++r) {
-      const std::size_t count = start[p][r];
-      start[p][r] = sorted_count;
-      sorted_count += count;
-    }
-  }
-  start[kParts][0] = sorted_count;
-  std::vector<Corner> sorted(sorted_count);
-  RunJobs(
-      kParts,
-      [&](std::size_t r) {
-        std::size_t next[kParts];
-        for (std::size_t p = 0; p < kParts; ++p) {
-          next[p] = start[p][r];
-        }
-        for (std::size_t at = range(r); at < range(r + 1); ++at) {
-          if (parts[at] < kParts) {
-            sorted[next[parts[at]]++] = corners[at];
-          }
-        }
-      },
-      threads);
   // Shared positions sum their tangents, in index order: each copy is taken when its index
   // is reached, so earlier additions carry on. Only the index positions at the same position
   // are visited, in the order a walk over the whole list would meet them, so the sums come out
@@ -588,13 +557,21 @@ bool D3D11VertexBuffer::CalculateTangents(std::vector<Vertex>& vertices, const s
   RunJobs(
       kParts,
       [&](std::size_t part) {
-        const Corner* mine = sorted.data() + start[part][0];
+        std::size_t count = 0;
+        for (std::size_t r = 0; r < kParts; ++r) {
+          count += lists[r][part].size();
+        }
+        std::vector<Corner> mine;
+        mine.reserve(count);
+        for (std::size_t r = 0; r < kParts; ++r) {
+          mine.insert(mine.end(), lists[r][part].begin(), lists[r][part].end());
+        }
         std::vector<std::uint32_t> walk;
-        groups[part] = GroupCorners(mine, start[part + 1][0] - start[part][0], walk);
+        groups[part] = GroupCorners(mine.data(), mine.size(), walk);
         if (each_once) {
           return;
         }
-        SmoothShared(vertices, indices, groups[part], mine, walk);
+        SmoothShared(vertices, indices, groups[part], mine.data(), walk);
         for (const std::uint32_t& at : groups[part].members) {
           Vertex& vertex = vertices[indices[at]];
           if (!Finite(vertex.tangent) || !Finite(vertex.bitangent)) {
