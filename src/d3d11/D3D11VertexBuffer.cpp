@@ -110,30 +110,37 @@ struct Corner {
   PositionKey key;
 };
 
-// The positions are split by their hash into this many parts, each grouped and summed apart
-// from the others (no group spans two parts, and no two groups share a vertex); the triangles
-// into as many ranges of the index list. Both are fixed, so the sums never depend on how many
-// threads share the work.
+// On several threads the positions are split by their hash into this many parts, each grouped
+// apart from the others, and the triangles into as many ranges of the index list. Each group's
+// sums are its own (no group spans two parts, and no two groups share a vertex), so they never
+// depend on the split nor on how many threads share the work.
 constexpr std::size_t kParts = 8;
 // Below this many corners for each thread, starting threads costs more than it saves.
 constexpr std::size_t kCornersPerThread = 16384;
 
-std::size_t PartOf(const PositionKey& key) { return static_cast<std::size_t>((Hash(key) * 0xD6E8FEB86659FD93ull) >> 61); }
+std::size_t PartOf(const PositionKey& key, const std::size_t& parts) {
+  return parts == 1 ? 0 : static_cast<std::size_t>((Hash(key) * 0xD6E8FEB86659FD93ull) >> 61);
+}
 static_assert(kParts == 8, "a part is named by three bits of a key's hash, mixed again apart from the table's");
 
-// One part's corners, in index order, by position. Beside the groups, walk gives each
-// corner's group in that order.
-PositionGroups GroupCorners(const Corner* corners, const std::size_t& count, std::vector<std::uint32_t>& walk) {
+// Range r's corners of part p, in index order, at lists[r][p].
+using CornerLists = std::vector<Corner>[kParts][kParts];
+
+// One part's corners, met in index order (range by range), by position. Beside the groups,
+// walk gives each corner's group in that order.
+PositionGroups GroupCorners(const CornerLists& lists, const std::size_t& part, std::vector<std::uint32_t>& walk) {
   PositionTable table;
   std::vector<std::uint32_t> sizes;
-  walk.resize(count);
-  for (std::size_t e = 0; e < count; ++e) {
-    const std::uint32_t g = table.Find(corners[e].key);
-    if (g == sizes.size()) {
-      sizes.push_back(0);
+  walk.clear();
+  for (std::size_t r = 0; r < kParts; ++r) {
+    for (const Corner& corner : lists[r][part]) {
+      const std::uint32_t g = table.Find(corner.key);
+      if (g == sizes.size()) {
+        sizes.push_back(0);
+      }
+      walk.push_back(g);
+      ++sizes[g];
     }
-    walk[e] = g;
-    ++sizes[g];
   }
   PositionGroups groups;
   groups.first.resize(sizes.size() + 1);
@@ -144,8 +151,11 @@ PositionGroups GroupCorners(const Corner* corners, const std::size_t& count, std
   groups.members.resize(groups.first.back());
   std::vector<std::uint32_t>& filled = sizes;
   std::copy(groups.first.begin(), groups.first.end() - 1, filled.begin());
-  for (std::size_t e = 0; e < count; ++e) {
-    groups.members[filled[walk[e]]++] = corners[e].at;
+  std::size_t e = 0;
+  for (std::size_t r = 0; r < kParts; ++r) {
+    for (const Corner& corner : lists[r][part]) {
+      groups.members[filled[walk[e++]]++] = corner.at;
+    }
   }
   return groups;
 }
@@ -456,21 +466,24 @@ void SmoothDistinct(std::vector<Vertex>& vertices, const std::vector<int>& indic
 // the additions meant for each of its index positions. The walk goes over one part's corners
 // in index order; other parts' groups hold none of its vertices.
 void SmoothShared(std::vector<Vertex>& vertices, const std::vector<int>& indices, const PositionGroups& groups,
-                  const Corner* corners, const std::vector<std::uint32_t>& walk) {
-  for (std::size_t e = 0; e < walk.size(); ++e) {
-    const std::uint32_t g = walk[e];
-    const std::uint32_t j = corners[e].at;
-    const Vertex& v = vertices[indices[j]];
-    const XMFLOAT3 tangent = v.tangent;
-    const XMFLOAT3 bitangent = v.bitangent;
-    for (std::uint32_t m = groups.first[g]; m < groups.first[g + 1]; ++m) {
-      const std::uint32_t i = groups.members[m];
-      if (i == j) {
-        continue;
+                  const CornerLists& lists, const std::size_t& part, const std::vector<std::uint32_t>& walk) {
+  std::size_t e = 0;
+  for (std::size_t r = 0; r < kParts; ++r) {
+    for (const Corner& corner : lists[r][part]) {
+      const std::uint32_t g = walk[e++];
+      const std::uint32_t j = corner.at;
+      const Vertex& v = vertices[indices[j]];
+      const XMFLOAT3 tangent = v.tangent;
+      const XMFLOAT3 bitangent = v.bitangent;
+      for (std::uint32_t m = groups.first[g]; m < groups.first[g + 1]; ++m) {
+        const std::uint32_t i = groups.members[m];
+        if (i == j) {
+          continue;
+        }
+        Vertex& w = vertices[indices[i]];
+        AddTo(w.tangent, tangent);
+        AddTo(w.bitangent, bitangent);
       }
-      Vertex& w = vertices[indices[i]];
-      AddTo(w.tangent, tangent);
-      AddTo(w.bitangent, bitangent);
     }
   }
 }
@@ -529,22 +542,27 @@ bool D3D11VertexBuffer::CalculateTangents(std::vector<Vertex>& vertices, const s
   if (!IndicesInRange(indices, vertices.size())) {
     return false;
   }
-  // Small meshes (polygons updated every frame) stay on this thread.
-  const std::size_t threads = std::max<std::size_t>(1, n / kCornersPerThread);
+  // Small meshes (polygons updated every frame) stay on this thread. On one thread there is a
+  // single part: the split only pays for itself when the parts are summed at once.
+  const std::size_t threads = std::min(std::max<std::size_t>(1, n / kCornersPerThread), CoreCount());
+  const std::size_t parts = threads > 1 ? kParts : 1;
   // A vertex named by several triangles keeps the last one's values, so such lists take their
   // triangles in order on one thread.
   const bool each_once = NamesEachVertexOnce(indices, vertices.size());
   const std::size_t triangles = n / 3;
-  const auto range = [&](const std::size_t& r) { return 3 * (triangles * r / kParts); };
-  // Range r's corners of part p, in index order, at lists[r][p].
-  std::vector<Corner> lists[kParts][kParts];
+  const auto range = [&](const std::size_t& r) { return 3 * (triangles * r / parts); };
+  CornerLists lists;
   RunJobs(
-      kParts,
+      parts,
       [&](std::size_t r) {
         std::vector<Corner> mine[kParts];
+        const std::size_t expected = (range(r + 1) - range(r)) / parts;
+        for (std::size_t p = 0; p < parts; ++p) {
+          mine[p].reserve(expected + expected / 4);
+        }
         TriangleTangents(vertices, indices, range(r), range(r + 1),
-                         [&](const Corner& corner) { mine[PartOf(corner.key)].push_back(corner); });
-        for (std::size_t p = 0; p < kParts; ++p) {
+                         [&](const Corner& corner) { mine[PartOf(corner.key, parts)].push_back(corner); });
+        for (std::size_t p = 0; p < parts; ++p) {
           lists[r][p] = std::move(mine[p]);
         }
       },
@@ -555,23 +573,14 @@ bool D3D11VertexBuffer::CalculateTangents(std::vector<Vertex>& vertices, const s
   // the same without comparing every pair.
   PositionGroups groups[kParts];
   RunJobs(
-      kParts,
+      parts,
       [&](std::size_t part) {
-        std::size_t count = 0;
-        for (std::size_t r = 0; r < kParts; ++r) {
-          count += lists[r][part].size();
-        }
-        std::vector<Corner> mine;
-        mine.reserve(count);
-        for (std::size_t r = 0; r < kParts; ++r) {
-          mine.insert(mine.end(), lists[r][part].begin(), lists[r][part].end());
-        }
         std::vector<std::uint32_t> walk;
-        groups[part] = GroupCorners(mine.data(), mine.size(), walk);
+        groups[part] = GroupCorners(lists, part, walk);
         if (each_once) {
           return;
         }
-        SmoothShared(vertices, indices, groups[part], mine.data(), walk);
+        SmoothShared(vertices, indices, groups[part], lists, part, walk);
         for (const std::uint32_t& at : groups[part].members) {
           Vertex& vertex = vertices[indices[at]];
           if (!Finite(vertex.tangent) || !Finite(vertex.bitangent)) {
@@ -587,14 +596,14 @@ bool D3D11VertexBuffer::CalculateTangents(std::vector<Vertex>& vertices, const s
   // Each range sums the groups whose first corner lies in it, in the order of those corners, so
   // that it goes over the vertices as the index list has them rather than part by part.
   RunJobs(
-      kParts,
+      parts,
       [&](std::size_t r) {
         const auto first_corner = [&](const std::size_t& part, const std::size_t& g) {
           return groups[part].members[groups[part].first[g]];
         };
         std::size_t next[kParts];
         std::size_t end[kParts];
-        for (std::size_t part = 0; part < kParts; ++part) {
+        for (std::size_t part = 0; part < parts; ++part) {
           const std::size_t count = groups[part].first.size() - 1;
           const auto starts_before = [&](const std::size_t& at) {
             std::size_t low = 0;
@@ -615,7 +624,7 @@ bool D3D11VertexBuffer::CalculateTangents(std::vector<Vertex>& vertices, const s
         std::vector<Pair> copies;
         while (true) {
           std::size_t chosen = kParts;
-          for (std::size_t part = 0; part < kParts; ++part) {
+          for (std::size_t part = 0; part < parts; ++part) {
             if (next[part] < end[part] &&
                 (chosen == kParts || first_corner(part, next[part]) < first_corner(chosen, next[chosen]))) {
               chosen = part;
