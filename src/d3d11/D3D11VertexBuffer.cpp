@@ -131,7 +131,12 @@ using CornerLists = std::vector<Corner>[kParts][kParts];
 PositionGroups GroupCorners(const CornerLists& lists, const std::size_t& part, std::vector<std::uint32_t>& walk) {
   PositionTable table;
   std::vector<std::uint32_t> sizes;
+  std::size_t count = 0;
+  for (std::size_t r = 0; r < kParts; ++r) {
+    count += lists[r][part].size();
+  }
   walk.clear();
+  walk.reserve(count);
   for (std::size_t r = 0; r < kParts; ++r) {
     for (const Corner& corner : lists[r][part]) {
       const std::uint32_t g = table.Find(corner.key);
