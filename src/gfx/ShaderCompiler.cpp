@@ -8,14 +8,13 @@
 #include <climits>
 #include <cstdlib>
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
-#include <thread>
 #include <vector>
 
+#include "core/ParallelJobs.h"
 #include "gfx/Blob.h"
 #include "gfx/DeviceCore.h"
 #include "gfx/SemanticRegistry.h"
@@ -402,22 +401,14 @@ void CompileAhead(const std::vector<std::string>& sources, const std::vector<Sha
                   std::uint32_t flags) {
   const std::size_t jobs = sources.size() * entries.size();
   if (jobs == 0) return;
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t job = next++; job < jobs; job = next++) {
-      const ShaderEntry& entry = entries[job % entries.size()];
-      Blob* code = nullptr;
-      Blob* messages = nullptr;
-      Compile(sources[job / entries.size()], "ahead", entry.function, entry.profile, flags, &code, &messages, true);
-      if (code != nullptr) code->Release();
-      if (messages != nullptr) messages->Release();
-    }
-  };
-  const std::size_t threads = std::min<std::size_t>(jobs, std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<std::thread> workers;
-  for (std::size_t i = 1; i < threads; ++i) workers.emplace_back(work);
-  work();
-  for (std::thread& worker : workers) worker.join();
+  RunJobs(jobs, [&](std::size_t job) {
+    const ShaderEntry& entry = entries[job % entries.size()];
+    Blob* code = nullptr;
+    Blob* messages = nullptr;
+    Compile(sources[job / entries.size()], "ahead", entry.function, entry.profile, flags, &code, &messages, true);
+    if (code != nullptr) code->Release();
+    if (messages != nullptr) messages->Release();
+  });
 }
 
 }  // namespace moxtrell::gfx

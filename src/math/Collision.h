@@ -79,11 +79,32 @@ struct BoundingBox {
       return;
     }
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(points);
-    XMVECTOR low;
-    XMVECTOR high;
-    for (std::size_t i = 0; i < count; ++i) {
+    const auto at = [&](const std::size_t& i) {
       XMFLOAT3 position;
       std::memcpy(&position, bytes + i * stride, sizeof(position));
+      return position;
+    };
+    // Between numbers fmin and fmax are plain comparisons that keep the later value on a tie
+    // (as the C library's do, which tells -0 from 0); a NaN anywhere takes the library's
+    // rules, point by point.
+    const XMFLOAT3 first = at(0);
+    float low_x = first.x, low_y = first.y, low_z = first.z;
+    float high_x = first.x, high_y = first.y, high_z = first.z;
+    bool numbers = first.x == first.x && first.y == first.y && first.z == first.z;
+    for (std::size_t i = 1; i < count; ++i) {
+      const XMFLOAT3 p = at(i);
+      numbers = numbers && p.x == p.x && p.y == p.y && p.z == p.z;
+      low_x = low_x < p.x ? low_x : p.x;
+      low_y = low_y < p.y ? low_y : p.y;
+      low_z = low_z < p.z ? low_z : p.z;
+      high_x = high_x > p.x ? high_x : p.x;
+      high_y = high_y > p.y ? high_y : p.y;
+      high_z = high_z > p.z ? high_z : p.z;
+    }
+    XMVECTOR low = XMVectorSet(low_x, low_y, low_z, 0.0f);
+    XMVECTOR high = XMVectorSet(high_x, high_y, high_z, 0.0f);
+    for (std::size_t i = 0; !numbers && i < count; ++i) {
+      const XMFLOAT3 position = at(i);
       XMVECTOR point = XMLoadFloat3(&position);
       low = i == 0 ? point : XMVectorMin(low, point);
       high = i == 0 ? point : XMVectorMax(high, point);

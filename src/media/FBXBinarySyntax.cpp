@@ -10,6 +10,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "core/ParallelJobs.h"
+
 namespace moxtrell {
 
 namespace {
@@ -19,6 +21,9 @@ constexpr std::size_t kSignatureSize = 23;
 constexpr std::size_t kBinaryHeaderSize = 27;  // the signature and the version
 // Compressed arrays are inflated through this much memory, whatever size they declare.
 constexpr std::size_t kInflateChunk = 64 * 1024;
+// Below this many compressed bytes for each thread, starting threads costs more than it saves.
+constexpr std::uint64_t kCompressedPerThread = 64 * 1024;
+constexpr std::size_t kPlacedPerThread = 1024 * 1024;
 
 std::uint64_t Read32(const unsigned char* p) {
   return std::uint64_t{p[0]} | std::uint64_t{p[1]} << 8 | std::uint64_t{p[2]} << 16 | std::uint64_t{p[3]} << 24;
@@ -154,14 +159,13 @@ bool FBXBinarySyntax::Inflate(const FbxArrayRef& array, unsigned char* out, FbxR
   }
   stream.next_in = const_cast<unsigned char*>(data_ + array.data);
   stream.avail_in = static_cast<uInt>(array.length);
-  if (out == nullptr && chunk_.size() < kInflateChunk) {
-    chunk_.resize(kInflateChunk);
-  }
+  // Checks run on several threads at once: each has a buffer of its own.
+  std::vector<unsigned char> chunk(out == nullptr ? kInflateChunk : 0);
   std::uint64_t produced = 0;
   unsigned char past = 0;  // where data past the declared size shows itself
   std::string wrong;
   while (true) {
-    unsigned char* target = chunk_.data();
+    unsigned char* target = chunk.data();
     std::uint64_t room = kInflateChunk;
     if (out != nullptr) {
       target = produced < declared ? out + produced : &past;
@@ -198,7 +202,7 @@ bool FBXBinarySyntax::Inflate(const FbxArrayRef& array, unsigned char* out, FbxR
   return true;
 }
 
-bool FBXBinarySyntax::InflateOnto(const FbxArrayRef& array) const {
+bool FBXBinarySyntax::InflateOnto(const FbxArrayRef& array, FbxExpandedFile& into) const {
   const unsigned char* in = data_ + array.data;
   const std::uint64_t declared = DeclaredBytes(array);
   // The header as zlib takes it: deflate with a window of at most 32 KB, the check bits right,
@@ -218,7 +222,7 @@ bool FBXBinarySyntax::InflateOnto(const FbxArrayRef& array) const {
   }
   stream.next_in = const_cast<unsigned char*>(in + 2);
   stream.avail_in = static_cast<uInt>(array.length - 2);
-  const std::size_t start = expanded_->size();
+  const std::size_t start = into.size();
   std::uint64_t produced = 0;
   bool whole = false;
   while (true) {
@@ -234,14 +238,14 @@ bool FBXBinarySyntax::InflateOnto(const FbxArrayRef& array) const {
     const std::uint64_t room =
         std::min<std::uint64_t>({declared - produced, std::max<std::uint64_t>(produced, kInflateChunk),
                                  std::numeric_limits<uInt>::max()});
-    unsigned char* target = expanded_->Grow(static_cast<std::size_t>(room));
+    unsigned char* target = into.Grow(static_cast<std::size_t>(room));
     if (target == nullptr) {
       break;
     }
     stream.next_out = target;
     stream.avail_out = static_cast<uInt>(room);
     const int result = inflate(&stream, Z_NO_FLUSH);
-    expanded_->Shrink(stream.avail_out);
+    into.Shrink(stream.avail_out);
     produced += room - stream.avail_out;
     if (result == Z_STREAM_END) {
       whole = produced == declared;
@@ -259,7 +263,7 @@ bool FBXBinarySyntax::InflateOnto(const FbxArrayRef& array) const {
   }
   const std::uint64_t checksum = std::uint64_t{trailer[0]} << 24 | std::uint64_t{trailer[1]} << 16 |
                                  std::uint64_t{trailer[2]} << 8 | trailer[3];
-  return libdeflate_adler32(1, expanded_->At(start), static_cast<std::size_t>(declared)) == checksum;
+  return libdeflate_adler32(1, into.At(start), static_cast<std::size_t>(declared)) == checksum;
 }
 
 void FBXBinarySyntax::Copy(std::uint64_t from, std::uint64_t to) {
@@ -283,6 +287,93 @@ void FBXBinarySyntax::PutField(std::size_t at, std::uint64_t value, std::uint64_
 }
 
 bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
+  expanding_ = expanded_ != nullptr;
+  inflated_.clear();
+  pending_.clear();
+  pending_bytes_ = 0;
+  FbxRefusal stop;
+  const bool walked = WalkRecords(visitor, stop);
+  // The arrays come before where the walk stopped: one of them refused is the first fault.
+  const bool checked = CheckPending(refusal);
+  if (checked && !walked) {
+    refusal = stop;
+  }
+  if (checked && walked && expanding() && !pending_.empty()) {
+    PlacePending();
+  }
+  // An expansion that gained nothing is dropped.
+  if (expanded_ != nullptr && (!expanding() || inflated_.empty())) {
+    expanded_->Clear();
+    inflated_.clear();
+  }
+  pending_.clear();
+  return checked && walked;
+}
+
+bool FBXBinarySyntax::CheckPending(FbxRefusal& refusal) {
+  std::uint64_t compressed = 0;
+  for (const Pending& noted : pending_) {
+    compressed += noted.array.length;
+  }
+  const bool inflating = expanding();
+  RunJobs(
+      pending_.size(),
+      [&](std::size_t i) {
+        Pending& noted = pending_[i];
+        if (inflating && noted.inflating && InflateOnto(noted.array, noted.data)) {
+          noted.checked = true;
+          noted.inflated = true;
+          return;
+        }
+        // Inflated again, which says what is wrong with it.
+        noted.data.Clear();
+        noted.checked = Inflate(noted.array, nullptr, noted.refusal);
+      },
+      static_cast<std::size_t>(compressed / kCompressedPerThread));
+  for (Pending& noted : pending_) {
+    if (!noted.checked) {
+      refusal = noted.refusal;
+      return false;
+    }
+    if (noted.inflating && !noted.inflated) {
+      expanding_ = false;
+    }
+  }
+  return true;
+}
+
+void FBXBinarySyntax::PlacePending() {
+  // What the walk wrote moves up, from the end down, to leave each array its room.
+  const std::size_t written = expanded_->size();
+  if (expanded_->Grow(pending_bytes_) == nullptr) {
+    expanding_ = false;
+    return;
+  }
+  std::size_t to = written;
+  for (std::size_t i = pending_.size(); i-- > 0;) {
+    const Pending& noted = pending_[i];
+    if (!noted.inflating) {
+      continue;
+    }
+    const std::size_t shift = noted.placed - noted.written + noted.data.size();
+    std::memmove(expanded_->At(noted.written + shift), expanded_->At(noted.written), to - noted.written);
+    to = noted.written;
+  }
+  RunJobs(pending_.size(), [&](std::size_t i) {
+    Pending& noted = pending_[i];
+    if (noted.inflating) {
+      std::memcpy(expanded_->At(noted.placed), noted.data.data(), noted.data.size());
+      noted.data.Clear();
+    }
+  }, pending_bytes_ / kPlacedPerThread);
+  for (const Pending& noted : pending_) {
+    if (noted.inflating) {
+      inflated_.emplace_back(noted.array.data, noted.placed);
+    }
+  }
+}
+
+bool FBXBinarySyntax::WalkRecords(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
   const std::uint64_t version = Read32(data_ + kSignatureSize);
   // From version 7.5 on, record fields are 64-bit and the end record is 25 bytes long.
   const bool wide = version >= 7500;
@@ -297,22 +388,16 @@ bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
   };
   std::vector<Open> open;
   std::uint64_t p = kBinaryHeaderSize;
-  expanding_ = expanded_ != nullptr;
-  inflated_.clear();
   Copy(0, p);
-  // The end record and the footer as they are; an expansion that gained nothing is dropped.
+  // The end record and the footer as they are.
   const auto finish = [&](std::uint64_t from) {
     Copy(from, size);
-    if (expanded_ != nullptr && (!expanding_ || inflated_.empty())) {
-      expanded_->Clear();
-      inflated_.clear();
-    }
     return true;
   };
   while (true) {
     if (!open.empty() && p == open.back().children) {
       Copy(p, open.back().end);
-      PutField(open.back().written, expanding() ? expanded_->size() : 0, field);
+      PutField(open.back().written, Placed(), field);
       p = open.back().end;
       open.pop_back();
       continue;
@@ -366,6 +451,7 @@ bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
     node.begin = begin;
     node.end = begin + list;
     const std::size_t written = expanding() ? expanded_->size() : 0;
+    const std::size_t placed = Placed();
     Copy(p, begin);
     std::uint64_t q = begin;
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -379,7 +465,17 @@ bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
         continue;
       }
       const FbxArrayRef array = ToArray(property, property_at);
-      if (expanding() && array.encoding == 1 && DeclaredBytes(array) <= std::numeric_limits<std::uint32_t>::max()) {
+      if (array.encoding != 1) {
+        Copy(property_at, q);
+        if (!CheckArray(array, refusal)) {
+          return false;
+        }
+        continue;
+      }
+      Pending noted;
+      noted.array = array;
+      noted.inflating = expanding() && DeclaredBytes(array) <= std::numeric_limits<std::uint32_t>::max();
+      if (noted.inflating) {
         // Stored raw: the type, the count, encoding 0 and the inflated size, then the data.
         unsigned char raw[13] = {static_cast<unsigned char>(array.type)};
         const std::uint64_t fields[3] = {array.count, 0, DeclaredBytes(array)};
@@ -388,30 +484,29 @@ bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
             raw[1 + 4 * f + b] = static_cast<unsigned char>(fields[f] >> (8 * b));
           }
         }
-        const std::size_t inflated_at = expanded_->size() + sizeof(raw);
-        if (expanded_->Append(raw, sizeof(raw)) && InflateOnto(array)) {
-          inflated_.emplace_back(array.data, inflated_at);
-          continue;
+        if (!expanded_->Append(raw, sizeof(raw))) {
+          expanding_ = false;
+          noted.inflating = false;
+        } else {
+          noted.written = expanded_->size();
+          noted.placed = Placed();
+          pending_bytes_ += static_cast<std::size_t>(DeclaredBytes(array));
         }
-        // Inflated again below, which says what is wrong with it.
-        expanding_ = false;
       } else {
         Copy(property_at, q);
       }
-      if (!CheckArray(array, refusal)) {
-        return false;
-      }
+      pending_.push_back(std::move(noted));
     }
     // Bytes past the last property stay, for the library to find as it would in the file.
     Copy(q, node.end);
     if (expanding()) {
-      PutField(written + 2 * field, expanded_->size() - (written + (begin - p)), field);
+      PutField(written + 2 * field, Placed() - (placed + (begin - p)), field);
     }
     node.count = count > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
                                                                    : static_cast<std::uint32_t>(count);
     visitor.Visit(node);
     if (node.end == end) {
-      PutField(written, expanding() ? expanded_->size() : 0, field);
+      PutField(written, Placed(), field);
       p = end;
       continue;
     }

@@ -49,21 +49,45 @@ class FBXBinarySyntax : public FBXSyntax {
   // Inflates an array's data, checking that it gives exactly the declared bytes: into out
   // (of the declared size) when given, else through a small buffer.
   bool Inflate(const FbxArrayRef& array, unsigned char* out, FbxRefusal& refusal) const;
-  // Inflates an array's data onto the end of expanded_ when it is a zlib stream that gives
-  // exactly the declared bytes and checks out; false for any other (Inflate then says why).
-  bool InflateOnto(const FbxArrayRef& array) const;
+  // Inflates an array's data onto the end of into when it is a zlib stream that gives exactly
+  // the declared bytes and checks out; false for any other (Inflate then says why).
+  bool InflateOnto(const FbxArrayRef& array, FbxExpandedFile& into) const;
+  // The records, checked as they go by; compressed arrays are only noted in pending_.
+  bool WalkRecords(FbxNodeVisitor& visitor, FbxRefusal& refusal);
+  // The compressed arrays the walk noted, checked (and inflated, for the expansion) together;
+  // the first refused in file order is the one reported.
+  bool CheckPending(FbxRefusal& refusal);
+  // The inflated arrays put into their places in expanded_.
+  void PlacePending();
   // What the walk writes into expanded_: bytes of the file, and a record field (end offset or
   // property list size) at a place already written. Each gives up the expansion when it fails.
   void Copy(std::uint64_t from, std::uint64_t to);
   void PutField(std::size_t at, std::uint64_t value, std::uint64_t field);
   bool expanding() const { return expanded_ != nullptr && expanding_; }
+  // Where the expansion's next byte will be once the pending arrays are in place.
+  std::size_t Placed() const { return expanding() ? expanded_->size() + pending_bytes_ : 0; }
   // The array's values as stored, into out (of the declared size).
   bool Values(const FbxArrayRef& array, unsigned char* out, FbxRefusal& refusal) const;
   // The array's values, stored as Stored, into out.
   template <typename Stored, typename Number>
   bool Convert(const FbxArrayRef& array, std::vector<Number>& out, FbxRefusal& refusal) const;
 
-  mutable std::vector<unsigned char> chunk_;
+  // A compressed array met by the walk: stored inflated in the expansion at placed (where
+  // expanded_ will hold its data once every array is in place), after the bytes up to written
+  // of what the walk wrote, when inflating is true.
+  struct Pending {
+    FbxArrayRef array;
+    bool inflating = false;
+    std::size_t written = 0;
+    std::size_t placed = 0;
+    bool checked = false;
+    bool inflated = false;
+    FbxRefusal refusal;
+    FbxExpandedFile data;
+  };
+  std::vector<Pending> pending_;
+  // The bytes of the pending arrays inflated into the expansion so far.
+  std::size_t pending_bytes_ = 0;
   FbxExpandedFile* expanded_ = nullptr;
   bool expanding_ = true;
   // Where each array inflated into expanded_ starts there, by where its data starts in the

@@ -175,6 +175,7 @@ FBXLoader* FBXLoader::Instance() {
 FBXLoader::FBXLoader() = default;
 
 FBXLoader::~FBXLoader() {
+  FinishFreeing();
   fbx_scene_ = nullptr;
   if (fbx_manager_ != nullptr) {
     fbx_manager_.reset();
@@ -238,13 +239,21 @@ bool FBXLoader::TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailur
       Log(LogSeverity::Info, "Vertices: " + std::to_string(mesh.vertices.size()));
     }
   }
-  // The mesh lives on in the lists; a large scene should not stay until the next import.
-  fbx_manager_->FreeScene();
+  // The mesh lives on in the lists; a large scene should not stay until the next import. The
+  // scene is the library's no more, and no other thread reads it.
+  aiScene* scene = fbx_manager_->GetOrphanedScene();
   fbx_scene_ = nullptr;
+  freeing_ = std::thread([scene] { delete scene; });
   if (!read) {
     mesh = MeshData();
   }
   return read;
+}
+
+void FBXLoader::FinishFreeing() {
+  if (freeing_.joinable()) {
+    freeing_.join();
+  }
 }
 
 bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh, bool& read_as_fbx,
@@ -252,6 +261,7 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
   if (fbx_manager_ == nullptr) {
     Assert(kNullPointerMessage, "FBXLoader::LoadScene::fbx_manager_", __LINE__);
   }
+  FinishFreeing();
   const std::string opening = "Failed importing " + full_path + " into the FBX manager!\n";
   std::vector<unsigned char> bytes;
   std::string error;

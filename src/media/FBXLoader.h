@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "media/FBXStructure.h"
@@ -67,6 +68,10 @@ class FBXLoader {
   std::unique_ptr<Assimp::Importer> fbx_manager_;
   // The scene of the import in progress, owned by the importer; freed once its mesh is read.
   const aiScene* fbx_scene_ = nullptr;
+  // Frees the last imported scene while the mesh goes on to its vertex buffer; waited for
+  // before the next import and at the end.
+  std::thread freeing_;
+  void FinishFreeing();
 };
 
 }  // namespace moxtrell

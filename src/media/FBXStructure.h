@@ -36,6 +36,12 @@ class FbxExpandedFile {
   FbxExpandedFile() = default;
   FbxExpandedFile(const FbxExpandedFile&) = delete;
   FbxExpandedFile& operator=(const FbxExpandedFile&) = delete;
+  FbxExpandedFile(FbxExpandedFile&& other) noexcept
+      : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
+    other.data_ = nullptr;
+    other.size_ = 0;
+    other.capacity_ = 0;
+  }
   ~FbxExpandedFile() { Clear(); }
 
   bool empty() const { return size_ == 0; }

@@ -110,26 +110,41 @@ void TangentsByEveryPair(std::vector<Vertex>& vertices, const std::vector<int>& 
 TEST(VertexBuffer, TangentSumsEqualThoseOfComparingEveryPair) {
   // Few distinct positions (both zeros among them, and a NaN that meets nothing), in any
   // order: the sums must match bit for bit, whether vertices are named several times or each
-  // once (as a model's corners are).
-  for (const bool each_once : {false, true}) {
-    SCOPED_TRACE(each_once ? "each vertex named once" : "vertices named several times");
+  // once (as a model's corners are). The large mesh is shared among threads.
+  struct Case {
+    const char* name;
+    bool each_once;
+    int corners;
+    unsigned spread;  // positions per axis on top of the five special values
+  };
+  const Case cases[] = {
+      {"vertices named several times", false, 270, 0},
+      {"each vertex named once", true, 270, 0},
+      {"each vertex named once, a mesh large enough for several threads", true, 36000, 12},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
     const float values[] = {0.0f, -0.0f, 1.0f, 0.5f, std::nanf("")};
     unsigned seed = 12345;
     const auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
-    const int count = each_once ? 270 : 90;
+    const auto coordinate = [&](const unsigned& specials) {
+      const unsigned pick = next() % (specials + test.spread);
+      return pick < specials ? values[pick] : 0.25f * static_cast<float>(pick);
+    };
+    const int count = test.each_once ? test.corners : test.corners / 3;
     std::vector<Vertex> vertices;
     for (int k = 0; k < count; ++k) {
-      const float x = values[next() % 5];
-      const float y = values[next() % 3];
-      const float z = values[next() % 2];
+      const float x = coordinate(5);
+      const float y = coordinate(3);
+      const float z = coordinate(2);
       vertices.push_back(
           At(x, y, z, 0.01f * static_cast<float>(next() % 97), 0.01f * static_cast<float>(next() % 89)));
     }
     std::vector<int> indices;
-    for (int k = 0; k < 270; ++k) {
-      indices.push_back(each_once ? k : static_cast<int>(next() % vertices.size()));
+    for (int k = 0; k < test.corners; ++k) {
+      indices.push_back(test.each_once ? k : static_cast<int>(next() % vertices.size()));
     }
-    if (each_once) {
+    if (test.each_once) {
       for (std::size_t k = indices.size() - 1; k > 0; --k) {
         std::swap(indices[k], indices[next() % (k + 1)]);
       }
@@ -137,9 +152,12 @@ TEST(VertexBuffer, TangentSumsEqualThoseOfComparingEveryPair) {
     std::vector<Vertex> grouped = vertices;
     ASSERT_TRUE(D3D11VertexBuffer::CalculateTangents(grouped, indices));
     TangentsByEveryPair(vertices, indices);
-    for (std::size_t k = 0; k < vertices.size(); ++k) {
-      EXPECT_EQ(std::memcmp(&grouped[k].tangent, &vertices[k].tangent, sizeof(XMFLOAT3)), 0) << "tangent " << k;
-      EXPECT_EQ(std::memcmp(&grouped[k].bitangent, &vertices[k].bitangent, sizeof(XMFLOAT3)), 0) << "bitangent " << k;
+    int wrong = 0;
+    for (std::size_t k = 0; k < vertices.size() && wrong < 10; ++k) {
+      const bool same = std::memcmp(&grouped[k].tangent, &vertices[k].tangent, sizeof(XMFLOAT3)) == 0 &&
+                        std::memcmp(&grouped[k].bitangent, &vertices[k].bitangent, sizeof(XMFLOAT3)) == 0;
+      EXPECT_TRUE(same) << "vertex " << k;
+      wrong += same ? 0 : 1;
     }
   }
 }

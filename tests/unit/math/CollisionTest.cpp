@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <vector>
 
 #include "MathExpect.h"
 
@@ -49,6 +51,48 @@ TEST(BoundingBox, CreateFromPointsReadsPositionsAtAStride) {
   BoundingBox empty;
   BoundingBox::CreateFromPoints(empty, 0, nullptr, sizeof(Record));
   EXPECT_TRUE(BoxNear(empty, XMFLOAT3(0, 0, 0), XMFLOAT3(0, 0, 0)));
+}
+
+TEST(BoundingBox, CreateFromPointsKeepsTheLibrarysMinimumAndMaximum) {
+  // Bit for bit what fmin and fmax give point by point: of -0 and 0 the later one, and a NaN
+  // passed over wherever it stands.
+  const float nan = std::nanf("");
+  // Called, never folded by the compiler, whose own rule for -0 and 0 differs.
+  float (*volatile fmin)(float, float) = std::fmin;
+  float (*volatile fmax)(float, float) = std::fmax;
+  struct Case {
+    const char* name;
+    std::vector<XMFLOAT3> points;
+  };
+  const Case cases[] = {
+      {"zero then minus zero", {XMFLOAT3(0.0f, -0.0f, 1), XMFLOAT3(-0.0f, 0.0f, 2)}},
+      {"minus zero then zero", {XMFLOAT3(-0.0f, 0.0f, 1), XMFLOAT3(0.0f, -0.0f, 2), XMFLOAT3(3, 3, 3)}},
+      {"a NaN first", {XMFLOAT3(nan, 1, 2), XMFLOAT3(4, nan, -2), XMFLOAT3(-1, 5, nan)}},
+      {"a NaN among numbers", {XMFLOAT3(1, 2, 3), XMFLOAT3(-0.0f, nan, 7), XMFLOAT3(0.0f, -4, 3)}},
+      {"only NaNs on one axis", {XMFLOAT3(nan, 1, 2), XMFLOAT3(nan, 3, 4)}},
+      {"one point", {XMFLOAT3(-0.0f, 2, -3)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    float low[3];
+    float high[3];
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      const float p[3] = {c.points[i].x, c.points[i].y, c.points[i].z};
+      for (int k = 0; k < 3; ++k) {
+        low[k] = i == 0 ? p[k] : fmin(low[k], p[k]);
+        high[k] = i == 0 ? p[k] : fmax(high[k], p[k]);
+      }
+    }
+    BoundingBox expected;
+    XMVECTOR l = XMVectorSet(low[0], low[1], low[2], 0.0f);
+    XMVECTOR h = XMVectorSet(high[0], high[1], high[2], 0.0f);
+    XMStoreFloat3(&expected.Extents, (h - l) * 0.5f);
+    XMStoreFloat3(&expected.Center, l + (h - l) * 0.5f);
+    BoundingBox box;
+    BoundingBox::CreateFromPoints(box, c.points.size(), c.points.data(), sizeof(XMFLOAT3));
+    EXPECT_EQ(std::memcmp(&box.Center, &expected.Center, sizeof(XMFLOAT3)), 0);
+    EXPECT_EQ(std::memcmp(&box.Extents, &expected.Extents, sizeof(XMFLOAT3)), 0);
+  }
 }
 
 TEST(BoundingBox, TransformBoxesTheEightTransformedCorners) {

@@ -137,6 +137,60 @@ TEST(FBXStructure, HostileFilesAreRefusedAtTheByteThatGivesThemAway) {
   }
 }
 
+TEST(FBXStructure, OfSeveralFaultsTheFirstInTheFileIsReported) {
+  // A grid whose five arrays are deflated, as exporters write them; they are checked together.
+  const char* source = std::getenv("MOXTRELL_SOURCE_DIR");
+  ASSERT_NE(source, nullptr) << "MOXTRELL_SOURCE_DIR names the source tree";
+  const std::string path = Directory() + "/grid_2000.fbx";
+  const std::string command =
+      std::string("python3 '") + source + "/tests/e2e/fbx_files.py' grid '" + path + "' 2000 --binary";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<unsigned char> grid((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // Each array's property: its type, count, encoding 1 and size, then a zlib header.
+  std::vector<std::size_t> arrays;
+  for (std::size_t at = 13; at + 1 < grid.size(); ++at) {
+    if (grid[at] == 0x78 && grid[at + 1] == 0x9c && std::strchr("dfil", grid[at - 13]) != nullptr &&
+        grid[at - 8] == 1) {
+      arrays.push_back(at - 13);
+    }
+  }
+  ASSERT_EQ(arrays.size(), 5u);
+  ASSERT_TRUE(ReadBytes(grid).read);
+  // The first deflate block of a type that does not exist.
+  const auto damage = [](std::vector<unsigned char>& bytes, const std::size_t& array) { bytes[array + 15] = 0xff; };
+  const char* damaged = "the array's compressed data is damaged (zlib: invalid block type)";
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> damaged;  // of the arrays, in file order
+    int unknown;                       // an array given an encoding no reader knows, or -1
+    std::size_t reported;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"every array damaged", {0, 1, 2, 3, 4}, -1, 0, damaged},
+      {"the last two damaged", {3, 4}, -1, 3, damaged},
+      {"the last one damaged", {4}, -1, 4, damaged},
+      {"a damaged array before one of an unknown encoding", {1}, 3, 1, damaged},
+      {"an array of an unknown encoding before a damaged one", {4}, 3, 3, "the array's encoding 7 is unknown"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<unsigned char> bytes = grid;
+    for (const std::size_t& d : c.damaged) {
+      damage(bytes, arrays[d]);
+    }
+    if (c.unknown >= 0) {
+      bytes[arrays[static_cast<std::size_t>(c.unknown)] + 5] = 7;
+    }
+    const Result result = ReadBytes(bytes);
+    EXPECT_FALSE(result.read);
+    EXPECT_EQ(result.expanded, 0u);
+    EXPECT_EQ(result.refusal.offset, arrays[c.reported]);
+    EXPECT_NE(result.refusal.reason.find(c.reason), std::string::npos) << result.refusal.reason;
+  }
+}
+
 TEST(FBXStructure, DeclaredSizesAreNeverAllocated) {
   WriteScenes({"declared_count", "short_stream", "long_stream", "ascii_declared_count"});
   const std::vector<unsigned char> files[] = {Bytes("declared_count"), Bytes("short_stream"), Bytes("long_stream"),
