@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -13,6 +15,99 @@ namespace moxtrell {
 
 // How many jobs of the same size keep every core busy: the number of cores, at least one.
 inline std::size_t CoreCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+// Workers started once and kept for the life of the process. Starting threads for every batch
+// cost more than some batches' work: each new thread maps, guards and at its end gives back a
+// stack, and takes a fresh heap whose pages fault in again.
+class JobPool {
+ public:
+  // Never destroyed: the workers wait on it until the process ends.
+  static JobPool& Shared() {
+    static JobPool* const pool = new JobPool();
+    return *pool;
+  }
+
+  void Run(const std::size_t& count, const std::function<void(std::size_t)>& job, std::size_t threads) {
+    threads = std::min({count, threads, CoreCount()});
+    // A batch started from a job, or while another thread's batch runs, runs on its caller.
+    std::unique_lock<std::mutex> batch(batch_mutex_, std::defer_lock);
+    if (threads <= 1 || in_batch_ || !batch.try_lock()) {
+      for (std::size_t i = 0; i < count; ++i) {
+        job(i);
+      }
+      return;
+    }
+    in_batch_ = true;
+    StartWorkers(threads - 1);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job_ = &job;
+      count_ = count;
+      next_ = 0;
+      joining_ = threads - 1;
+      finished_ = 0;
+      ++batch_number_;
+    }
+    wake_.notify_all();
+    Work();
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      done_.wait(lock, [&] { return finished_ == joining_; });
+      job_ = nullptr;
+    }
+    in_batch_ = false;
+  }
+
+ private:
+  JobPool() = default;
+
+  void StartWorkers(const std::size_t& wanted) {
+    while (workers_.size() < wanted) {
+      const std::size_t index = workers_.size();
+      workers_.emplace_back([this, index] { Serve(index); });
+      workers_.back().detach();
+    }
+  }
+
+  // Worker index takes part in the batches that want more than index workers.
+  void Serve(const std::size_t& index) {
+    in_batch_ = true;
+    std::size_t seen = 0;
+    while (true) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return batch_number_ != seen && index < joining_; });
+        seen = batch_number_;
+      }
+      Work();
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++finished_;
+      }
+      done_.notify_one();
+    }
+  }
+
+  void Work() {
+    for (std::size_t i = next_++; i < count_; i = next_++) {
+      (*job_)(i);
+    }
+  }
+
+  // True on the workers, and on a caller while its batch runs.
+  static inline thread_local bool in_batch_ = false;
+  std::mutex batch_mutex_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  std::vector<std::thread> workers_;
+  const std::function<void(std::size_t)>* job_ = nullptr;
+  std::size_t count_ = 0;
+  std::atomic<std::size_t> next_{0};
+  std::size_t joining_ = 0;
+  std::size_t finished_ = 0;
+  std::size_t batch_number_ = 0;
+};
 
 // Calls job(0) .. job(count - 1), each once, on up to as many threads as the machine has cores
 // and at most threads (the caller's thread works too), and returns when all have returned.
@@ -23,22 +118,7 @@ inline void RunJobs(std::size_t count, const std::function<void(std::size_t)>& j
   if (count == 0) {
     return;
   }
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i = next++; i < count; i = next++) {
-      job(i);
-    }
-  };
-  threads = std::min({count, threads, CoreCount()});
-  std::vector<std::thread> workers;
-  workers.reserve(threads > 0 ? threads - 1 : 0);
-  for (std::size_t t = 1; t < threads; ++t) {
-    workers.emplace_back(work);
-  }
-  work();
-  for (std::thread& worker : workers) {
-    worker.join();
-  }
+  JobPool::Shared().Run(count, job, threads);
 }
 
 }  // namespace moxtrell

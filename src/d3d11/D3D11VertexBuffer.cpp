@@ -167,6 +167,14 @@ PositionGroups GroupCorners(const CornerLists& lists, const std::size_t& part, s
 
 // Every index names a vertex of its own.
 bool NamesEachVertexOnce(const std::vector<int>& indices, const std::size_t& vertex_count) {
+  // Loaders hand over one vertex per corner in order: that needs no record of what was named.
+  std::size_t in_order = 0;
+  while (in_order < indices.size() && indices[in_order] == static_cast<int>(in_order)) {
+    ++in_order;
+  }
+  if (in_order == indices.size()) {
+    return true;
+  }
   std::vector<bool> named(vertex_count, false);
   for (const int& index : indices) {
     if (named[static_cast<std::size_t>(index)]) {

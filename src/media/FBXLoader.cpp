@@ -19,6 +19,7 @@
 
 #include "core/AllocatedMemory.h"
 #include "core/GameDirectory.h"
+#include "core/ParallelJobs.h"
 #include "core/Log.h"
 #include "core/SharedPtr.h"
 
@@ -390,39 +391,59 @@ bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& ind
   }
   const UVLayout layout{layer != nullptr && IsIndexed(*layer), layer != nullptr && IsByControlPoint(*layer)};
   const std::size_t base = vertices.size();
-  vertices.reserve(base + std::size_t{3} * mesh->mNumFaces);
-  indices.reserve(indices.size() + std::size_t{3} * mesh->mNumFaces);
-  for (unsigned i = 0; i < mesh->mNumFaces; ++i) {
-    const aiFace& face = mesh->mFaces[i];
-    for (unsigned j = 0; j < 3; ++j) {
-      // Without post-processing the library keeps one vertex per corner in the file's order,
-      // so a vertex's number is the corner's.
-      const unsigned corner = face.mIndices[j];
-      if (corner >= mesh->mNumVertices) {
-        failure = Failure("The mesh '" + std::string(mesh->mName.C_Str()) + "' names a vertex past its " +
-                              std::to_string(mesh->mNumVertices) + " vertices",
-                          "FBXLoader::GetMeshData", __LINE__);
-        return false;
-      }
-      const aiVector3D& p = mesh->mVertices[corner];
-      Vertex vertex{};
-      vertex.position = XMFLOAT4(p.x, -p.z, -p.y, 1.0f);
-      vertex.colour = XMFLOAT4(1.0f, 1.0f, 1.0f, 1.0f);
-      if (layer != nullptr) {
-        if (!FileUV(*layer, layout, corner, vertex.tex_coords, failure)) {
-          return false;
+  const std::size_t index_base = indices.size();
+  const std::size_t faces = mesh->mNumFaces;
+  vertices.resize(base + 3 * faces);
+  indices.resize(index_base + 3 * faces);
+  // Every face fills its own three corners, so ranges of faces fill at once. Each range stops
+  // at its first fault; the first range's fault is the one a walk in face order meets first.
+  constexpr std::size_t kFacesPerRange = 16384;
+  const std::size_t ranges = (faces + kFacesPerRange - 1) / kFacesPerRange;
+  std::vector<ModelLoadFailure> faults(ranges);
+  std::vector<char> faulted(ranges, 0);
+  RunJobs(ranges, [&](std::size_t r) {
+    const std::size_t end = std::min(faces, (r + 1) * kFacesPerRange);
+    for (std::size_t i = r * kFacesPerRange; i < end; ++i) {
+      const aiFace& face = mesh->mFaces[i];
+      for (unsigned j = 0; j < 3; ++j) {
+        // Without post-processing the library keeps one vertex per corner in the file's order,
+        // so a vertex's number is the corner's.
+        const unsigned corner = face.mIndices[j];
+        if (corner >= mesh->mNumVertices) {
+          faults[r] = Failure("The mesh '" + std::string(mesh->mName.C_Str()) + "' names a vertex past its " +
+                                  std::to_string(mesh->mNumVertices) + " vertices",
+                              "FBXLoader::GetMeshData", __LINE__);
+          faulted[r] = 1;
+          return;
         }
-      } else {
-        vertex.tex_coords = XMFLOAT2(uvs[corner].x, -uvs[corner].y);
+        const aiVector3D& p = mesh->mVertices[corner];
+        Vertex vertex{};
+        vertex.position = XMFLOAT4(p.x, -p.z, -p.y, 1.0f);
+        vertex.colour = XMFLOAT4(1.0f, 1.0f, 1.0f, 1.0f);
+        if (layer != nullptr) {
+          if (!FileUV(*layer, layout, corner, vertex.tex_coords, faults[r])) {
+            faulted[r] = 1;
+            return;
+          }
+        } else {
+          vertex.tex_coords = XMFLOAT2(uvs[corner].x, -uvs[corner].y);
+        }
+        if (mesh->mNormals != nullptr) {
+          const aiVector3D& n = mesh->mNormals[corner];
+          // Normals turn as the positions do; the sign of y taken from z as the file gives it
+          // would point them away from their faces.
+          vertex.normal = XMFLOAT3(n.x, -n.z, -n.y);
+        }
+        const std::size_t at = 3 * i + j;
+        vertices[base + at] = vertex;
+        indices[index_base + at] = static_cast<int>(base + at);
       }
-      if (mesh->mNormals != nullptr) {
-        const aiVector3D& n = mesh->mNormals[corner];
-        // Normals turn as the positions do; the sign of y taken from z as the file gives it
-        // would point them away from their faces.
-        vertex.normal = XMFLOAT3(n.x, -n.z, -n.y);
-      }
-      vertices.push_back(vertex);
-      indices.push_back(static_cast<int>(vertices.size() - 1));
+    }
+  });
+  for (std::size_t r = 0; r < ranges; ++r) {
+    if (faulted[r] != 0) {
+      failure = faults[r];
+      return false;
     }
   }
   return true;
