@@ -1,8 +1,12 @@
 // Axis-aligned boxes (their transform and ray test) and the ray-triangle test behind mesh picking.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
+#include <vector>
+
+#include "core/ParallelJobs.h"
 
 #include "math/Matrix.h"
 
@@ -73,6 +77,34 @@ struct BoundingBox {
 
   // The smallest box around count points read every stride bytes from points (a vertex list's
   // positions, say). No points give a box of centre 0 and extents 0.
+  // The least and greatest of each axis over some points, and whether all were numbers.
+  struct Ends {
+    float low[3];
+    float high[3];
+    bool numbers;
+    void Take(const float (&p_low)[3], const float (&p_high)[3], const bool& p_numbers) {
+      numbers = numbers && p_numbers;
+      for (int a = 0; a < 3; ++a) {
+        low[a] = low[a] < p_low[a] ? low[a] : p_low[a];
+        high[a] = high[a] > p_high[a] ? high[a] : p_high[a];
+      }
+    }
+    void Take(const Ends& later) { Take(later.low, later.high, later.numbers); }
+  };
+
+  template <typename At>
+  static Ends EndsOf(const At& at, const std::size_t& from, const std::size_t& to) {
+    const XMFLOAT3 first = at(from);
+    Ends ends{{first.x, first.y, first.z}, {first.x, first.y, first.z},
+              first.x == first.x && first.y == first.y && first.z == first.z};
+    for (std::size_t i = from + 1; i < to; ++i) {
+      const XMFLOAT3 p = at(i);
+      const float point[3] = {p.x, p.y, p.z};
+      ends.Take(point, point, p.x == p.x && p.y == p.y && p.z == p.z);
+    }
+    return ends;
+  }
+
   static void CreateFromPoints(BoundingBox& out, std::size_t count, const XMFLOAT3* points, std::size_t stride) {
     if (count == 0) {
       out = BoundingBox(XMFLOAT3(0.0f, 0.0f, 0.0f), XMFLOAT3(0.0f, 0.0f, 0.0f));
@@ -86,21 +118,22 @@ struct BoundingBox {
     };
     // Between numbers fmin and fmax are plain comparisons that keep the later value on a tie
     // (as the C library's do, which tells -0 from 0); a NaN anywhere takes the library's
-    // rules, point by point.
-    const XMFLOAT3 first = at(0);
-    float low_x = first.x, low_y = first.y, low_z = first.z;
-    float high_x = first.x, high_y = first.y, high_z = first.z;
-    bool numbers = first.x == first.x && first.y == first.y && first.z == first.z;
-    for (std::size_t i = 1; i < count; ++i) {
-      const XMFLOAT3 p = at(i);
-      numbers = numbers && p.x == p.x && p.y == p.y && p.z == p.z;
-      low_x = low_x < p.x ? low_x : p.x;
-      low_y = low_y < p.y ? low_y : p.y;
-      low_z = low_z < p.z ? low_z : p.z;
-      high_x = high_x > p.x ? high_x : p.x;
-      high_y = high_y > p.y ? high_y : p.y;
-      high_z = high_z > p.z ? high_z : p.z;
+    // rules, point by point. Large lists are taken in ranges at once, each range's ends then
+    // compared in order by the same rule, which gives the same ends.
+    constexpr std::size_t kPointsPerRange = 65536;
+    const std::size_t ranges = (count + kPointsPerRange - 1) / kPointsPerRange;
+    std::vector<Ends> ends(ranges);
+    RunJobs(ranges, [&](std::size_t r) {
+      const std::size_t from = r * kPointsPerRange;
+      ends[r] = EndsOf(at, from, std::min(count, from + kPointsPerRange));
+    });
+    Ends all = ends[0];
+    for (std::size_t r = 1; r < ranges; ++r) {
+      all.Take(ends[r]);
     }
+    const bool numbers = all.numbers;
+    const float low_x = all.low[0], low_y = all.low[1], low_z = all.low[2];
+    const float high_x = all.high[0], high_y = all.high[1], high_z = all.high[2];
     XMVECTOR low = XMVectorSet(low_x, low_y, low_z, 0.0f);
     XMVECTOR high = XMVectorSet(high_x, high_y, high_z, 0.0f);
     for (std::size_t i = 0; !numbers && i < count; ++i) {

@@ -64,7 +64,7 @@ TEST(BoundingBox, CreateFromPointsKeepsTheLibrarysMinimumAndMaximum) {
     const char* name;
     std::vector<XMFLOAT3> points;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"zero then minus zero", {XMFLOAT3(0.0f, -0.0f, 1), XMFLOAT3(-0.0f, 0.0f, 2)}},
       {"minus zero then zero", {XMFLOAT3(-0.0f, 0.0f, 1), XMFLOAT3(0.0f, -0.0f, 2), XMFLOAT3(3, 3, 3)}},
       {"a NaN first", {XMFLOAT3(nan, 1, 2), XMFLOAT3(4, nan, -2), XMFLOAT3(-1, 5, nan)}},
@@ -72,6 +72,18 @@ TEST(BoundingBox, CreateFromPointsKeepsTheLibrarysMinimumAndMaximum) {
       {"only NaNs on one axis", {XMFLOAT3(nan, 1, 2), XMFLOAT3(nan, 3, 4)}},
       {"one point", {XMFLOAT3(-0.0f, 2, -3)}},
   };
+  // Lists long enough to be taken in several ranges: the ties and the NaN lie in different ones.
+  const auto many = [](const std::vector<std::pair<std::size_t, XMFLOAT3>>& placed) {
+    std::vector<XMFLOAT3> points(200000, XMFLOAT3(1, 2, 3));
+    for (const auto& [at, point] : placed) {
+      points[at] = point;
+    }
+    return points;
+  };
+  cases.push_back({"ties in several ranges",
+                   many({{10, XMFLOAT3(0.0f, 5, -0.0f)}, {70000, XMFLOAT3(-0.0f, 5, 0.0f)},
+                         {150000, XMFLOAT3(0.0f, 5, -0.0f)}, {199999, XMFLOAT3(-0.0f, 5, 0.0f)}})});
+  cases.push_back({"a NaN in a late range", many({{5, XMFLOAT3(-0.0f, 1, 1)}, {180000, XMFLOAT3(nan, 0.0f, 1)}})});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     float low[3];
@@ -103,7 +115,7 @@ TEST(BoundingBox, TransformBoxesTheEightTransformedCorners) {
     XMFLOAT3 extents;
   };
   const float root2 = std::sqrt(2.0f);
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {BoundingBox(XMFLOAT3(1, 2, 3), XMFLOAT3(1, 2, 3)), XMMatrixIdentity(), XMFLOAT3(1, 2, 3), XMFLOAT3(1, 2, 3)},
       {BoundingBox(XMFLOAT3(1, 2, 3), XMFLOAT3(1, 1, 1)), XMMatrixTranslation(10, -5, 1), XMFLOAT3(11, -3, 4),
        XMFLOAT3(1, 1, 1)},
@@ -136,7 +148,7 @@ TEST(BoundingBox, RayTestReturnsTheEntryDistance) {
     bool hit;
     float distance;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"straight on", Point(-5, 0, 0), Direction(1, 0, 0), true, 4},
       {"unnormalised direction counts in its own length", Point(-5, 0, 0), Direction(2, 0, 0), true, 2},
       {"diagonal", Point(-5, -5, 0), Direction(1, 1, 0), true, 4},
@@ -184,7 +196,7 @@ TEST(RayTriangle, HitsFrontFacesAndMissesTheRest) {
     bool hit;
     float distance;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"inside, front", Point(0.25f, 0.25f, 5), Direction(0, 0, -1), true, 5},
       {"unnormalised direction gives the ray parameter", Point(0.25f, 0.25f, 5), Direction(0, 0, -2), true, 2.5f},
       {"on the long edge", Point(0.5f, 0.5f, 3), Direction(0, 0, -1), true, 3},
