@@ -131,12 +131,9 @@ struct BoundingBox {
     for (std::size_t r = 1; r < ranges; ++r) {
       all.Take(ends[r]);
     }
-    const bool numbers = all.numbers;
-    const float low_x = all.low[0], low_y = all.low[1], low_z = all.low[2];
-    const float high_x = all.high[0], high_y = all.high[1], high_z = all.high[2];
-    XMVECTOR low = XMVectorSet(low_x, low_y, low_z, 0.0f);
-    XMVECTOR high = XMVectorSet(high_x, high_y, high_z, 0.0f);
-    for (std::size_t i = 0; !numbers && i < count; ++i) {
+    XMVECTOR low = XMVectorSet(all.low[0], all.low[1], all.low[2], 0.0f);
+    XMVECTOR high = XMVectorSet(all.high[0], all.high[1], all.high[2], 0.0f);
+    for (std::size_t i = 0; !all.numbers && i < count; ++i) {
       const XMFLOAT3 position = at(i);
       XMVECTOR point = XMLoadFloat3(&position);
       low = i == 0 ? point : XMVectorMin(low, point);

@@ -399,8 +399,8 @@ bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& ind
   // at its first fault; the first range's fault is the one a walk in face order meets first.
   constexpr std::size_t kFacesPerRange = 16384;
   const std::size_t ranges = (faces + kFacesPerRange - 1) / kFacesPerRange;
+  // A range's fault, if any: every failure has a message.
   std::vector<ModelLoadFailure> faults(ranges);
-  std::vector<char> faulted(ranges, 0);
   RunJobs(ranges, [&](std::size_t r) {
     const std::size_t end = std::min(faces, (r + 1) * kFacesPerRange);
     for (std::size_t i = r * kFacesPerRange; i < end; ++i) {
@@ -413,7 +413,6 @@ bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& ind
           faults[r] = Failure("The mesh '" + std::string(mesh->mName.C_Str()) + "' names a vertex past its " +
                                   std::to_string(mesh->mNumVertices) + " vertices",
                               "FBXLoader::GetMeshData", __LINE__);
-          faulted[r] = 1;
           return;
         }
         const aiVector3D& p = mesh->mVertices[corner];
@@ -422,7 +421,6 @@ bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& ind
         vertex.colour = XMFLOAT4(1.0f, 1.0f, 1.0f, 1.0f);
         if (layer != nullptr) {
           if (!FileUV(*layer, layout, corner, vertex.tex_coords, faults[r])) {
-            faulted[r] = 1;
             return;
           }
         } else {
@@ -441,7 +439,7 @@ bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& ind
     }
   });
   for (std::size_t r = 0; r < ranges; ++r) {
-    if (faulted[r] != 0) {
+    if (!faults[r].message.empty()) {
       failure = faults[r];
       return false;
     }

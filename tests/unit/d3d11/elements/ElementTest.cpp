@@ -27,6 +27,17 @@ class TestElement : public D3D11RenderElement {
   D3D11VertexBuffer* vertex_buffer() override { return nullptr; }
 };
 
+// The element's own part of its world matrix: that of a lone copy of its own fields.
+XMMATRIX OwnMatrix(const D3D11RenderElement& element, const bool& positive_y) {
+  TestElement lone;
+  lone.translation() = element.translation();
+  lone.rotation() = element.rotation();
+  lone.scale() = element.scale();
+  lone.offset() = element.offset();
+  lone.size() = element.size();
+  return lone.WorldMatrix(positive_y);
+}
+
 // An animation that only remembers the element it drives.
 class TestAnimation : public Animation {
  public:
@@ -124,14 +135,8 @@ TEST_F(ElementTest, AncestorsAddScaleRotationAndTranslationButNotOffsetOrSize) {
 
     const XMMATRIX child_own = T(child.translation(), s);
     // A child of the root uses the root's S x R x T only.
-    TestElement lone;
-    lone.translation() = parent.translation();
-    lone.rotation() = parent.rotation();
-    lone.scale() = parent.scale();
-    lone.offset() = parent.offset();
-    lone.size() = parent.size();
     ExpectMatrixNear(parent.WorldMatrix(positive_y),
-                     lone.WorldMatrix(positive_y) * S(root.scale()) * R(root.rotation()) * T(root.translation(), s),
+                     OwnMatrix(parent, positive_y) * S(root.scale()) * R(root.rotation()) * T(root.translation(), s),
                      "child of the root");
     // A grandchild: the parent's scale, rotation and translation apart, then the root's.
     const XMMATRIX inherited = S(parent.scale()) * R(parent.rotation()) * T(parent.translation(), s) *
@@ -160,13 +165,7 @@ TEST_F(ElementTest, DeeperAncestorsSumTheirTranslations) {
 // translations apart, then the topmost one's own S x R x T.
 XMMATRIX Walked(const D3D11RenderElement& element, const bool& positive_y) {
   const float s = positive_y ? 1.0f : -1.0f;
-  TestElement lone;
-  lone.translation() = element.translation();
-  lone.rotation() = element.rotation();
-  lone.scale() = element.scale();
-  lone.offset() = element.offset();
-  lone.size() = element.size();
-  const XMMATRIX own = lone.WorldMatrix(positive_y);
+  const XMMATRIX own = OwnMatrix(element, positive_y);
   const D3D11RenderElement* ancestor = element.parent();
   if (ancestor == nullptr) {
     return own;
