@@ -136,8 +136,8 @@ void Buffer::CopyFrom(Buffer* source) {
   } else {
     // Into memory: read out of OpenGL's store.
     glGetNamedBufferSubData(source->name_, 0, bytes, contents_.data());
-    ++version_;
   }
+  ++version_;
   core()->Check("CopyResource");
 }
 

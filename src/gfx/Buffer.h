@@ -27,7 +27,7 @@ class Buffer : public Resource {
   // The contents of a buffer kept in memory (constant and staging buffers); null for an
   // OpenGL buffer.
   std::uint8_t* contents() { return contents_.empty() ? nullptr : contents_.data(); }
-  // Counts the changes of a constant buffer's contents.
+  // Counts the changes of the contents.
   std::uint64_t version() const { return version_; }
 
   HRESULT Map(MapType type, void** data);

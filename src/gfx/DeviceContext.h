@@ -141,6 +141,8 @@ class DeviceContext : public DeviceChild {
 
   // Draws and clears, in DeviceContextDraw.cpp.
   void Submit(const Draw_& draw);
+  // The held-back run's geometry repeated for each of its draws, when it lends itself.
+  const RepeatedGeometry::Copies* RepeatedCopies();
   // The most draws the held-back run takes now.
   std::uint32_t RunLimit() const;
   static constexpr std::uint32_t kFirstRunLength = 64;

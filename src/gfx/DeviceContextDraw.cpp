@@ -260,11 +260,46 @@ void DeviceContext::FlushPending() {
   }
   Draw_ merged = pending_.draw;
   merged.base_instance = static_cast<std::uint32_t>(pending_.first_record / 16);
-  IssueDraw(merged, pending_.mode, pending_.count);
+  if (const RepeatedGeometry::Copies* copies = RepeatedCopies()) {
+    program_->SetSpan(copies->span);
+    glBindVertexArray(copies->vertex_array);
+    const GLsizei count = static_cast<GLsizei>(merged.count * pending_.count);
+    if (copies->indexed) {
+      glDrawElementsInstancedBaseVertexBaseInstance(pending_.mode, count, GL_UNSIGNED_INT,
+                                                    reinterpret_cast<const void*>(copies->index_offset), 1, 0,
+                                                    merged.base_instance);
+    } else {
+      glDrawArraysInstancedBaseInstance(pending_.mode, 0, count, 1, merged.base_instance);
+    }
+    glBindVertexArray(layout_->vertex_array());
+    core()->Check("Draw");
+  } else {
+    program_->SetSpan(0);
+    IssueDraw(merged, pending_.mode, pending_.count);
+  }
   ++runs_in_frame_;
   // Handing each merged draw to the renderer at once lets llvmpipe rasterise it while the
   // next one is being prepared, instead of all of them after the last.
   glFlush();
+}
+
+const RepeatedGeometry::Copies* DeviceContext::RepeatedCopies() {
+  // Copies of a strip would join up; lists stay apart.
+  const bool list = pending_.mode == GL_TRIANGLES || pending_.mode == GL_LINES || pending_.mode == GL_POINTS;
+  if (!list || layout_ == nullptr || program_->reads_vertex_id()) return nullptr;
+  RepeatedGeometry::Source source;
+  source.layout = layout_;
+  for (std::uint32_t slot = 0; slot < InputLayout::kVertexSlots; ++slot) {
+    source.slots[slot] = {vertex_[slot].buffer, vertex_[slot].offset, vertex_[slot].stride};
+  }
+  source.indexed = pending_.draw.kind == Draw_::Kind::Indexed;
+  source.index_buffer = index_buffer_;
+  source.small_indices = index_format_ == Format::R16_UINT;
+  source.index_offset = index_offset_;
+  source.first = pending_.draw.first;
+  source.count = pending_.draw.count;
+  source.base_vertex = pending_.draw.base_vertex;
+  return core()->repeated().Find(source, Program::kMaxMergedDraws);
 }
 
 std::uint32_t DeviceContext::RunLimit() const {

@@ -140,6 +140,7 @@ void DeviceCore::Release() {
 
 void DeviceCore::DeleteObjects() {
   ring_.Destroy(true);
+  repeated_.Destroy(true);
   const GLuint textures[3] = {zero_2d_, zero_array_, zero_cube_};
   glDeleteTextures(3, textures);
   glDeleteBuffers(1, &zero_uniforms_);
@@ -159,6 +160,7 @@ void DeviceCore::ContextLost() {
   alive_ = false;
   surface_ = nullptr;
   ring_.Destroy(false);
+  repeated_.Destroy(false);
   for (auto& entry : programs_) entry.second->Destroy(false);
   programs_.clear();
   for (Framebuffer* framebuffer : framebuffers_) delete framebuffer;

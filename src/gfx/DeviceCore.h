@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/RepeatedGeometry.h"
 #include "gfx/UniformRing.h"
 
 namespace moxtrell::gfx {
@@ -66,6 +67,7 @@ class DeviceCore {
   void FlushDraws();
 
   UniformRing& ring() { return ring_; }
+  RepeatedGeometry& repeated() { return repeated_; }
   std::uint32_t uniform_alignment() const { return uniform_alignment_; }
   std::uint32_t max_uniform_block() const { return max_uniform_block_; }
   std::uint32_t zero_texture_2d() const { return zero_2d_; }
@@ -104,6 +106,7 @@ class DeviceCore {
   bool alive_ = false;
   bool debug_ = false;
   UniformRing ring_;
+  RepeatedGeometry repeated_;
   std::uint32_t uniform_alignment_ = 256;
   std::uint32_t max_uniform_block_ = 16384;
   // Shaders can read their draw's base instance, which merged draws need.

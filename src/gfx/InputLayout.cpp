@@ -3,6 +3,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <new>
 #include <string>
@@ -27,12 +28,6 @@ HRESULT InputLayout::Create(DeviceCore* core, const InputElementDesc* elements, 
   if (!ShaderCode::Parse(bytecode, size, &code) || code.stage != ShaderCode::Stage::Vertex) return E_INVALIDARG;
   if (count > 0 && elements == nullptr) return E_INVALIDARG;
 
-  struct Attribute {
-    std::uint32_t location, slot, offset;
-    const FormatInfo* info;
-    InputClassification classification;
-    std::uint32_t rate;
-  };
   std::vector<Attribute> attributes;
   std::vector<std::string> semantics;
   std::uint32_t next_offset[kVertexSlots] = {};
@@ -52,7 +47,8 @@ HRESULT InputLayout::Create(DeviceCore* core, const InputElementDesc* elements, 
     const std::uint32_t offset = e.AlignedByteOffset == kAppendAlignedElement ? next_offset[e.InputSlot]
                                                                              : e.AlignedByteOffset;
     next_offset[e.InputSlot] = offset + info->bytes;
-    attributes.push_back({location, e.InputSlot, offset, info, e.InputSlotClass, e.InstanceDataStepRate});
+    attributes.push_back({location, e.InputSlot, offset, info,
+                          e.InputSlotClass == InputClassification::PerInstanceData, e.InstanceDataStepRate});
     semantics.push_back(semantic);
   }
   // The shader's every input must be fed.
@@ -64,9 +60,22 @@ HRESULT InputLayout::Create(DeviceCore* core, const InputElementDesc* elements, 
   if (!core->alive()) return DXGI_ERROR_DEVICE_REMOVED;
   InputLayout* made = new (std::nothrow) InputLayout(core);
   if (made == nullptr) return E_OUTOFMEMORY;
-  glCreateVertexArrays(1, &made->vertex_array_);
-  const GLuint vao = made->vertex_array_;
   for (const Attribute& a : attributes) {
+    made->per_instance_data_ = made->per_instance_data_ || a.per_instance;
+    made->slot_mask_ |= 1u << a.slot;
+    made->slot_extent_[a.slot] = std::max(made->slot_extent_[a.slot], a.offset + a.info->bytes);
+  }
+  made->attributes_ = std::move(attributes);
+  made->vertex_array_ = made->CreateVertexArray();
+  core->Check("CreateInputLayout");
+  *layout = made;
+  return S_OK;
+}
+
+std::uint32_t InputLayout::CreateVertexArray() const {
+  GLuint vao = 0;
+  glCreateVertexArrays(1, &vao);
+  for (const Attribute& a : attributes_) {
     glEnableVertexArrayAttrib(vao, a.location);
     if (a.info->integer) {
       glVertexArrayAttribIFormat(vao, a.location, a.info->components, a.info->attribute_type, a.offset);
@@ -75,14 +84,9 @@ HRESULT InputLayout::Create(DeviceCore* core, const InputElementDesc* elements, 
                                 a.info->normalized ? GL_TRUE : GL_FALSE, a.offset);
     }
     glVertexArrayAttribBinding(vao, a.location, a.slot);
-    if (a.classification == InputClassification::PerInstanceData) {
-      glVertexArrayBindingDivisor(vao, a.slot, a.rate);
-      made->per_instance_data_ = true;
-    }
+    if (a.per_instance) glVertexArrayBindingDivisor(vao, a.slot, a.rate);
   }
-  core->Check("CreateInputLayout");
-  *layout = made;
-  return S_OK;
+  return vao;
 }
 
 }  // namespace moxtrell::gfx

@@ -3,12 +3,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "gfx/DeviceChild.h"
 #include "gfx/Result.h"
 #include "gfx/Types.h"
 
 namespace moxtrell::gfx {
+
+struct FormatInfo;
 
 // An OpenGL vertex array whose attributes sit at the locations of their semantics; every
 // shader the layer compiles reads a semantic from the same location, so one layout serves
@@ -23,6 +26,12 @@ class InputLayout : public DeviceChild {
   std::uint32_t vertex_array() const { return vertex_array_; }
   // Some attribute steps per instance rather than per vertex.
   bool per_instance_data() const { return per_instance_data_; }
+  // The vertex slots the attributes read, one bit each, and the bytes of a vertex each slot's
+  // attributes reach.
+  std::uint32_t slot_mask() const { return slot_mask_; }
+  std::uint32_t slot_extent(std::uint32_t slot) const { return slot_extent_[slot]; }
+  // Another vertex array with the same attributes and no buffers bound; the caller owns it.
+  std::uint32_t CreateVertexArray() const;
 
   // What is bound to the vertex array now, so that only changes reach OpenGL.
   struct Binding {
@@ -38,8 +47,17 @@ class InputLayout : public DeviceChild {
   explicit InputLayout(DeviceCore* core) : DeviceChild(core) {}
   ~InputLayout() override;
 
+  struct Attribute {
+    std::uint32_t location, slot, offset;
+    const FormatInfo* info;
+    bool per_instance;
+    std::uint32_t rate;
+  };
+  std::vector<Attribute> attributes_;
   std::uint32_t vertex_array_ = 0;
   bool per_instance_data_ = false;
+  std::uint32_t slot_mask_ = 0;
+  std::uint32_t slot_extent_[kVertexSlots] = {};
 };
 
 }  // namespace moxtrell::gfx

@@ -138,7 +138,8 @@ std::string InstancedSource(const ShaderCode& code, const std::vector<Program::E
                     : prefix + "(" + inner + ")]";
     });
   }
-  std::string declarations = vertex ? "#extension GL_ARB_shader_draw_parameters : require\nint mx_record;\n" : "";
+  std::string declarations =
+      vertex ? "#extension GL_ARB_shader_draw_parameters : require\nint mx_record;\nuniform int mx_span;\n" : "";
   declarations += "layout(std430, binding = " + std::to_string(Program::kRecordBinding) +
                   ") readonly buffer mx_record_block { vec4 mx_records[]; };\n";
   declarations += "layout(location = " + std::to_string(Program::kInstanceLocation) + ") flat " +
@@ -156,8 +157,9 @@ std::string InstancedSource(const ShaderCode& code, const std::vector<Program::E
   if (vertex) {
     const std::string main = "void main()\n{\n";
     const std::size_t body = glsl.find(main);
-    std::string start = "    mx_record = gl_BaseInstanceARB + gl_InstanceID * " + std::to_string(record_registers) +
-                        ";\n    mx_instance_out = mx_record;\n";
+    // A run drawn as repeated geometry is one instance; its draws are told apart by vertex.
+    std::string start = "    mx_record = gl_BaseInstanceARB + (mx_span > 0 ? gl_VertexID / mx_span : gl_InstanceID) * " +
+                        std::to_string(record_registers) + ";\n    mx_instance_out = mx_record;\n";
     for (const PassedRegister& p : passed) {
       start += "    " + PassedName(p) + " = " + record_register(p.slot) + std::to_string(p.index) + "];\n";
     }
@@ -204,6 +206,8 @@ Program* Program::Link(const Shader& vs, const Shader& ps, std::uint32_t uniform
   // A shader that reads its instance index would see the merged draw's, not its own.
   const bool reads_instance = vs.code().glsl.find("gl_InstanceID") != std::string::npos ||
                               vs.code().glsl.find("gl_BaseInstance") != std::string::npos;
+  // Nor can one that reads its vertex index be drawn from repeated geometry.
+  program->reads_vertex_id_ = vs.code().glsl.find("gl_VertexID") != std::string::npos;
   if (all_flattened && !reads_instance && at > 0 && draw_parameters) {
     program->max_instances_ = kMaxMergedDraws;
   }
@@ -239,8 +243,17 @@ std::uint32_t Program::InstancedName() {
     if (vs != 0) glDeleteShader(vs);
     if (ps != 0) glDeleteShader(ps);
   }
-  if (instanced_name_ != 0) instanced_serial_ = DeviceCore::NextSerial();
+  if (instanced_name_ != 0) {
+    instanced_serial_ = DeviceCore::NextSerial();
+    span_location_ = glGetUniformLocation(instanced_name_, "mx_span");
+  }
   return instanced_name_;
+}
+
+void Program::SetSpan(std::uint32_t span) {
+  if (span == span_ || span_location_ < 0) return;
+  glProgramUniform1i(instanced_name_, span_location_, static_cast<GLint>(span));
+  span_ = span;
 }
 
 void Program::Destroy(bool context_alive) {

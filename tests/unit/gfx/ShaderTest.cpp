@@ -236,5 +236,102 @@ float4 PS() : SV_Target { return Colour; }
   }
 }
 
+
+// A run of merged draws of small geometry goes to OpenGL as one draw over copies of the
+// vertices: each case must give what its draws give one by one, and a changed vertex buffer
+// must be copied again.
+TEST_F(ShaderTest, MergedDrawsOfSmallGeometryGiveTheirOwnPicturesWhateverTheirIndices) {
+  Program program = h.Compile(R"(
+cbuffer PerObject : register(b1) { float4x4 World; float4 Colour; }
+struct VSIn { float4 Position : POSITION; float4 Colour : COLOUR; };
+struct PSIn { float4 Position : SV_POSITION; float4 Colour : COLOUR; };
+PSIn VS(VSIn i) { PSIn o; o.Position = mul(i.Position, World); o.Colour = i.Colour; return o; }
+float4 PS(PSIn i) : SV_Target { return float4(Colour.r, i.Colour.g, 0, 1); }
+)");
+  ASSERT_TRUE(program.vs && program.ps) << program.messages;
+  h.Use(program);
+  Ref<Buffer> b1 = h.MakeBuffer(BindFlag::ConstantBuffer, nullptr, 80);
+  Buffer* buffers[] = {nullptr, b1.get()};
+  h.context->VSSetConstantBuffers(0, 2, buffers);
+  h.context->PSSetConstantBuffers(0, 2, buffers);
+
+  struct Case {
+    const char* name;
+    PrimitiveTopology topology;
+    bool indexed;
+    Format format;
+    // Vertices before the quad's, and indices before its list.
+    std::uint32_t leading_vertices;
+    std::uint32_t leading_indices;
+    std::int32_t base_vertex;
+  };
+  const Case cases[] = {
+      {"32-bit indices", PrimitiveTopology::TriangleList, true, Format::R32_UINT, 0, 0, 0},
+      {"16-bit indices past others, with a base vertex", PrimitiveTopology::TriangleList, true, Format::R16_UINT,
+       3, 5, 3},
+      {"no indices, from a first vertex", PrimitiveTopology::TriangleList, false, Format::R32_UINT, 2, 0, 0},
+      // Copies of a strip would join up, so strips must stay apart.
+      {"a strip", PrimitiveTopology::TriangleStrip, false, Format::R32_UINT, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float clear[4] = {0, 0, 0, 0};
+    h.context->ClearRenderTargetView(target.view.get(), clear);
+    // The quad of column 0; each draw moves it to its own column.
+    auto vertices_with = [&](float green) {
+      const float colour[4] = {0, green, 0, 1};
+      std::vector<Vertex> corners = {MakeVertex(-1, 1, 0, 0, 0, colour), MakeVertex(-0.75f, 1, 0, 0, 0, colour),
+                                     MakeVertex(-0.75f, -1, 0, 0, 0, colour), MakeVertex(-1, -1, 0, 0, 0, colour)};
+      std::vector<Vertex> vertices(c.leading_vertices, MakeVertex(5, 5, 0));
+      if (c.topology == PrimitiveTopology::TriangleStrip) {
+        for (int k : {0, 1, 3, 2}) vertices.push_back(corners[k]);
+      } else if (c.indexed) {
+        vertices.insert(vertices.end(), corners.begin(), corners.end());
+      } else {
+        for (int k : {0, 1, 2, 0, 2, 3}) vertices.push_back(corners[k]);
+      }
+      return vertices;
+    };
+    const std::vector<Vertex> first = vertices_with(0.25f);
+    Ref<Buffer> vb = h.MakeBuffer(BindFlag::VertexBuffer, first.data(),
+                                  static_cast<std::uint32_t>(first.size() * sizeof(Vertex)));
+    const std::uint32_t list[] = {0, 1, 2, 0, 2, 3};
+    std::vector<std::uint8_t> indices;
+    const std::uint32_t size = c.format == Format::R16_UINT ? 2 : 4;
+    for (std::uint32_t i = 0; i < c.leading_indices + 6; ++i) {
+      const std::uint32_t index = i < c.leading_indices ? 1 : list[i - c.leading_indices] + c.leading_vertices -
+                                                                    static_cast<std::uint32_t>(c.base_vertex);
+      indices.insert(indices.end(), reinterpret_cast<const std::uint8_t*>(&index),
+                     reinterpret_cast<const std::uint8_t*>(&index) + size);
+    }
+    Ref<Buffer> ib = h.MakeBuffer(BindFlag::IndexBuffer, indices.data(), static_cast<std::uint32_t>(indices.size()));
+    Buffer* vbs[] = {vb.get()};
+    const std::uint32_t stride = sizeof(Vertex), offset = 0;
+    h.context->IASetVertexBuffers(0, 1, vbs, &stride, &offset);
+    h.context->IASetIndexBuffer(ib.get(), c.format, 0);
+    h.context->IASetPrimitiveTopology(c.topology);
+    for (float green : {0.25f, 0.75f}) {
+      if (green != 0.25f) {
+        const std::vector<Vertex> next = vertices_with(green);
+        h.Write(vb.get(), next.data(), next.size() * sizeof(Vertex));
+      }
+      for (int column = 0; column < 8; ++column) {
+        float constants[20] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25f * column, 0, 0, 1};
+        constants[16] = (column + 1) / 8.0f;
+        h.Write(b1.get(), constants, sizeof(constants));
+        if (c.indexed) {
+          h.context->DrawIndexed(6, c.leading_indices, c.base_vertex);
+        } else {
+          h.context->Draw(c.topology == PrimitiveTopology::TriangleStrip ? 4 : 6, c.leading_vertices);
+        }
+      }
+      for (int column = 0; column < 8; ++column) {
+        SCOPED_TRACE("green " + std::to_string(green) + ", column " + std::to_string(column));
+        ExpectNear(Pixel(column, 4), {(column + 1) / 8.0f, green, 0, 1});
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace moxtrell::gfx::testing
