@@ -33,8 +33,10 @@ class VertexShader;
 // Consecutive draws that differ only in the contents of their constant buffers are merged:
 // each draw's constants are copied into a record in the uniform ring when it is submitted,
 // and the run goes to OpenGL as one instanced draw whose shaders read each instance's
-// record from the ring, bound once as a storage buffer. Instances are drawn in order, so blending and depth give what the separate
-// draws would. A run is issued before any state changes and before anything else reads or
+// record from the ring, bound once as a storage buffer. A run of small geometry in lists
+// goes instead as one plain draw over copies of its vertices (RepeatedGeometry), each draw's
+// record found by vertex. Draws are drawn in order, so blending and depth give what the
+// separate draws would. A run is issued before any state changes and before anything else reads or
 // writes OpenGL resources, so callers never see the difference.
 class DeviceContext : public DeviceChild {
  public:
