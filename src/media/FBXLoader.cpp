@@ -331,10 +331,16 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
     const unsigned char* given = expanded.empty() ? bytes.data() : expanded.data();
     const std::size_t given_size = expanded.empty() ? bytes.size() : expanded.size();
     std::thread sizing = SizeLists(file_mesh, sized);
+    // Waited for on the way out of here, whichever way that is.
+    struct Joined {
+      std::thread& thread;
+      ~Joined() {
+        if (thread.joinable()) {
+          thread.join();
+        }
+      }
+    } joined{sizing};
     fbx_scene_ = fbx_manager_->ReadFileFromMemory(given, given_size, 0, "fbx");
-    if (sizing.joinable()) {
-      sizing.join();
-    }
     ForgetDroppedUVLayer(file_mesh);
   } else {
     bytes = std::vector<unsigned char>();
