@@ -7,9 +7,34 @@
 #include <cstring>
 #include <new>
 
+#include "core/ParallelJobs.h"
 #include "gfx/DeviceCore.h"
 
 namespace moxtrell::gfx {
+
+namespace {
+
+// Past this size the driver's copy of the initial contents, on the calling thread alone, is
+// worth spreading over the workers; below it waking them costs more than it saves.
+constexpr std::uint32_t kCopiedInRanges = 4u << 20;
+constexpr std::size_t kCopyRange = 1u << 20;
+
+// Gives a store just made the initial contents through a write map, copied in ranges on
+// several threads (only the calling thread touches OpenGL); false when the driver would not
+// map it or lost what was written.
+bool CopyThroughMap(GLuint name, const void* data, std::uint32_t bytes) {
+  void* mapped = glMapNamedBufferRange(name, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+  if (mapped == nullptr) return false;
+  const auto* from = static_cast<const std::uint8_t*>(data);
+  auto* to = static_cast<std::uint8_t*>(mapped);
+  RunJobs((bytes + kCopyRange - 1) / kCopyRange, [&](std::size_t i) {
+    const std::size_t at = i * kCopyRange;
+    std::memcpy(to + at, from + at, std::min<std::size_t>(kCopyRange, bytes - at));
+  });
+  return glUnmapNamedBuffer(name) == GL_TRUE;
+}
+
+}  // namespace
 
 Buffer::Buffer(DeviceCore* core, const BufferDesc& desc) : Resource(core, ResourceDimension::Buffer), desc_(desc) {}
 
@@ -41,8 +66,13 @@ HRESULT Buffer::Create(DeviceCore* core, const BufferDesc& desc, const Subresour
     }
   } else {
     glCreateBuffers(1, &made->name_);
-    glNamedBufferData(made->name_, desc.ByteWidth, initial,
-                      desc.Usage == Usage::Dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    const GLenum usage = desc.Usage == Usage::Dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    bool filled = false;
+    if (initial != nullptr && desc.ByteWidth > kCopiedInRanges) {
+      glNamedBufferData(made->name_, desc.ByteWidth, nullptr, usage);
+      filled = CopyThroughMap(made->name_, initial, desc.ByteWidth);
+    }
+    if (!filled) glNamedBufferData(made->name_, desc.ByteWidth, initial, usage);
     // A buffer made without contents reads as zeros, whatever part of it a map later writes.
     if (initial == nullptr) glClearNamedBufferData(made->name_, GL_R8UI, GL_RED_INTEGER, GL_UNSIGNED_BYTE, nullptr);
     core->Check("CreateBuffer");

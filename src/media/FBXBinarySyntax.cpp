@@ -23,7 +23,7 @@ constexpr std::size_t kBinaryHeaderSize = 27;  // the signature and the version
 constexpr std::size_t kInflateChunk = 64 * 1024;
 // Below this many compressed bytes for each thread, starting threads costs more than it saves.
 constexpr std::uint64_t kCompressedPerThread = 64 * 1024;
-constexpr std::size_t kPlacedPerThread = 1024 * 1024;
+constexpr std::size_t kPlacedRange = 1024 * 1024;
 
 std::uint64_t Read32(const unsigned char* p) {
   return std::uint64_t{p[0]} | std::uint64_t{p[1]} << 8 | std::uint64_t{p[2]} << 16 | std::uint64_t{p[3]} << 24;
@@ -316,10 +316,18 @@ bool FBXBinarySyntax::CheckPending(FbxRefusal& refusal) {
     compressed += noted.array.length;
   }
   const bool inflating = expanding();
+  // The longest first, so that a large array never waits behind small ones for a thread:
+  // zlib's time goes with the bytes it writes and, about eight times as much, those it reads.
+  std::vector<std::size_t> order(pending_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    order[i] = i;
+  }
+  const auto work = [&](std::size_t i) { return DeclaredBytes(pending_[i].array) + 8 * pending_[i].array.length; };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return work(a) > work(b); });
   RunJobs(
       pending_.size(),
-      [&](std::size_t i) {
-        Pending& noted = pending_[i];
+      [&](std::size_t job) {
+        Pending& noted = pending_[order[job]];
         if (inflating && noted.inflating && InflateOnto(noted.array, noted.data)) {
           noted.checked = true;
           noted.inflated = true;
@@ -359,15 +367,21 @@ void FBXBinarySyntax::PlacePending() {
     std::memmove(expanded_->At(noted.written + shift), expanded_->At(noted.written), to - noted.written);
     to = noted.written;
   }
-  RunJobs(pending_.size(), [&](std::size_t i) {
-    Pending& noted = pending_[i];
-    if (noted.inflating) {
-      std::memcpy(expanded_->At(noted.placed), noted.data.data(), noted.data.size());
-      noted.data.Clear();
+  // In ranges, so that the largest array is not copied by one thread alone.
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    for (std::size_t at = 0; pending_[i].inflating && at < pending_[i].data.size(); at += kPlacedRange) {
+      ranges.emplace_back(i, at);
     }
-  }, pending_bytes_ / kPlacedPerThread);
-  for (const Pending& noted : pending_) {
+  }
+  RunJobs(ranges.size(), [&](std::size_t job) {
+    Pending& noted = pending_[ranges[job].first];
+    const std::size_t at = ranges[job].second;
+    std::memcpy(expanded_->At(noted.placed + at), noted.data.At(at), std::min(kPlacedRange, noted.data.size() - at));
+  });
+  for (Pending& noted : pending_) {
     if (noted.inflating) {
+      noted.data.Clear();
       inflated_.emplace_back(noted.array.data, noted.placed);
     }
   }

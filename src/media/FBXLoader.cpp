@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <new>
+#include <system_error>
 
 #include <assimp/DefaultLogger.hpp>
 #include <assimp/Importer.hpp>
@@ -31,6 +34,33 @@ namespace {
 
 constexpr const char* kTriangulate =
     "You should triangulate the mesh before using it (this is an export option in any Autodesk FBX exporter)";
+
+// Below this many corners the lists are zeroed on the loading thread: a thread costs more.
+constexpr std::uint64_t kCornersSizedAside = 65536;
+
+// Zeroing the lists of a large mesh (std::vector zeroes what it grows by) takes about as long
+// as filling them: a thread of its own makes them ready for the corners the check counted,
+// while the library imports. One that cannot be started, or finds no memory, leaves them for
+// the fill to size.
+std::thread SizeLists(const FbxFirstMesh& file_mesh, MeshData& sized) {
+  if (!file_mesh.found || file_mesh.corners < kCornersSizedAside ||
+      file_mesh.corners > std::numeric_limits<int>::max()) {
+    return std::thread();
+  }
+  const std::size_t corners = static_cast<std::size_t>(file_mesh.corners);
+  try {
+    return std::thread([&sized, corners] {
+      try {
+        sized.vertices.resize(corners);
+        sized.indices.resize(corners);
+      } catch (const std::bad_alloc&) {
+        sized = MeshData();
+      }
+    });
+  } catch (const std::system_error&) {
+    return std::thread();
+  }
+}
 
 // What the library reports it could not read during an import. It says so only in its log,
 // and goes on with whatever it could read.
@@ -217,13 +247,15 @@ bool FBXLoader::TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailur
   const std::string full_path = GameDirectory::Path(path);
   FbxFirstMesh file_mesh;
   bool read_as_fbx = false;
-  if (!LoadScene(full_path, file_mesh, read_as_fbx, failure)) {
+  if (!LoadScene(full_path, file_mesh, read_as_fbx, mesh, failure)) {
+    mesh = MeshData();
     return false;
   }
   if (fbx_scene_ == nullptr) {
     Assert(kNullPointerMessage, "FBXLoader::Load::fbx_scene_", __LINE__);
   }
   bool read = true;
+  bool filled = false;
   const aiNode* root = fbx_scene_->mRootNode;
   // The root's first child in node order: the scene's mesh list follows another order.
   const aiNode* node = root != nullptr && root->mNumChildren > 0 ? root->mChildren[0] : nullptr;
@@ -233,8 +265,9 @@ bool FBXLoader::TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailur
       failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
       read = false;
     } else {
-      read = GetMeshData(mesh.vertices, mesh.indices, fbx_scene_->mMeshes[node->mMeshes[0]],
-                         read_as_fbx ? &file_mesh : nullptr, failure);
+      read = FillMeshData(mesh.vertices, mesh.indices, 0, 0, fbx_scene_->mMeshes[node->mMeshes[0]],
+                          read_as_fbx ? &file_mesh : nullptr, failure);
+      filled = read;
     }
     if (read) {
       Log(LogSeverity::Info, "Vertices: " + std::to_string(mesh.vertices.size()));
@@ -245,7 +278,8 @@ bool FBXLoader::TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailur
   aiScene* scene = fbx_manager_->GetOrphanedScene();
   fbx_scene_ = nullptr;
   freeing_ = std::thread([scene] { delete scene; });
-  if (!read) {
+  // Lists made ready for a mesh that was not filled hold nothing of the file.
+  if (!filled) {
     mesh = MeshData();
   }
   return read;
@@ -258,7 +292,7 @@ void FBXLoader::FinishFreeing() {
 }
 
 bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh, bool& read_as_fbx,
-                          ModelLoadFailure& failure) {
+                          MeshData& sized, ModelLoadFailure& failure) {
   if (fbx_manager_ == nullptr) {
     Assert(kNullPointerMessage, "FBXLoader::LoadScene::fbx_manager_", __LINE__);
   }
@@ -296,6 +330,16 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
     // No post-processing: polygons, corners and their order stay as the file stores them.
     const unsigned char* given = expanded.empty() ? bytes.data() : expanded.data();
     const std::size_t given_size = expanded.empty() ? bytes.size() : expanded.size();
+    std::thread sizing = SizeLists(file_mesh, sized);
+    // Waited for on the way out of here, whichever way that is.
+    struct Joined {
+      std::thread& thread;
+      ~Joined() {
+        if (thread.joinable()) {
+          thread.join();
+        }
+      }
+    } joined{sizing};
     fbx_scene_ = fbx_manager_->ReadFileFromMemory(given, given_size, 0, "fbx");
     ForgetDroppedUVLayer(file_mesh);
   } else {
@@ -362,6 +406,12 @@ void FBXLoader::LogImportErrors() {
 
 bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& indices, const aiMesh* mesh,
                             const FbxFirstMesh* file_mesh, ModelLoadFailure& failure) {
+  return FillMeshData(vertices, indices, vertices.size(), indices.size(), mesh, file_mesh, failure);
+}
+
+bool FBXLoader::FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& indices, const std::size_t& vertex_base,
+                             const std::size_t& index_base, const aiMesh* mesh, const FbxFirstMesh* file_mesh,
+                             ModelLoadFailure& failure) {
   const aiVector3D* uvs = mesh->mTextureCoords[0];
   const FbxUVLayer* layer = nullptr;
   if (file_mesh != nullptr) {
@@ -377,6 +427,8 @@ bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& ind
   }
   // One UV set, the first; a mesh without one gives nothing.
   if (uvs == nullptr && layer == nullptr) {
+    vertices.resize(vertex_base);
+    indices.resize(index_base);
     return true;
   }
   if (layer != nullptr && !IsByPolygonVertex(*layer) && !IsByControlPoint(*layer)) {
@@ -390,8 +442,7 @@ bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& ind
     }
   }
   const UVLayout layout{layer != nullptr && IsIndexed(*layer), layer != nullptr && IsByControlPoint(*layer)};
-  const std::size_t base = vertices.size();
-  const std::size_t index_base = indices.size();
+  const std::size_t& base = vertex_base;
   const std::size_t faces = mesh->mNumFaces;
   vertices.resize(base + 3 * faces);
   indices.resize(index_base + 3 * faces);

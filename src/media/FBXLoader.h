@@ -57,7 +57,15 @@ class FBXLoader {
   // Imports the file into fbx_scene_. An FBX file is read by our own reader first, which
   // refuses what the library cannot be trusted with and gives the first mesh's UV layer; the
   // library then reads the same bytes.
-  bool LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh, bool& read_as_fbx, ModelLoadFailure& failure);
+  // The lists of sized are made ready for the corners the check counted while the library
+  // imports, when there are enough of them to be worth a thread.
+  bool LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh, bool& read_as_fbx, MeshData& sized,
+                 ModelLoadFailure& failure);
+  // GetMeshData's work, into the lists from vertex_base and index_base on: they are resized to
+  // hold the mesh's corners from there, which costs nothing when they come sized already.
+  static bool FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& indices, const std::size_t& vertex_base,
+                           const std::size_t& index_base, const aiMesh* mesh, const FbxFirstMesh* file_mesh,
+                           ModelLoadFailure& failure);
   // Whether the library would read the file as FBX: by its extension, or for an extension it
   // does not know, by "fbx" near the start of the file, as the library itself tells formats apart.
   bool IsReadAsFbx(const std::string& full_path, const std::vector<unsigned char>& bytes) const;

@@ -1,6 +1,6 @@
 // Vertex and index buffers without a copy in memory: maps that reach OpenGL's store, what a
-// map keeps and reads, draws around a map, copies into staging memory, and maps without a
-// context.
+// map keeps and reads, large initial data, draws around a map, copies into staging memory, and
+// maps without a context.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +99,28 @@ TEST_F(BufferMappingTest, BuffersMadeWithoutDataReadAsZerosAndReadableOnesMapFor
   h.context->Unmap(readable.get(), 0);
   // A read map writes nothing back.
   EXPECT_EQ(h.Read(readable.get()), initial);
+}
+
+TEST_F(BufferMappingTest, LargeInitialDataReachesTheStoreWholeAndInPlace) {
+  // Large contents go in through a map in ranges: each word holds its own position, so a range
+  // copied to the wrong place shows, and the size is no multiple of a range.
+  const std::uint32_t bytes = (9u << 20) + 13;
+  std::vector<std::uint8_t> initial(bytes);
+  for (std::uint32_t i = 0; i < bytes; ++i) initial[i] = static_cast<std::uint8_t>((i >> (8 * (i % 4))) ^ 0x5a);
+  Ref<Buffer> buffer = h.MakeBuffer(BindFlag::VertexBuffer, initial.data(), bytes, CpuAccess::Write | CpuAccess::Read);
+  ASSERT_TRUE(buffer);
+  EXPECT_TRUE(h.Read(buffer.get()) == initial) << "the store holds the initial data as given";
+
+  // The map that filled it is over: the buffer maps again, for reading and for writing.
+  MappedSubresource mapped;
+  ASSERT_EQ(h.context->Map(buffer.get(), 0, MapType::Read, 0, &mapped), S_OK);
+  EXPECT_EQ(std::memcmp(mapped.pData, initial.data(), bytes), 0);
+  h.context->Unmap(buffer.get(), 0);
+  ASSERT_EQ(h.context->Map(buffer.get(), 0, MapType::Write, 0, &mapped), S_OK);
+  static_cast<std::uint8_t*>(mapped.pData)[bytes - 1] ^= 0xff;
+  h.context->Unmap(buffer.get(), 0);
+  initial[bytes - 1] ^= 0xff;
+  EXPECT_TRUE(h.Read(buffer.get()) == initial);
 }
 
 TEST_F(BufferMappingTest, DrawsBeforeAMapKeepTheOldVerticesAndDrawsAfterItTakeTheNew) {

@@ -519,6 +519,46 @@ TEST(FBXStructure, TheLibraryReadsTheExpandedCopyAsTheFileItself) {
   }
 }
 
+TEST(FBXStructure, LargeMeshesLoadAsTheFillGivesThemAndWithoutUVsGiveNothing) {
+  // Past some tens of thousands of corners the loader readies its lists while the library
+  // imports: what it gives must be what filling lists of its own gives, and a mesh that fills
+  // nothing (no UV set) must leave nothing in them.
+  const char* source = std::getenv("MOXTRELL_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const std::string write = std::string("python3 -c \"import sys; sys.path.insert(0, '") + source +
+                            "/tests/e2e'); import fbx_files; fbx_files.write('" + Directory() +
+                            "/large.fbx', [fbx_files.Model('large', fbx_files.grid(40000))], True); fbx_files.write('" +
+                            Directory() + "/large_no_uv.fbx', [fbx_files.Model('large', fbx_files.with_uvs(" +
+                            "fbx_files.grid(40000)))], True)\"";
+  ASSERT_EQ(std::system(write.c_str()), 0) << write;
+
+  const Load large = LoadScene("large");
+  ASSERT_TRUE(large.ok) << large.failure.message;
+  const std::vector<unsigned char> bytes = Bytes("large");
+  Result file;
+  FbxExpandedFile expanded;
+  file.read = FBXStructure::Read(bytes.data(), bytes.size(), file.mesh, file.refusal, &expanded);
+  ASSERT_TRUE(file.read) << file.refusal.reason;
+  ASSERT_GE(file.mesh.corners, 100000u) << "large enough for the lists to be readied aside";
+  Assimp::Importer importer;
+  const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), 0, "fbx");
+  ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+  MeshData filled;
+  ModelLoadFailure failure;
+  ASSERT_TRUE(FBXLoader::GetMeshData(filled.vertices, filled.indices,
+                                     scene->mMeshes[scene->mRootNode->mChildren[0]->mMeshes[0]], &file.mesh, failure))
+      << failure.message;
+  ASSERT_EQ(large.mesh.vertices.size(), filled.vertices.size());
+  EXPECT_EQ(std::memcmp(large.mesh.vertices.data(), filled.vertices.data(), sizeof(Vertex) * filled.vertices.size()),
+            0);
+  EXPECT_EQ(large.mesh.indices, filled.indices);
+
+  const Load bare = LoadScene("large_no_uv");
+  ASSERT_TRUE(bare.ok) << bare.failure.message;
+  EXPECT_TRUE(bare.mesh.vertices.empty());
+  EXPECT_TRUE(bare.mesh.indices.empty());
+}
+
 TEST(FBXStructure, UVLayersTheLoaderCannotUseStopItWithTheirMessage) {
   struct Case {
     const char* scene;
