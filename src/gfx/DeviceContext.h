@@ -33,11 +33,11 @@ class VertexShader;
 // Consecutive draws that differ only in the contents of their constant buffers are merged:
 // each draw's constants are copied into a record in the uniform ring when it is submitted,
 // and the run goes to OpenGL as one instanced draw whose shaders read each instance's
-// record from the ring, bound once as a storage buffer. A run of small geometry in lists
+// record from the ring, bound once as a buffer texture. A run of small geometry in lists
 // goes instead as one plain draw over copies of its vertices (RepeatedGeometry), each draw's
 // record found by vertex. Draws are drawn in order, so blending and depth give what the
-// separate draws would. A run is issued before any state changes and before anything else reads or
-// writes OpenGL resources, so callers never see the difference.
+// separate draws would. A run is issued before any state changes and before anything else
+// reads or writes OpenGL resources, so callers never see the difference.
 class DeviceContext : public DeviceChild {
  public:
   static constexpr std::uint32_t kViewports = 16;

@@ -252,11 +252,11 @@ void DeviceContext::FlushPending() {
   UseProgram(program_->instanced_serial(), instanced);
   // The whole ring stays bound; the base instance names the register the run's records
   // start at (the ring's alignment keeps them on whole registers).
-  const GLuint ring = core()->ring().buffer();
+  const GLuint records = core()->records_texture();
   Applied::UniformRange& applied = gl_.records;
-  if (applied.buffer != ring) {
-    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, Program::kRecordBinding, ring);
-    applied = {ring, 0, 0};
+  if (applied.buffer != records) {
+    glBindTextureUnit(Program::kRecordUnit, records);
+    applied = {records, 0, 0};
   }
   Draw_ merged = pending_.draw;
   merged.base_instance = static_cast<std::uint32_t>(pending_.first_record / 16);

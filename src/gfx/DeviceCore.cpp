@@ -90,6 +90,13 @@ bool DeviceCore::Initialise(Surface* surface, std::uint32_t flags) {
   max_uniform_block_ = static_cast<std::uint32_t>(block < 16384 ? 16384 : block);
   draw_parameters_ = epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_shader_draw_parameters");
   if (!ring_.Create(kRingBytes, uniform_alignment_)) return false;
+  // Merged draws find their records in the ring as texels; a driver whose buffer textures
+  // cannot span it draws every draw on its own.
+  GLint texels = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
+  if (static_cast<std::size_t>(texels) < kRingBytes / 16) draw_parameters_ = false;
+  glCreateTextures(GL_TEXTURE_BUFFER, 1, &records_texture_);
+  glTextureBuffer(records_texture_, GL_RGBA32F, ring_.buffer());
 
   // An empty slot samples (0, 0, 0, 0), whatever kind of texture the shader expects there.
   const std::uint8_t zero[4] = {0, 0, 0, 0};
@@ -139,6 +146,7 @@ void DeviceCore::Release() {
 }
 
 void DeviceCore::DeleteObjects() {
+  glDeleteTextures(1, &records_texture_);
   ring_.Destroy(true);
   repeated_.Destroy(true);
   const GLuint textures[3] = {zero_2d_, zero_array_, zero_cube_};
@@ -159,6 +167,7 @@ void DeviceCore::ContextLost() {
   if (!alive_) return;
   alive_ = false;
   surface_ = nullptr;
+  records_texture_ = 0;
   ring_.Destroy(false);
   repeated_.Destroy(false);
   for (auto& entry : programs_) entry.second->Destroy(false);

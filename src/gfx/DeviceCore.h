@@ -67,6 +67,9 @@ class DeviceCore {
   void FlushDraws();
 
   UniformRing& ring() { return ring_; }
+  // The ring as a buffer texture of four floats a texel, which merged draws read their
+  // records from.
+  std::uint32_t records_texture() const { return records_texture_; }
   RepeatedGeometry& repeated() { return repeated_; }
   std::uint32_t uniform_alignment() const { return uniform_alignment_; }
   std::uint32_t max_uniform_block() const { return max_uniform_block_; }
@@ -106,6 +109,7 @@ class DeviceCore {
   bool alive_ = false;
   bool debug_ = false;
   UniformRing ring_;
+  std::uint32_t records_texture_ = 0;
   RepeatedGeometry repeated_;
   std::uint32_t uniform_alignment_ = 256;
   std::uint32_t max_uniform_block_ = 16384;

@@ -104,11 +104,14 @@ bool FixedReads(const std::string& glsl, const std::string& name, std::vector<st
   return fixed;
 }
 
-// The records are one storage buffer over the whole ring, bound once: a merged draw's base
-// instance is the register its first record starts at, and each instance reads the record
-// after the one before. (Binding a buffer range per merged draw costs llvmpipe more than the
-// draw itself.) The vertex stage hands its record's register to the pixel stage, and the
-// registers in passed as flat varyings, so that pixels read them without a buffer load.
+// The records are one buffer texture over the whole ring, bound once: a merged draw's base
+// instance is the register its first record starts at, and each draw reads the record after
+// the one before. (Binding a buffer range per merged draw costs llvmpipe more than the draw
+// itself.) They are fetched as texels rather than read from a storage buffer: llvmpipe
+// gathers a texel fetch for a whole vector of vertices at once, where it loads from a storage
+// buffer lane by lane once the vertices of a vector read different records, as those of
+// repeated geometry do. The vertex stage hands its record's register to the pixel stage, and
+// the registers in passed as flat varyings, so that pixels read them without a fetch.
 std::string InstancedSource(const ShaderCode& code, const std::vector<Program::Entry>& entries,
                             std::uint32_t record_registers, const std::vector<PassedRegister>& passed) {
   const bool vertex = code.stage == ShaderCode::Stage::Vertex;
@@ -119,7 +122,7 @@ std::string InstancedSource(const ShaderCode& code, const std::vector<Program::E
     for (const Program::Entry& entry : entries) {
       if (entry.slot == slot) offset = entry.offset / 16;
     }
-    return "mx_records[" + index + " + " + std::to_string(offset) + " + ";
+    return "texelFetch(mx_records, " + index + " + " + std::to_string(offset) + " + ";
   };
   for (const ShaderCode::Block& block : code.blocks) {
     // The block's own declaration goes; its reads go to the records or the passed registers.
@@ -135,13 +138,12 @@ std::string InstancedSource(const ShaderCode& code, const std::vector<Program::E
     const std::string prefix = record_register(block.slot);
     glsl = ReplaceReads(glsl, block.name, [&](const std::string& inner) {
       return handed ? PassedName({block.slot, static_cast<std::uint32_t>(std::stoul(inner))})
-                    : prefix + "(" + inner + ")]";
+                    : prefix + "(" + inner + "))";
     });
   }
   std::string declarations =
       vertex ? "#extension GL_ARB_shader_draw_parameters : require\nint mx_record;\nuniform int mx_span;\n" : "";
-  declarations += "layout(std430, binding = " + std::to_string(Program::kRecordBinding) +
-                  ") readonly buffer mx_record_block { vec4 mx_records[]; };\n";
+  declarations += "layout(binding = " + std::to_string(Program::kRecordUnit) + ") uniform samplerBuffer mx_records;\n";
   declarations += "layout(location = " + std::to_string(Program::kInstanceLocation) + ") flat " +
                   (vertex ? "out int mx_instance_out;\n" : "in int mx_instance_in;\n");
   // Matched by name: the linker places them where the shaders' own varyings are not.
@@ -161,7 +163,7 @@ std::string InstancedSource(const ShaderCode& code, const std::vector<Program::E
     std::string start = "    mx_record = gl_BaseInstanceARB + (mx_span > 0 ? gl_VertexID / mx_span : gl_InstanceID) * " +
                         std::to_string(record_registers) + ";\n    mx_instance_out = mx_record;\n";
     for (const PassedRegister& p : passed) {
-      start += "    " + PassedName(p) + " = " + record_register(p.slot) + std::to_string(p.index) + "];\n";
+      start += "    " + PassedName(p) + " = " + record_register(p.slot) + std::to_string(p.index) + ");\n";
     }
     if (body != std::string::npos) glsl.insert(body + main.size(), start);
   }

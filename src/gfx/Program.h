@@ -12,8 +12,8 @@ class Shader;
 
 class Program {
  public:
-  // Storage-buffer binding of the array of draw records.
-  static constexpr std::uint32_t kRecordBinding = 0;
+  // Texture unit of the draw records, past those the shaders' own textures take.
+  static constexpr std::uint32_t kRecordUnit = 31;
   // The most draws one merged draw takes: enough to make a draw's own cost small, few enough
   // that the renderer gets to work on the first of a long run early.
   static constexpr std::uint32_t kMaxMergedDraws = 512;
