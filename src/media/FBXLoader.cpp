@@ -442,9 +442,8 @@ bool FBXLoader::FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& in
     }
   }
   const UVLayout layout{layer != nullptr && IsIndexed(*layer), layer != nullptr && IsByControlPoint(*layer)};
-  const std::size_t& base = vertex_base;
   const std::size_t faces = mesh->mNumFaces;
-  vertices.resize(base + 3 * faces);
+  vertices.resize(vertex_base + 3 * faces);
   indices.resize(index_base + 3 * faces);
   // Every face fills its own three corners, so ranges of faces fill at once. Each range stops
   // at its first fault; the first range's fault is the one a walk in face order meets first.
@@ -484,8 +483,8 @@ bool FBXLoader::FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& in
           vertex.normal = XMFLOAT3(n.x, -n.z, -n.y);
         }
         const std::size_t at = 3 * i + j;
-        vertices[base + at] = vertex;
-        indices[index_base + at] = static_cast<int>(base + at);
+        vertices[vertex_base + at] = vertex;
+        indices[index_base + at] = static_cast<int>(vertex_base + at);
       }
     }
   });
