@@ -47,7 +47,8 @@ void FBXModel::Load(const std::string& path) {
     }
   }
   SharedPtr<D3D11VertexBuffer> buffer(AllocatedMemory::Construct<D3D11VertexBuffer>(VertexBufferType::Other));
-  buffer->Create(std::move(mesh.vertices), std::move(mesh.indices), true);
+  const bool tangents = !mesh.tangents_ready;
+  buffer->Create(std::move(mesh.vertices), std::move(mesh.indices), tangents);
   vertex_buffer_ = buffer;
 }
 

@@ -585,6 +585,27 @@ FbxArrayRef FBXBinarySyntax::Array(const FbxNode& node) const {
   return ToArray(property, node.offset);
 }
 
+FbxStoredArray FBXBinarySyntax::Stored(const FbxArrayRef& array) const {
+  FbxStoredArray stored;
+  if (!array.present) {
+    return stored;
+  }
+  // The walk checked the declared size against the data, so the values fill what is there.
+  if (array.encoding == 0) {
+    stored.values = data_ + array.data;
+  } else if (expanded_ != nullptr && !expanded_->empty()) {
+    const auto at = std::lower_bound(inflated_.begin(), inflated_.end(), std::make_pair(array.data, std::size_t{0}));
+    if (at != inflated_.end() && at->first == array.data) {
+      stored.values = expanded_->At(at->second);
+    }
+  }
+  if (stored.values != nullptr) {
+    stored.count = array.count;
+    stored.type = array.type;
+  }
+  return stored;
+}
+
 bool FBXBinarySyntax::Values(const FbxArrayRef& array, unsigned char* out, FbxRefusal& refusal) const {
   // The walk checked the declared size against the data, so it is the size of what is there.
   if (array.encoding == 0) {

@@ -38,6 +38,7 @@ class FBXBinarySyntax : public FBXSyntax {
   FbxArrayRef Array(const FbxNode& node) const override;
   bool Reals(const FbxArrayRef& array, std::vector<double>& out, FbxRefusal& refusal) const override;
   bool Integers(const FbxArrayRef& array, std::vector<std::int32_t>& out, FbxRefusal& refusal) const override;
+  FbxStoredArray Stored(const FbxArrayRef& array) const override;
 
  private:
   // The property at p, which must end by end; false with a refusal when it does not.

@@ -35,31 +35,49 @@ namespace {
 constexpr const char* kTriangulate =
     "You should triangulate the mesh before using it (this is an export option in any Autodesk FBX exporter)";
 
+// The tests' hook on lists worked out ahead of the library; null in the engine.
+void (*&SpeculatedHook())(MeshData&) {
+  static void (*hook)(MeshData&) = nullptr;
+  return hook;
+}
+
 // Below this many corners the lists are zeroed on the loading thread: a thread costs more.
 constexpr std::uint64_t kCornersSizedAside = 65536;
 
 // Zeroing the lists of a large mesh (std::vector zeroes what it grows by) takes about as long
 // as filling them: a thread of its own makes them ready for the corners the check counted,
 // while the library imports. One that cannot be started, or finds no memory, leaves them for
-// the fill to size.
-std::thread SizeLists(const FbxFirstMesh& file_mesh, MeshData& sized) {
+// the fill to size. The same thread then works out the corners and their tangents from the
+// file's own arrays, for the fill to keep if the library's corners turn out to be those.
+std::thread PrepareLists(const FbxFirstMesh& file_mesh, MeshData& sized) {
   if (!file_mesh.found || file_mesh.corners < kCornersSizedAside ||
       file_mesh.corners > std::numeric_limits<int>::max()) {
     return std::thread();
   }
   const std::size_t corners = static_cast<std::size_t>(file_mesh.corners);
   try {
-    return std::thread([&sized, corners] {
+    return std::thread([&file_mesh, &sized, corners] {
       try {
         sized.vertices.resize(corners);
         sized.indices.resize(corners);
       } catch (const std::bad_alloc&) {
         sized = MeshData();
+        return;
+      }
+      sized.tangents_ready = SpeculateCorners(file_mesh, sized.vertices, sized.indices);
+      if (sized.tangents_ready && SpeculatedHook() != nullptr) {
+        SpeculatedHook()(sized);
       }
     });
   } catch (const std::system_error&) {
     return std::thread();
   }
+}
+
+// Whether two values hold the same bits (a NaN is the same as itself).
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // What the library reports it could not read during an import. It says so only in its log,
@@ -86,14 +104,6 @@ class ImportErrorStream : public Assimp::LogStream {
     ImportErrors().push_back(text);
   }
 };
-
-ModelLoadFailure Failure(const std::string& message, const std::string& context, const int& line) {
-  ModelLoadFailure failure;
-  failure.message = message;
-  failure.context = context;
-  failure.line = line;
-  return failure;
-}
 
 // The kit's import options for FBX files, as the library names them.
 void SetFbxImportOptions(Assimp::Importer& importer) {
@@ -124,9 +134,6 @@ bool ReadWholeFile(const std::string& full_path, std::vector<unsigned char>& byt
   return !failed;
 }
 
-// A layer without a reference mode is direct.
-bool IsIndexed(const FbxUVLayer& layer) { return !layer.reference.empty() && layer.reference != "Direct"; }
-
 // The library's complaint about a UV layout it does not handle, when it is the layer the loader
 // reads from the file itself: the layer is not dropped after all.
 void ForgetDroppedUVLayer(const FbxFirstMesh& file_mesh) {
@@ -146,54 +153,6 @@ void ForgetDroppedUVLayer(const FbxFirstMesh& file_mesh) {
                                        error.find(length) != std::string::npos;
                               }),
                errors.end());
-}
-
-bool IsByPolygonVertex(const FbxUVLayer& layer) { return layer.mapping == "ByPolygonVertex"; }
-
-bool IsByControlPoint(const FbxUVLayer& layer) { return layer.mapping == "ByVertice" || layer.mapping == "ByVertex"; }
-
-// The texture coordinate of one corner from the file's UV layer. By polygon vertex, an index
-// list shorter than the corners leaves the rest at (0, 0); any index past its list is refused.
-// The layer's modes, read once for all its corners.
-struct UVLayout {
-  bool indexed;
-  bool by_control_point;
-};
-
-bool FileUV(const FbxUVLayer& layer, const UVLayout& layout, unsigned corner, XMFLOAT2& uv,
-            ModelLoadFailure& failure) {
-  const bool indexed = layout.indexed;
-  std::int64_t slot = corner;
-  if (layout.by_control_point) {
-    const std::int32_t stored = layer.polygon_vertices[corner];
-    const std::int64_t point = stored < 0 ? ~std::int64_t{stored} : stored;
-    slot = point;
-    if (indexed) {
-      if (point >= static_cast<std::int64_t>(layer.index.size())) {
-        failure = Failure("The mesh's UV layer has no UV index for control point " + std::to_string(point) +
-                              " (it has " + std::to_string(layer.index.size()) + ")",
-                          "FBXLoader::GetMeshData", __LINE__);
-        return false;
-      }
-      slot = layer.index[static_cast<std::size_t>(point)];
-    }
-  } else if (indexed) {
-    if (corner >= layer.index.size()) {
-      uv = XMFLOAT2(0.0f, 0.0f);
-      return true;
-    }
-    slot = layer.index[corner];
-  }
-  const std::size_t count = layer.uvs.size() / 2;
-  if (slot < 0 || static_cast<std::uint64_t>(slot) >= count) {
-    failure = Failure("The mesh's UV layer names UV " + std::to_string(slot) + " for corner " + std::to_string(corner) +
-                          ", past the end of its " + std::to_string(count) + " UVs",
-                      "FBXLoader::GetMeshData", __LINE__);
-    return false;
-  }
-  const std::size_t at = 2 * static_cast<std::size_t>(slot);
-  uv = XMFLOAT2(static_cast<float>(layer.uvs[at]), static_cast<float>(-layer.uvs[at + 1]));
-  return true;
 }
 
 }  // namespace
@@ -256,17 +215,21 @@ bool FBXLoader::TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailur
   }
   bool read = true;
   bool filled = false;
+  // Tangents worked out ahead are kept only by a fill that finds its corners are theirs.
+  const bool speculated = mesh.tangents_ready;
+  mesh.tangents_ready = false;
   const aiNode* root = fbx_scene_->mRootNode;
   // The root's first child in node order: the scene's mesh list follows another order.
   const aiNode* node = root != nullptr && root->mNumChildren > 0 ? root->mChildren[0] : nullptr;
   if (node != nullptr && node->mNumMeshes > 0) {
     // The node's own mesh: the first, as the file's first geometry of the node gives it.
     if (node->mMeshes[0] >= fbx_scene_->mNumMeshes) {
-      failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
+      failure = ModelLoadFailure::At("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
       read = false;
     } else {
+      mesh.tangents_ready = speculated;
       read = FillMeshData(mesh.vertices, mesh.indices, 0, 0, fbx_scene_->mMeshes[node->mMeshes[0]],
-                          read_as_fbx ? &file_mesh : nullptr, failure);
+                          read_as_fbx ? &file_mesh : nullptr, failure, &mesh.tangents_ready);
       filled = read;
     }
     if (read) {
@@ -301,7 +264,7 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
   std::vector<unsigned char> bytes;
   std::string error;
   if (!ReadWholeFile(full_path, bytes, error)) {
-    failure = Failure(opening + error, "FBXLoader::LoadScene::" + full_path, __LINE__);
+    failure = ModelLoadFailure::At(opening + error, "FBXLoader::LoadScene::" + full_path, __LINE__);
     return false;
   }
 
@@ -322,7 +285,7 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
     if (!FBXStructure::Read(bytes.data(), bytes.size(), file_mesh, refusal, &expanded)) {
       Log(LogSeverity::Error, "(FBXLoader) Refused '" + full_path + "' at byte " + std::to_string(refusal.offset) +
                                   ": " + refusal.reason);
-      failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
+      failure = ModelLoadFailure::At("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
       return false;
     }
     // The very bytes that were checked (the file may be rewritten in between), with the
@@ -330,7 +293,7 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
     // No post-processing: polygons, corners and their order stay as the file stores them.
     const unsigned char* given = expanded.empty() ? bytes.data() : expanded.data();
     const std::size_t given_size = expanded.empty() ? bytes.size() : expanded.size();
-    std::thread sizing = SizeLists(file_mesh, sized);
+    std::thread sizing = PrepareLists(file_mesh, sized);
     // Waited for on the way out of here, whichever way that is.
     struct Joined {
       std::thread& thread;
@@ -351,13 +314,13 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
     const std::string reason = fbx_manager_->GetErrorString();
     // A file no reader of the library recognises is one the kit would not have opened.
     if (reason.rfind("No suitable reader found", 0) == 0) {
-      failure = Failure(opening + reason, "FBXLoader::LoadScene::" + full_path, __LINE__);
+      failure = ModelLoadFailure::At(opening + reason, "FBXLoader::LoadScene::" + full_path, __LINE__);
       return false;
     }
     if (ImportErrors().empty()) {
       Log(LogSeverity::Error, "(FBXLoader) " + reason);
     }
-    failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
+    failure = ModelLoadFailure::At("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
     return false;
   }
   // A part the library could not read (a polygon or UV naming a point past the end of its
@@ -366,7 +329,7 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
   if ((fbx_scene_->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0 && !ImportErrors().empty()) {
     fbx_manager_->FreeScene();
     fbx_scene_ = nullptr;
-    failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
+    failure = ModelLoadFailure::At("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
     return false;
   }
   return true;
@@ -404,6 +367,8 @@ void FBXLoader::LogImportErrors() {
   }
 }
 
+void FBXLoader::SetSpeculatedHook(void (*hook)(MeshData&)) { SpeculatedHook() = hook; }
+
 bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& indices, const aiMesh* mesh,
                             const FbxFirstMesh* file_mesh, ModelLoadFailure& failure) {
   return FillMeshData(vertices, indices, vertices.size(), indices.size(), mesh, file_mesh, failure);
@@ -411,13 +376,19 @@ bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& ind
 
 bool FBXLoader::FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& indices, const std::size_t& vertex_base,
                              const std::size_t& index_base, const aiMesh* mesh, const FbxFirstMesh* file_mesh,
-                             ModelLoadFailure& failure) {
+                             ModelLoadFailure& failure, bool* tangents_ready) {
+  const bool speculated = tangents_ready != nullptr && *tangents_ready && vertex_base == 0 && index_base == 0 &&
+                          vertices.size() == 3 * std::size_t{mesh->mNumFaces} &&
+                          indices.size() == 3 * std::size_t{mesh->mNumFaces};
+  if (tangents_ready != nullptr) {
+    *tangents_ready = false;
+  }
   const aiVector3D* uvs = mesh->mTextureCoords[0];
   const FbxUVLayer* layer = nullptr;
   if (file_mesh != nullptr) {
     // The file's UV layer is laid over the library's corners, which must be the file's own.
     if (!file_mesh->found || file_mesh->corners != mesh->mNumVertices) {
-      failure = Failure("The mesh read by the library has " + std::to_string(mesh->mNumVertices) +
+      failure = ModelLoadFailure::At("The mesh read by the library has " + std::to_string(mesh->mNumVertices) +
                             " corners, the first model's mesh in the file " + std::to_string(file_mesh->corners),
                         "FBXLoader::GetMeshData", __LINE__);
       return false;
@@ -432,12 +403,12 @@ bool FBXLoader::FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& in
     return true;
   }
   if (layer != nullptr && !IsByPolygonVertex(*layer) && !IsByControlPoint(*layer)) {
-    failure = Failure("Invalid UV mapping mode", "FBXLoader::GetMeshData", __LINE__);
+    failure = ModelLoadFailure::At("Invalid UV mapping mode", "FBXLoader::GetMeshData", __LINE__);
     return false;
   }
   for (unsigned i = 0; i < mesh->mNumFaces; ++i) {
     if (mesh->mFaces[i].mNumIndices != 3) {
-      failure = Failure(kTriangulate, "FBXLoader::GetMeshData", __LINE__);
+      failure = ModelLoadFailure::At(kTriangulate, "FBXLoader::GetMeshData", __LINE__);
       return false;
     }
   }
@@ -451,6 +422,8 @@ bool FBXLoader::FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& in
   const std::size_t ranges = (faces + kFacesPerRange - 1) / kFacesPerRange;
   // A range's fault, if any: every failure has a message.
   std::vector<ModelLoadFailure> faults(ranges);
+  // Whether a range met a corner other than the one worked out ahead in its place.
+  std::vector<char> differs(ranges, 0);
   RunJobs(ranges, [&](std::size_t r) {
     const std::size_t end = std::min(faces, (r + 1) * kFacesPerRange);
     for (std::size_t i = r * kFacesPerRange; i < end; ++i) {
@@ -460,7 +433,7 @@ bool FBXLoader::FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& in
         // so a vertex's number is the corner's.
         const unsigned corner = face.mIndices[j];
         if (corner >= mesh->mNumVertices) {
-          faults[r] = Failure("The mesh '" + std::string(mesh->mName.C_Str()) + "' names a vertex past its " +
+          faults[r] = ModelLoadFailure::At("The mesh '" + std::string(mesh->mName.C_Str()) + "' names a vertex past its " +
                                   std::to_string(mesh->mNumVertices) + " vertices",
                               "FBXLoader::GetMeshData", __LINE__);
           return;
@@ -483,6 +456,16 @@ bool FBXLoader::FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& in
           vertex.normal = XMFLOAT3(n.x, -n.z, -n.y);
         }
         const std::size_t at = 3 * i + j;
+        if (speculated) {
+          // What the tangents read of the corner, bit for bit.
+          const Vertex& ahead = vertices[at];
+          if (SameBits(ahead.position, vertex.position) && SameBits(ahead.tex_coords, vertex.tex_coords)) {
+            vertex.tangent = ahead.tangent;
+            vertex.bitangent = ahead.bitangent;
+          } else {
+            differs[r] = 1;
+          }
+        }
         vertices[vertex_base + at] = vertex;
         indices[index_base + at] = static_cast<int>(vertex_base + at);
       }
@@ -494,6 +477,21 @@ bool FBXLoader::FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& in
       return false;
     }
   }
+  if (!speculated) {
+    return true;
+  }
+  if (std::find(differs.begin(), differs.end(), 1) == differs.end()) {
+    *tangents_ready = true;
+    return true;
+  }
+  // The corners are not those the tangents were worked out from: none of those is kept.
+  RunJobs(ranges, [&](std::size_t r) {
+    const std::size_t end = std::min(vertices.size(), (r + 1) * 3 * kFacesPerRange);
+    for (std::size_t at = r * 3 * kFacesPerRange; at < end; ++at) {
+      vertices[at].tangent = XMFLOAT3(0.0f, 0.0f, 0.0f);
+      vertices[at].bitangent = XMFLOAT3(0.0f, 0.0f, 0.0f);
+    }
+  });
   return true;
 }
 

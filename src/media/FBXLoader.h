@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "media/FBXCorners.h"
 #include "media/FBXStructure.h"
 #include "media/MeshData.h"
 #include "media/Vertex.h"
@@ -19,13 +20,6 @@ class Importer;
 }
 
 namespace moxtrell {
-
-// Why a file could not be read: the fatal message a first load stops with.
-struct ModelLoadFailure {
-  std::string message;
-  std::string context;
-  int line = 0;
-};
 
 class FBXLoader {
  public:
@@ -50,6 +44,9 @@ class FBXLoader {
   // UV set (the other formats it reads).
   static bool GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& indices, const aiMesh* mesh,
                           const FbxFirstMesh* file_mesh, ModelLoadFailure& failure);
+  // For tests: called (on another thread) with the lists worked out ahead of the library for a
+  // large mesh, before the fill compares them with the library's corners; null for none.
+  static void SetSpeculatedHook(void (*hook)(MeshData&));
   // The file's FBX version as the header gives it (7400 for 7.4.0); 0 for any other format.
   static int FileVersion(const std::vector<unsigned char>& bytes);
 
@@ -58,14 +55,19 @@ class FBXLoader {
   // refuses what the library cannot be trusted with and gives the first mesh's UV layer; the
   // library then reads the same bytes.
   // The lists of sized are made ready for the corners the check counted while the library
-  // imports, when there are enough of them to be worth a thread.
+  // imports, when there are enough of them to be worth a thread, and that thread works out the
+  // corners and their tangents from the file's own arrays into them (tangents_ready).
   bool LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh, bool& read_as_fbx, MeshData& sized,
                  ModelLoadFailure& failure);
   // GetMeshData's work, into the lists from vertex_base and index_base on: they are resized to
   // hold the mesh's corners from there, which costs nothing when they come sized already.
+  // With tangents_ready set on the way in, the lists hold the corners and tangents worked out
+  // ahead from the file (from 0, sized to the mesh's corners): each corner is compared with the
+  // library's as it is filled, and the tangents are kept (tangents_ready stays set) only when
+  // every one agrees bit for bit; otherwise none of them is.
   static bool FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& indices, const std::size_t& vertex_base,
                            const std::size_t& index_base, const aiMesh* mesh, const FbxFirstMesh* file_mesh,
-                           ModelLoadFailure& failure);
+                           ModelLoadFailure& failure, bool* tangents_ready = nullptr);
   // Whether the library would read the file as FBX: by its extension, or for an extension it
   // does not know, by "fbx" near the start of the file, as the library itself tells formats apart.
   bool IsReadAsFbx(const std::string& full_path, const std::vector<unsigned char>& bytes) const;

@@ -28,6 +28,7 @@ class Collector : public FbxNodeVisitor {
  private:
   enum class Kind { Other, Objects, Connections, MeshGeometry, UVLayer };
   struct Layers {
+    FbxArrayRef points;
     FbxArrayRef polygon_vertices;
     bool has_uv = false;
     std::string mapping;
@@ -90,6 +91,8 @@ void Collector::Visit(const FbxNode& node) {
   } else if (parent == Kind::MeshGeometry) {
     if (node.name == "PolygonVertexIndex" && !CurrentLayers().polygon_vertices.present) {
       CurrentLayers().polygon_vertices = syntax_.Array(node);
+    } else if (node.name == "Vertices" && !CurrentLayers().points.present) {
+      CurrentLayers().points = syntax_.Array(node);
     } else if (node.name == "LayerElementUV" && !CurrentLayers().has_uv) {
       CurrentLayers().has_uv = true;
       kind = Kind::UVLayer;
@@ -205,6 +208,8 @@ bool Collector::CheckHierarchy(FbxRefusal& refusal) {
 
 bool Collector::ReadLayers(const Layers& layers, FbxFirstMesh& mesh, FbxRefusal& refusal) const {
   mesh.corners = layers.polygon_vertices.present ? layers.polygon_vertices.count : 0;
+  mesh.points = syntax_.Stored(layers.points);
+  mesh.polygon_vertex_index = syntax_.Stored(layers.polygon_vertices);
   if (!layers.has_uv) {
     return true;
   }

@@ -20,12 +20,25 @@ struct FbxUVLayer {
   std::vector<std::int32_t> polygon_vertices;
 };
 
+// An array's values as a binary file stores them, where the read left them: in the file's bytes
+// when stored raw, in the expanded copy when inflated into it. Valid for as long as those bytes
+// are; values is null when they lie nowhere as stored (an ASCII file, a compressed array read
+// without a copy). Not aligned.
+struct FbxStoredArray {
+  const unsigned char* values = nullptr;
+  std::uint32_t count = 0;  // the number of values
+  char type = 0;            // 'f', 'd', 'i', 'l', 'b', 'c'
+};
+
 // What the model loader needs of the file beside the library: the mesh of the root's first model.
 struct FbxFirstMesh {
   bool found = false;         // the root's first model has a mesh
   std::uint64_t corners = 0;  // the length of the mesh's PolygonVertexIndex
   bool has_uv_layer = false;
   FbxUVLayer uv;
+  // The mesh's Vertices (x, y, z of each control point) and PolygonVertexIndex, as stored.
+  FbxStoredArray points;
+  FbxStoredArray polygon_vertex_index;
 };
 
 // A binary file written again with every compressed array stored inflated, for the library to

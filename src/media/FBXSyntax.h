@@ -60,6 +60,11 @@ class FBXSyntax {
   // The values of an array the walk has checked; false with a refusal when they are not numbers.
   virtual bool Reals(const FbxArrayRef& array, std::vector<double>& out, FbxRefusal& refusal) const = 0;
   virtual bool Integers(const FbxArrayRef& array, std::vector<std::int32_t>& out, FbxRefusal& refusal) const = 0;
+  // Where the values of an array the walk has checked lie as stored, when they lie anywhere.
+  virtual FbxStoredArray Stored(const FbxArrayRef& array) const {
+    static_cast<void>(array);
+    return FbxStoredArray();
+  }
 
   // Sets the refusal; false, for returning at once.
   static bool Refuse(FbxRefusal& refusal, std::uint64_t offset, std::string reason);

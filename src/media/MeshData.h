@@ -10,6 +10,8 @@ namespace moxtrell {
 struct MeshData {
   std::vector<Vertex> vertices;
   std::vector<int> indices;
+  // The vertices' tangents are worked out already: the vertex buffer need not compute them.
+  bool tangents_ready = false;
 };
 
 }  // namespace moxtrell

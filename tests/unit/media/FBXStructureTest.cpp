@@ -18,6 +18,7 @@
 #include "core/GameDirectory.h"
 #include "media/FBXLoader.h"
 #include "media/FBXStructure.h"
+#include "media/MeshTangents.h"
 
 namespace moxtrell {
 namespace {
@@ -521,7 +522,8 @@ TEST(FBXStructure, TheLibraryReadsTheExpandedCopyAsTheFileItself) {
 
 TEST(FBXStructure, LargeMeshesLoadAsTheFillGivesThemAndWithoutUVsGiveNothing) {
   // Past some tens of thousands of corners the loader readies its lists while the library
-  // imports: what it gives must be what filling lists of its own gives, and a mesh that fills
+  // imports, with the tangents worked out from the file's arrays: what it gives must be what
+  // filling lists of its own and then computing their tangents gives, and a mesh that fills
   // nothing (no UV set) must leave nothing in them.
   const char* source = std::getenv("MOXTRELL_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
@@ -548,6 +550,8 @@ TEST(FBXStructure, LargeMeshesLoadAsTheFillGivesThemAndWithoutUVsGiveNothing) {
   ASSERT_TRUE(FBXLoader::GetMeshData(filled.vertices, filled.indices,
                                      scene->mMeshes[scene->mRootNode->mChildren[0]->mMeshes[0]], &file.mesh, failure))
       << failure.message;
+  EXPECT_TRUE(large.mesh.tangents_ready);
+  ASSERT_TRUE(CalculateTangents(filled.vertices, filled.indices));
   ASSERT_EQ(large.mesh.vertices.size(), filled.vertices.size());
   EXPECT_EQ(std::memcmp(large.mesh.vertices.data(), filled.vertices.data(), sizeof(Vertex) * filled.vertices.size()),
             0);
@@ -557,6 +561,7 @@ TEST(FBXStructure, LargeMeshesLoadAsTheFillGivesThemAndWithoutUVsGiveNothing) {
   ASSERT_TRUE(bare.ok) << bare.failure.message;
   EXPECT_TRUE(bare.mesh.vertices.empty());
   EXPECT_TRUE(bare.mesh.indices.empty());
+  EXPECT_FALSE(bare.mesh.tangents_ready);
 }
 
 TEST(FBXStructure, UVLayersTheLoaderCannotUseStopItWithTheirMessage) {
