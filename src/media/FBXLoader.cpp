@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <system_error>
 
@@ -32,6 +35,8 @@ using namespace math;
 
 namespace {
 
+constexpr auto Failure = &ModelLoadFailure::At;
+
 constexpr const char* kTriangulate =
     "You should triangulate the mesh before using it (this is an export option in any Autodesk FBX exporter)";
 
@@ -44,34 +49,98 @@ void (*&SpeculatedHook())(MeshData&) {
 // Below this many corners the lists are zeroed on the loading thread: a thread costs more.
 constexpr std::uint64_t kCornersSizedAside = 65536;
 
+// One thread kept for the life of the process for the work beside an import. A thread started
+// for each load first ran about a scheduler tick (4 ms) late, queued behind its parent's busy
+// core; one kept waiting is woken on an idle core at once. Never destroyed: it waits on it
+// until the process ends.
+class AsideThread {
+ public:
+  static AsideThread& Shared() {
+    static AsideThread* const aside = new AsideThread();
+    return *aside;
+  }
+  // Runs job there; false, without running it, when the thread cannot be started or is still
+  // running the job given before.
+  bool Start(std::function<void()> job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (busy_) {
+        return false;
+      }
+      if (!started_) {
+        try {
+          std::thread([this] { Serve(); }).detach();
+        } catch (const std::system_error&) {
+          return false;
+        }
+        started_ = true;
+      }
+      job_ = std::move(job);
+      busy_ = true;
+    }
+    wake_.notify_one();
+    return true;
+  }
+  // Returns once the job started last has returned.
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return !busy_; });
+  }
+
+ private:
+  AsideThread() = default;
+  void Serve() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [&] { return static_cast<bool>(job_); });
+      const std::function<void()> job = std::move(job_);
+      job_ = nullptr;
+      lock.unlock();
+      job();
+      lock.lock();
+      busy_ = false;
+      done_.notify_all();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  bool started_ = false;
+  // From a job's start until it has returned.
+  bool busy_ = false;
+  // The job given and not yet taken up by the thread.
+  std::function<void()> job_;
+};
+
 // Zeroing the lists of a large mesh (std::vector zeroes what it grows by) takes about as long
-// as filling them: a thread of its own makes them ready for the corners the check counted,
-// while the library imports. One that cannot be started, or finds no memory, leaves them for
-// the fill to size. The same thread then works out the corners and their tangents from the
-// file's own arrays, for the fill to keep if the library's corners turn out to be those.
-std::thread PrepareLists(const FbxFirstMesh& file_mesh, MeshData& sized) {
+// as filling them: the thread aside makes them ready for the corners the check counted, while
+// the library imports, and then works out the corners and their tangents from the file's own
+// arrays, for the fill to keep if the library's corners turn out to be those. False when the
+// mesh is too small for it or the thread cannot be started; a thread that finds no memory
+// leaves the lists for the fill to size.
+bool PrepareLists(const FbxFirstMesh& file_mesh, MeshData& sized) {
   if (!file_mesh.found || file_mesh.corners < kCornersSizedAside ||
       file_mesh.corners > std::numeric_limits<int>::max()) {
-    return std::thread();
+    return false;
   }
   const std::size_t corners = static_cast<std::size_t>(file_mesh.corners);
-  try {
-    return std::thread([&file_mesh, &sized, corners] {
-      try {
-        sized.vertices.resize(corners);
-        sized.indices.resize(corners);
-      } catch (const std::bad_alloc&) {
-        sized = MeshData();
-        return;
-      }
+  return AsideThread::Shared().Start([&file_mesh, &sized, corners] {
+    try {
+      sized.vertices.resize(corners);
+      sized.indices.resize(corners);
+    } catch (const std::bad_alloc&) {
+      sized = MeshData();
+      return;
+    }
+    try {
       sized.tangents_ready = SpeculateCorners(file_mesh, sized.vertices, sized.indices);
-      if (sized.tangents_ready && SpeculatedHook() != nullptr) {
-        SpeculatedHook()(sized);
-      }
-    });
-  } catch (const std::system_error&) {
-    return std::thread();
-  }
+    } catch (const std::bad_alloc&) {
+      sized.tangents_ready = false;
+    }
+    if (sized.tangents_ready && SpeculatedHook() != nullptr) {
+      SpeculatedHook()(sized);
+    }
+  });
 }
 
 // Whether two values hold the same bits (a NaN is the same as itself).
@@ -224,7 +293,7 @@ bool FBXLoader::TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailur
   if (node != nullptr && node->mNumMeshes > 0) {
     // The node's own mesh: the first, as the file's first geometry of the node gives it.
     if (node->mMeshes[0] >= fbx_scene_->mNumMeshes) {
-      failure = ModelLoadFailure::At("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
+      failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
       read = false;
     } else {
       mesh.tangents_ready = speculated;
@@ -264,7 +333,7 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
   std::vector<unsigned char> bytes;
   std::string error;
   if (!ReadWholeFile(full_path, bytes, error)) {
-    failure = ModelLoadFailure::At(opening + error, "FBXLoader::LoadScene::" + full_path, __LINE__);
+    failure = Failure(opening + error, "FBXLoader::LoadScene::" + full_path, __LINE__);
     return false;
   }
 
@@ -285,7 +354,7 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
     if (!FBXStructure::Read(bytes.data(), bytes.size(), file_mesh, refusal, &expanded)) {
       Log(LogSeverity::Error, "(FBXLoader) Refused '" + full_path + "' at byte " + std::to_string(refusal.offset) +
                                   ": " + refusal.reason);
-      failure = ModelLoadFailure::At("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
+      failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
       return false;
     }
     // The very bytes that were checked (the file may be rewritten in between), with the
@@ -293,16 +362,16 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
     // No post-processing: polygons, corners and their order stay as the file stores them.
     const unsigned char* given = expanded.empty() ? bytes.data() : expanded.data();
     const std::size_t given_size = expanded.empty() ? bytes.size() : expanded.size();
-    std::thread sizing = PrepareLists(file_mesh, sized);
+    const bool aside = PrepareLists(file_mesh, sized);
     // Waited for on the way out of here, whichever way that is.
     struct Joined {
-      std::thread& thread;
+      const bool& aside;
       ~Joined() {
-        if (thread.joinable()) {
-          thread.join();
+        if (aside) {
+          AsideThread::Shared().Wait();
         }
       }
-    } joined{sizing};
+    } joined{aside};
     fbx_scene_ = fbx_manager_->ReadFileFromMemory(given, given_size, 0, "fbx");
     ForgetDroppedUVLayer(file_mesh);
   } else {
@@ -314,13 +383,13 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
     const std::string reason = fbx_manager_->GetErrorString();
     // A file no reader of the library recognises is one the kit would not have opened.
     if (reason.rfind("No suitable reader found", 0) == 0) {
-      failure = ModelLoadFailure::At(opening + reason, "FBXLoader::LoadScene::" + full_path, __LINE__);
+      failure = Failure(opening + reason, "FBXLoader::LoadScene::" + full_path, __LINE__);
       return false;
     }
     if (ImportErrors().empty()) {
       Log(LogSeverity::Error, "(FBXLoader) " + reason);
     }
-    failure = ModelLoadFailure::At("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
+    failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
     return false;
   }
   // A part the library could not read (a polygon or UV naming a point past the end of its
@@ -329,7 +398,7 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
   if ((fbx_scene_->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0 && !ImportErrors().empty()) {
     fbx_manager_->FreeScene();
     fbx_scene_ = nullptr;
-    failure = ModelLoadFailure::At("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
+    failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
     return false;
   }
   return true;
@@ -388,7 +457,7 @@ bool FBXLoader::FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& in
   if (file_mesh != nullptr) {
     // The file's UV layer is laid over the library's corners, which must be the file's own.
     if (!file_mesh->found || file_mesh->corners != mesh->mNumVertices) {
-      failure = ModelLoadFailure::At("The mesh read by the library has " + std::to_string(mesh->mNumVertices) +
+      failure = Failure("The mesh read by the library has " + std::to_string(mesh->mNumVertices) +
                             " corners, the first model's mesh in the file " + std::to_string(file_mesh->corners),
                         "FBXLoader::GetMeshData", __LINE__);
       return false;
@@ -403,12 +472,12 @@ bool FBXLoader::FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& in
     return true;
   }
   if (layer != nullptr && !IsByPolygonVertex(*layer) && !IsByControlPoint(*layer)) {
-    failure = ModelLoadFailure::At("Invalid UV mapping mode", "FBXLoader::GetMeshData", __LINE__);
+    failure = Failure("Invalid UV mapping mode", "FBXLoader::GetMeshData", __LINE__);
     return false;
   }
   for (unsigned i = 0; i < mesh->mNumFaces; ++i) {
     if (mesh->mFaces[i].mNumIndices != 3) {
-      failure = ModelLoadFailure::At(kTriangulate, "FBXLoader::GetMeshData", __LINE__);
+      failure = Failure(kTriangulate, "FBXLoader::GetMeshData", __LINE__);
       return false;
     }
   }
@@ -433,7 +502,7 @@ bool FBXLoader::FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& in
         // so a vertex's number is the corner's.
         const unsigned corner = face.mIndices[j];
         if (corner >= mesh->mNumVertices) {
-          faults[r] = ModelLoadFailure::At("The mesh '" + std::string(mesh->mName.C_Str()) + "' names a vertex past its " +
+          faults[r] = Failure("The mesh '" + std::string(mesh->mName.C_Str()) + "' names a vertex past its " +
                                   std::to_string(mesh->mNumVertices) + " vertices",
                               "FBXLoader::GetMeshData", __LINE__);
           return;
