@@ -41,8 +41,9 @@ constexpr const char* kTriangulate =
     "You should triangulate the mesh before using it (this is an export option in any Autodesk FBX exporter)";
 
 // The tests' hook on lists worked out ahead of the library; null in the engine.
-void (*&SpeculatedHook())(MeshData&) {
-  static void (*hook)(MeshData&) = nullptr;
+using ListsHook = void (*)(MeshData&);
+ListsHook& SpeculatedHook() {
+  static ListsHook hook = nullptr;
   return hook;
 }
 
@@ -285,7 +286,7 @@ bool FBXLoader::TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailur
   bool read = true;
   bool filled = false;
   // Tangents worked out ahead are kept only by a fill that finds its corners are theirs.
-  const bool speculated = mesh.tangents_ready;
+  bool tangents_ready = mesh.tangents_ready;
   mesh.tangents_ready = false;
   const aiNode* root = fbx_scene_->mRootNode;
   // The root's first child in node order: the scene's mesh list follows another order.
@@ -296,10 +297,10 @@ bool FBXLoader::TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailur
       failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
       read = false;
     } else {
-      mesh.tangents_ready = speculated;
       read = FillMeshData(mesh.vertices, mesh.indices, 0, 0, fbx_scene_->mMeshes[node->mMeshes[0]],
-                          read_as_fbx ? &file_mesh : nullptr, failure, &mesh.tangents_ready);
+                          read_as_fbx ? &file_mesh : nullptr, failure, &tangents_ready);
       filled = read;
+      mesh.tangents_ready = read && tangents_ready;
     }
     if (read) {
       Log(LogSeverity::Info, "Vertices: " + std::to_string(mesh.vertices.size()));

@@ -273,6 +273,15 @@ TEST(Model, TangentsWorkedOutAheadAreKeptOnlyWhenTheLibrarysCornersAreTheirs) {
   EXPECT_EQ(dropped.mesh.indices, kept.mesh.indices);
   EXPECT_EQ(dropped.log, kept.log);
 
+  // An ASCII file's arrays lie nowhere as stored: nothing is worked out ahead of its import.
+  const std::string ascii = FixtureScript() + "grid '" + GameDirectory() + "/large_grid_ascii.fbx' 80000";
+  ASSERT_EQ(std::system(ascii.c_str()), 0) << ascii;
+  const Read as_text = ReadScene("large_grid_ascii");
+  ASSERT_TRUE(as_text.ok) << as_text.failure.message;
+  ASSERT_EQ(as_text.mesh.vertices.size(), kept.mesh.vertices.size());
+  EXPECT_FALSE(as_text.mesh.tangents_ready);
+  EXPECT_TRUE(SameBytes(as_text.mesh.vertices, WithoutTangents(as_text.mesh.vertices)));
+
   // Through the model item, both ways give the old way's buffer.
   ContentManager* content = ContentManager::Instance();
   for (const bool move : {false, true}) {
