@@ -2,6 +2,7 @@
 focus it, send real input with xdotool, and ask it to close the way a window manager does."""
 import ctypes
 import ctypes.util
+import os
 import re
 import subprocess
 import time
@@ -26,16 +27,21 @@ def xdotool(*args):
 def find_window(pid, timeout=60.0):
     """The X window of the engine process pid (SDL tags its windows with _NET_WM_PID)."""
     deadline = time.time() + timeout
+    # What the last search said, so that a window that never turns up says why.
+    last = "no search ran"
     while time.time() < deadline:
         # search fails while nothing matches
         try:
             ids = [int(word) for word in run("xdotool", "search", "--pid", pid).split()]
-        except AssertionError:
+            last = "it found nothing"
+        except AssertionError as error:
             ids = []
+            last = str(error).strip() or "it failed without a message"
         if ids:
             return ids[0]
         time.sleep(0.05)
-    raise AssertionError("no window of process %d appeared" % pid)
+    raise AssertionError("no window of process %d appeared on display %s (the last search: %s)"
+                         % (pid, os.environ.get("DISPLAY", "(none)"), last))
 
 
 def geometry(window):
