@@ -3,6 +3,7 @@ import os
 import time
 
 import images
+import saving
 import screen
 
 SQUARE = (325, 245, 415, 335)
@@ -12,8 +13,7 @@ FAILED = "! Failed to hot reload file '%s', keeping the version loaded before"
 def write(ctx, name, data):
     # Past the watch's settling time, so each save is one change.
     time.sleep(0.2)
-    with open(os.path.join(ctx.game, name), "wb") as f:
-        f.write(data)
+    saving.save(os.path.join(ctx.game, name), data)
 
 
 def square(colour):

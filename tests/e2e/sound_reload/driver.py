@@ -2,6 +2,7 @@ import os
 import re
 import time
 
+import saving
 import sound_output as so
 
 # Analysed in steps this long; each holds whole cycles of both tones.
@@ -9,8 +10,7 @@ STEP = 0.05
 
 
 def write(ctx, data):
-    with open(os.path.join(ctx.game, "tone.wav"), "wb") as f:
-        f.write(data)
+    saving.save(os.path.join(ctx.game, "tone.wav"), data)
 
 
 def drive(ctx):
