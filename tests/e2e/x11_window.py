@@ -40,8 +40,27 @@ def find_window(pid, timeout=60.0):
         if ids:
             return ids[0]
         time.sleep(0.05)
-    raise AssertionError("no window of process %d appeared on display %s (the last search: %s)"
-                         % (pid, os.environ.get("DISPLAY", "(none)"), last))
+    raise AssertionError("no window of process %d appeared on display %s (the last search: %s; "
+                         "the display's named windows: %s)"
+                         % (pid, os.environ.get("DISPLAY", "(none)"), last, _named_windows()))
+
+
+def _named_windows():
+    """Each named window on the display with the process its _NET_WM_PID names, for a failure."""
+    try:
+        ids = subprocess.run(["xdotool", "search", "--name", "."], capture_output=True, text=True,
+                             timeout=10).stdout.split()
+        described = []
+        for window in ids[:20]:
+            owner = subprocess.run(["xdotool", "getwindowpid", window], capture_output=True, text=True,
+                                   timeout=10)
+            name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True, text=True,
+                                  timeout=10)
+            described.append("%s %r pid %s" % (window, name.stdout.strip(),
+                                               owner.stdout.strip() or "(none)"))
+        return ", ".join(described) or "none"
+    except (OSError, subprocess.TimeoutExpired) as error:
+        return "not listed (%s)" % error
 
 
 def geometry(window):
