@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/GameClock.h"
 #include "d3d11/D3D11Camera.h"
@@ -64,6 +65,7 @@ void D3D11RenderQueue::Add(D3D11RenderElement* element) {
     return;
   }
   list.push_back(element);
+  element->queued_order_ = ++next_order_;
   if (std::find(element->listed_in_.begin(), element->listed_in_.end(), this) == element->listed_in_.end()) {
     element->listed_in_.push_back(this);
   }
@@ -115,16 +117,24 @@ void D3D11RenderQueue::Order(List& list, const bool& ascending,
   auto blanks_end = std::partition(list.begin(), list.end(),
                                           [](const D3D11RenderElement* element) { return element == nullptr; });
   keys_.clear();
+  // The list is drawn from its end: a key not a number goes to the end, and of equal keys
+  // the later comes first.
+  const float last = ascending ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
   for (auto it = blanks_end; it != list.end(); ++it) {
-    keys_.emplace_back(key(*it, camera), *it);
+    const float k = key(*it, camera);
+    keys_.push_back({std::isnan(k) ? last : k, (*it)->queued_order_, *it});
   }
   if (ascending) {
-    std::sort(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
+      return a.key < b.key || (a.key == b.key && a.order > b.order);
+    });
   } else {
-    std::sort(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
+      return a.key > b.key || (a.key == b.key && a.order > b.order);
+    });
   }
-  for (const auto& entry : keys_) {
-    *blanks_end++ = entry.second;
+  for (const Key& entry : keys_) {
+    *blanks_end++ = entry.element;
   }
 }
 

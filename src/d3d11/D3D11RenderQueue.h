@@ -2,6 +2,7 @@
 // every frame, with entries of destroyed, despawned or moved elements dropped.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -56,15 +57,23 @@ class D3D11RenderQueue {
   void Unlink(D3D11RenderElement* element);
   void DrawInterfaceElement(gfx::DeviceContext* context, D3D11RenderElement* element);
 
-  // Orders by key, ascending or descending; blank entries go to the front untouched.
+  // Orders by key, ascending or descending; blank entries go to the front untouched. Equal
+  // keys keep the order the elements were added in, later ones drawn later, so that a frame
+  // draws them as the one before did; a key that is not a number is drawn first.
   void Order(List& list, const bool& ascending, float (*key)(const D3D11RenderElement*, const D3D11Camera*),
              const D3D11Camera* camera);
 
   List world_elements_;
   List ui_elements_;
   D3D11RenderTarget* owner_;
+  struct Key {
+    float key;
+    std::uint64_t order;
+    D3D11RenderElement* element;
+  };
   // Sort keys of the list being ordered, kept to spare an allocation per frame.
-  std::vector<std::pair<float, D3D11RenderElement*>> keys_;
+  std::vector<Key> keys_;
+  std::uint64_t next_order_ = 0;
 };
 
 }  // namespace moxtrell

@@ -264,6 +264,9 @@ class D3D11RenderElement {
   // The queues whose lists hold this element, spawned or not: the destructor blanks its
   // entries in each, and a queue that goes first takes itself off this list.
   std::vector<D3D11RenderQueue*> listed_in_;
+  // When the element entered the list it is in, among that queue's elements: of two at the
+  // same depth, the one that came later is drawn later (on top).
+  std::uint64_t queued_order_ = 0;
   // Set once the missing camera of a billboarding element has been reported.
   bool reported_no_camera_ = false;
   Ancestry ancestry_;

@@ -1,4 +1,6 @@
 // The render queue's drawing order and its handling of elements that are destroyed, despawned or moved.
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -89,6 +91,58 @@ TEST_F(RenderQueueTest, OrdersWorldByCameraAndInterfaceByDepth) {
     EXPECT_EQ(drawn.world, c.expected_world) << c.label;
     EXPECT_EQ(drawn.interface, (std::vector<float>{0.2f, 0.5f})) << c.label;
     EXPECT_TRUE(drawn.interface_after_world) << c.label;
+  }
+}
+
+TEST_F(RenderQueueTest, EqualDepthsAreDrawnInSpawnOrderEveryFrame) {
+  // Each element is told apart by its x; all of a case are at one depth (one distance from a
+  // perspective camera at the origin), but for those whose depth is not a number.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* label;
+    CameraType type;
+    ElementType element;
+    std::vector<std::pair<float, float>> x_and_z;
+    std::vector<float> expected_x;
+  };
+  const Case cases[] = {
+      {"interface", CameraType::Orthographic, ElementType::Interface,
+       {{1, 0}, {2, 0}, {3, nan}, {4, 0}, {5, 0}, {6, nan}}, {3, 6, 1, 2, 4, 5}},
+      {"orthographic world", CameraType::Orthographic, ElementType::World,
+       {{1, 2}, {2, 2}, {3, 2}, {4, nan}, {5, 2}}, {4, 1, 2, 3, 5}},
+      // x * x + z * z is 25 for each: the same distance, exactly.
+      {"perspective world", CameraType::Perspective, ElementType::World,
+       {{3, 4}, {-3, 4}, {4, 3}, {0, 5}, {5, 0}, {nan, 1}}, {nan, 3, -3, 4, 0, 5}},
+      // Enough for the sort to partition rather than insert one by one.
+      {"many at two depths", CameraType::Orthographic, ElementType::Interface, {}, {}},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  for (int i = 0; i < 60; ++i) all.back().x_and_z.push_back({static_cast<float>(i), i % 3 == 0 ? 1.0f : 0.0f});
+  for (int i = 0; i < 60; ++i) {
+    if (i % 3 != 0) all.back().expected_x.push_back(static_cast<float>(i));
+  }
+  for (int i = 0; i < 60; i += 3) all.back().expected_x.push_back(static_cast<float>(i));
+  for (const Case& c : all) {
+    D3D11RenderTarget target("ties");
+    D3D11RenderQueue queue(&target);
+    D3D11Camera camera(static_cast<int>(c.type));
+    std::vector<std::unique_ptr<TestElement>> elements;
+    for (const auto& [x, z] : c.x_and_z) {
+      elements.push_back(std::make_unique<TestElement>(z, c.element, x));
+      elements.back()->SpawnInto(&target, &queue);
+    }
+    // The sort is not stable: without an order among equals, frames would differ.
+    for (int frame = 0; frame < 4; ++frame) {
+      std::vector<float> drawn;
+      const auto note = [&](D3D11RenderElement* e) { drawn.push_back(e->translation().x); };
+      queue.Walk(&camera, note, [] {}, note);
+      ASSERT_EQ(drawn.size(), c.expected_x.size()) << c.label;
+      for (size_t i = 0; i < drawn.size(); ++i) {
+        const bool same = std::isnan(c.expected_x[i]) ? std::isnan(drawn[i]) : drawn[i] == c.expected_x[i];
+        EXPECT_TRUE(same) << c.label << ", frame " << frame << ", place " << i << ": " << drawn[i];
+      }
+    }
+    for (auto& element : elements) element->Despawn();
   }
 }
 
