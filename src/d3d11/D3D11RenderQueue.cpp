@@ -124,14 +124,14 @@ void D3D11RenderQueue::Order(List& list, const bool& ascending,
     const float k = key(*it, camera);
     keys_.push_back({std::isnan(k) ? last : k, (*it)->queued_order_, *it});
   }
+  // Most frames find the list in the order the last one left it.
+  const auto order = [this](const auto& before) {
+    if (!std::is_sorted(keys_.begin(), keys_.end(), before)) std::sort(keys_.begin(), keys_.end(), before);
+  };
   if (ascending) {
-    std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
-      return a.key < b.key || (a.key == b.key && a.order > b.order);
-    });
+    order([](const Key& a, const Key& b) { return a.key < b.key || (a.key == b.key && a.order > b.order); });
   } else {
-    std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
-      return a.key > b.key || (a.key == b.key && a.order > b.order);
-    });
+    order([](const Key& a, const Key& b) { return a.key > b.key || (a.key == b.key && a.order > b.order); });
   }
   for (const Key& entry : keys_) {
     *blanks_end++ = entry.element;
