@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "media/FBXCorners.h"
-#include "media/FBXStructure.h"
+#include "media/fbx/FBXCorners.h"
+#include "media/fbx/FBXStructure.h"
 #include "media/Vertex.h"
 
 namespace {

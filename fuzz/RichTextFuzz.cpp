@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "media/RichTextMarkup.h"
+#include "media/fonts/RichTextMarkup.h"
 #include "platform/TextConversion.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "d3d11/D3D11Shader.h"
 #include "d3d11/D3D11Texture.h"
 #include "d3d11/FBXModel.h"
-#include "media/Anim.h"
-#include "media/Sound.h"
+#include "media/anims/Anim.h"
+#include "media/sound/Sound.h"
 
 namespace moxtrell {
 

@@ -9,7 +9,7 @@
 #include "d3d11/D3D11RenderDevice.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
-#include "media/SoundSystem.h"
+#include "media/sound/SoundSystem.h"
 #include "platform/IWindowBase.h"
 
 namespace moxtrell {

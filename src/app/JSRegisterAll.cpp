@@ -21,7 +21,7 @@
 #include "input/Mouse.h"
 #include "input/MouseArea.h"
 #include "js/JSStateWrapper.h"
-#include "media/SoundSystem.h"
+#include "media/sound/SoundSystem.h"
 #include "script/LogFunctions.h"
 #include "window/Win32Window.h"
 

@@ -17,9 +17,9 @@
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "js/JSStateWrapper.h"
-#include "media/FBXLoader.h"
-#include "media/FontManager.h"
-#include "media/SoundSystem.h"
+#include "media/fbx/FBXLoader.h"
+#include "media/fonts/FontManager.h"
+#include "media/sound/SoundSystem.h"
 #include "window/Win32Window.h"
 
 using namespace moxtrell;

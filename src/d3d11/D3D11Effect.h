@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "content/D3D11ContentRef.h"
+#include "content/ContentRef.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11BlendState.h"
 #include "d3d11/D3D11DepthState.h"

@@ -3,7 +3,7 @@
 
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11Texture.h"
-#include "media/FontAtlas.h"
+#include "media/fonts/FontAtlas.h"
 
 namespace moxtrell {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/ContentManager.h"
-#include "content/D3D11Json.h"
+#include "content/ContentJson.h"
 #include "core/AllocatedMemory.h"
 #include "core/Log.h"
 #include "d3d11/D3D11RenderDevice.h"

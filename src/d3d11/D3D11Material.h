@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/Content.h"
-#include "content/D3D11ContentRef.h"
+#include "content/ContentRef.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11ConstantBuffer.h"
 #include "d3d11/D3D11Effect.h"

@@ -13,7 +13,7 @@
 #include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/D3D11Uniforms.h"
 #include "d3d11/D3D11VertexBuffer.h"
-#include "d3d11/elements/D3D11RenderElement.h"
+#include "d3d11/D3D11RenderElement.h"
 
 namespace moxtrell {
 

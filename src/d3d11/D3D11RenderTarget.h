@@ -8,7 +8,7 @@
 
 #include <v8.h>
 
-#include "content/D3D11ContentRef.h"
+#include "content/ContentRef.h"
 #include "core/SharedPtr.h"
 #include "js/JSObject.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "content/D3D11ContentRef.h"
+#include "content/ContentRef.h"
 #include "core/GameDirectory.h"
 #include "core/Log.h"
 #include "d3d11/D3D11GraphicsAccess.h"

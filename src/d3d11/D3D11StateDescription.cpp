@@ -1,7 +1,7 @@
 // The JSON side of render-state descriptions.
 #include "d3d11/D3D11StateDescription.h"
 
-#include "content/D3D11Json.h"
+#include "content/ContentJson.h"
 #include "js/JSJson.h"
 #include "js/JSStateWrapper.h"
 

@@ -2,7 +2,7 @@
 #include "d3d11/D3D11Texture.h"
 
 #include "content/ContentManager.h"
-#include "content/D3D11ContentRef.h"
+#include "content/ContentRef.h"
 #include "core/GameDirectory.h"
 #include "core/Log.h"
 #include "d3d11/D3D11GraphicsAccess.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 
-#include "content/D3D11ContentRef.h"
+#include "content/ContentRef.h"
 #include "core/AllocatedMemory.h"
 #include "core/Log.h"
 #include "d3d11/D3D11VertexBuffer.h"
-#include "media/FBXLoader.h"
+#include "media/fbx/FBXLoader.h"
 
 namespace moxtrell {
 

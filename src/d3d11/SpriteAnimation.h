@@ -6,10 +6,10 @@
 
 #include <v8.h>
 
-#include "content/D3D11ContentRef.h"
+#include "content/ContentRef.h"
 #include "js/JSObject.h"
-#include "media/Anim.h"
-#include "media/Animation.h"
+#include "media/anims/Anim.h"
+#include "d3d11/Animation.h"
 
 namespace moxtrell {
 

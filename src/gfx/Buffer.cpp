@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/ParallelJobs.h"
+#include "jobs/ParallelJobs.h"
 #include "gfx/DeviceCore.h"
 
 namespace moxtrell::gfx {

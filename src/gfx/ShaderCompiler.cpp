@@ -14,7 +14,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/ParallelJobs.h"
+#include "jobs/ParallelJobs.h"
 #include "gfx/Blob.h"
 #include "gfx/DeviceCore.h"
 #include "gfx/SemanticRegistry.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/ParallelJobs.h"
+#include "jobs/ParallelJobs.h"
 
 #include "math/Matrix.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/Log.h"
-#include "core/ParallelJobs.h"
+#include "jobs/ParallelJobs.h"
 
 namespace moxtrell {
 

@@ -1,5 +1,5 @@
 // The 31 script functions every element class registers before its own, in registration order.
-#include "d3d11/elements/D3D11RenderElement.h"
+#include "d3d11/D3D11RenderElement.h"
 
 #include <string>
 

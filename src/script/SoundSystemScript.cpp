@@ -1,5 +1,5 @@
 // The script object "SoundSystem": playing sounds on named channel groups.
-#include "media/SoundSystem.h"
+#include "media/sound/SoundSystem.h"
 
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"

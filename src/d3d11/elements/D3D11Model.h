@@ -6,8 +6,8 @@
 
 #include <v8.h>
 
-#include "content/D3D11ContentRef.h"
-#include "d3d11/elements/D3D11RenderElement.h"
+#include "content/ContentRef.h"
+#include "d3d11/D3D11RenderElement.h"
 #include "js/JSObject.h"
 
 namespace moxtrell {

@@ -5,7 +5,7 @@
 #include <v8.h>
 
 #include "core/SharedPtr.h"
-#include "d3d11/elements/D3D11RenderElement.h"
+#include "d3d11/D3D11RenderElement.h"
 #include "js/JSObject.h"
 
 namespace moxtrell {

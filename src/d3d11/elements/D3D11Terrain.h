@@ -12,9 +12,9 @@
 
 #include <v8.h>
 
-#include "content/D3D11ContentRef.h"
+#include "content/ContentRef.h"
 #include "core/SharedPtr.h"
-#include "d3d11/elements/D3D11RenderElement.h"
+#include "d3d11/D3D11RenderElement.h"
 #include "js/JSObject.h"
 #include "math/Math.h"
 #include "media/Vertex.h"

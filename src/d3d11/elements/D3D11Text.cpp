@@ -12,8 +12,8 @@
 #include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/D3D11Texture.h"
 #include "d3d11/D3D11VertexBuffer.h"
-#include "media/Font.h"
-#include "media/FontManager.h"
+#include "media/fonts/Font.h"
+#include "media/fonts/FontManager.h"
 
 namespace moxtrell {
 

@@ -13,11 +13,11 @@
 #include <v8.h>
 
 #include "core/SharedPtr.h"
-#include "d3d11/elements/D3D11RenderElement.h"
+#include "d3d11/D3D11RenderElement.h"
 #include "d3d11/elements/TextIcon.h"
 #include "js/JSObject.h"
 #include "math/Math.h"
-#include "media/FontManager.h"
+#include "media/fonts/FontManager.h"
 #include "media/Vertex.h"
 
 namespace moxtrell {

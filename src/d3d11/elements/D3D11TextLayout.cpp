@@ -12,10 +12,10 @@
 #include "d3d11/D3D11Texture.h"
 #include "d3d11/D3D11VertexBuffer.h"
 #include "d3d11/elements/D3D11Text.h"
-#include "media/Font.h"
-#include "media/FontAtlas.h"
-#include "media/FontManager.h"
-#include "media/RichTextMarkup.h"
+#include "media/fonts/Font.h"
+#include "media/fonts/FontAtlas.h"
+#include "media/fonts/FontManager.h"
+#include "media/fonts/RichTextMarkup.h"
 #include "platform/TextConversion.h"
 
 namespace moxtrell {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "content/D3D11ContentRef.h"
+#include "content/ContentRef.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11Texture.h"
 #include "d3d11/D3D11VertexBuffer.h"

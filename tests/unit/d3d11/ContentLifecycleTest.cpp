@@ -7,7 +7,7 @@
 
 #include "D3D11TestSupport.h"
 #include "content/ContentManager.h"
-#include "content/D3D11ContentRef.h"
+#include "content/ContentRef.h"
 #include "d3d11/D3D11Effect.h"
 #include "d3d11/D3D11Material.h"
 #include "d3d11/D3D11Shader.h"

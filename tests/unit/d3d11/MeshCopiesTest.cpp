@@ -14,7 +14,7 @@
 #include "d3d11/D3D11VertexBuffer.h"
 #include "d3d11/elements/D3D11Terrain.h"
 #include "d3d11/elements/D3D11Text.h"
-#include "media/FontManager.h"
+#include "media/fonts/FontManager.h"
 
 namespace moxtrell::test {
 namespace {

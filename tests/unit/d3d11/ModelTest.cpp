@@ -11,7 +11,7 @@
 #include "content/ContentManager.h"
 #include "d3d11/D3D11VertexBuffer.h"
 #include "d3d11/FBXModel.h"
-#include "media/FBXLoader.h"
+#include "media/fbx/FBXLoader.h"
 
 namespace moxtrell::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "d3d11/D3D11Camera.h"
 #include "d3d11/D3D11RenderQueue.h"
 #include "d3d11/D3D11RenderTarget.h"
-#include "d3d11/elements/D3D11RenderElement.h"
+#include "d3d11/D3D11RenderElement.h"
 
 namespace moxtrell {
 namespace {

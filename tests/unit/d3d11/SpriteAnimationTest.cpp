@@ -14,8 +14,8 @@
 #include "core/AllocatedMemory.h"
 #include "d3d11/D3D11Texture.h"
 #include "d3d11/SpriteAnimation.h"
-#include "d3d11/elements/D3D11RenderElement.h"
-#include "media/Anim.h"
+#include "d3d11/D3D11RenderElement.h"
+#include "media/anims/Anim.h"
 
 namespace moxtrell::test {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "core/AllocatedMemory.h"
 #include "d3d11/D3D11RenderSettings.h"
-#include "d3d11/elements/D3D11RenderElement.h"
+#include "d3d11/D3D11RenderElement.h"
 
 namespace moxtrell {
 namespace {

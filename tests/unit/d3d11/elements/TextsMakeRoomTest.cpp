@@ -17,8 +17,8 @@
 #include "d3d11/elements/D3D11Text.h"
 #include "gfx/ShaderResourceView.h"
 #include "gfx/Texture2D.h"
-#include "media/Font.h"
-#include "media/FontManager.h"
+#include "media/fonts/Font.h"
+#include "media/fonts/FontManager.h"
 #include "platform/TextConversion.h"
 
 namespace moxtrell::test {

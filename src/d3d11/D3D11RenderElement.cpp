@@ -1,0 +1,332 @@
+// The drawable base: defaults, the parent argument, the world matrix, spawning, alpha and blend
+// handed to children, the animation link, bounds and the ray test. Its script functions are in
+// script/D3D11RenderElementScript.cpp.
+#include "d3d11/D3D11RenderElement.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/Log.h"
+#include "d3d11/D3D11Camera.h"
+#include "d3d11/D3D11Effect.h"
+#include "d3d11/D3D11Material.h"
+#include "d3d11/D3D11RenderDevice.h"
+#include "d3d11/D3D11RenderQueue.h"
+#include "d3d11/D3D11RenderSettings.h"
+#include "d3d11/D3D11RenderTarget.h"
+#include "d3d11/D3D11Texture.h"
+#include "d3d11/D3D11Uniforms.h"
+#include "d3d11/D3D11VertexBuffer.h"
+#include "js/JSWrapper.h"
+
+namespace moxtrell {
+
+using namespace math;
+
+// 0 is the epoch of an ancestry never worked out.
+std::uint64_t D3D11RenderElement::transform_epoch_ = 1;
+
+namespace {
+
+// Which element each attached animation drives. An animation tells only its last element when
+// it goes, so no other element may keep it. Never released: elements may be deleted at exit.
+std::unordered_map<const Animation*, D3D11RenderElement*>& AnimationLinks() {
+  static auto* links = new std::unordered_map<const Animation*, D3D11RenderElement*>();
+  return *links;
+}
+
+XMMATRIX Scaling(const XMFLOAT4& scale) { return XMMatrixScaling(scale.x, scale.y, scale.z); }
+
+// No angles give exactly the identity; most elements never turn, and skip the sines.
+XMMATRIX Rotation(const XMFLOAT4& rotation) {
+  if (rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f) {
+    return XMMatrixIdentity();
+  }
+  return XMMatrixRotationRollPitchYaw(rotation.x, rotation.y, rotation.z);
+}
+
+XMMATRIX Translation(const XMFLOAT4& translation, const float& s) {
+  return XMMatrixTranslation(translation.x, s * translation.y, translation.z);
+}
+
+}  // namespace
+
+D3D11RenderElement::D3D11RenderElement() : uniforms_(AllocatedMemory::Construct<D3D11Uniforms>()) {
+  D3D11RenderDevice* device = D3D11RenderDevice::Instance();
+  if (device->has_default_material()) {
+    material_.reset(device->default_material());
+  }
+}
+
+D3D11RenderElement::D3D11RenderElement(const v8::FunctionCallbackInfo<v8::Value>& args) : D3D11RenderElement() {
+  JSWrapper wrapper(args);
+  // A first argument that is no object is simply not a parent.
+  wrapper.set_error_checks(false);
+  if (!wrapper.Check("O")) {
+    return;
+  }
+  D3D11RenderElement* parent = wrapper.Object<D3D11RenderElement>(0);
+  if (parent == nullptr) {
+    Log(LogSeverity::Error,
+        wrapper.CallName() + "The first argument is not a render element, the element is made without a parent");
+    return;
+  }
+  SetParent(parent);
+}
+
+D3D11RenderElement::~D3D11RenderElement() {
+  MoveChildren();
+  for (D3D11RenderElement* child : children_) {
+    child->parent_ = nullptr;
+  }
+  if (parent_ != nullptr) {
+    parent_->RemoveChild(this);
+  }
+  if (animation_ != nullptr) {
+    AnimationLinks().erase(animation_);
+    animation_->SetTarget(nullptr);
+  }
+  if (render_target_ != nullptr) {
+    render_target_->RemoveElement(this);
+  }
+  // A despawned or moved element may still be listed where it was: blank those entries too.
+  while (!listed_in_.empty()) {
+    listed_in_.back()->Remove(this);
+  }
+}
+
+math::XMMATRIX& D3D11RenderElement::world_matrix() {
+  world_ = WorldMatrix(D3D11RenderSettings::Instance()->invert_y());
+  return world_;
+}
+
+D3D11Material* D3D11RenderElement::material() { return material_.get(); }
+
+void D3D11RenderElement::set_material(D3D11Material* material) { material_.reset(material); }
+
+XMMATRIX D3D11RenderElement::BillboardRotation() {
+  D3D11Camera* camera = D3D11RenderDevice::Instance()->camera();
+  if (camera == nullptr) {
+    if (!reported_no_camera_) {
+      Log(LogSeverity::Warning,
+          "A billboarding element has no camera to face outside the drawing of a camera, it is not turned");
+      reported_no_camera_ = true;
+    }
+    return XMMatrixIdentity();
+  }
+  reported_no_camera_ = false;
+  XMMATRIX turn = XMMatrixInverse(nullptr, camera->View());
+  for (int row = 0; row < 3; ++row) {
+    turn.r[row].f[3] = 0.0f;
+  }
+  turn.r[3] = XMVectorSet(0.0f, 0.0f, 0.0f, 1.0f);
+  return turn;
+}
+
+XMMATRIX D3D11RenderElement::WorldMatrix(const bool& positive_y) {
+  const float s = positive_y ? 1.0f : -1.0f;
+  const XMFLOAT4 extent(scale_.x * size_.x, scale_.y * size_.y, scale_.z * size_.z, 1.0f);
+  XMMATRIX rotation = Rotation(rotation_);
+  if (billboarding_) {
+    rotation = rotation * BillboardRotation();
+  }
+  // S x O x R x T written out, as it is worked out for every element drawn: the rows of R
+  // scaled by the extent, and the scaled offset carried through R before the translation.
+  XMMATRIX own;
+  own.r[0] = rotation.r[0] * extent.x;
+  own.r[1] = rotation.r[1] * extent.y;
+  own.r[2] = rotation.r[2] * extent.z;
+  own.r[3] = rotation.r[0] * (offset_.x * extent.x) + rotation.r[1] * (offset_.y * extent.y) +
+             rotation.r[2] * (offset_.z * extent.z) +
+             XMVectorSet(translation_.x, s * translation_.y, translation_.z, 1.0f);
+  if (parent_ == nullptr) {
+    return own;
+  }
+  return own * InheritedMatrix(s);
+}
+
+const XMMATRIX& D3D11RenderElement::InheritedMatrix(const float& s) {
+  UpdateAncestry();
+  Ancestry& a = ancestry_;
+  if (a.matrix_s != s) {
+    // Every ancestor below the topmost one adds its scale, rotation and translation separately;
+    // the topmost adds its own composed transform. Offsets, sizes and billboarding stay theirs.
+    const D3D11RenderElement* top = a.topmost;
+    a.matrix = XMMatrixScaling(a.scales.x, a.scales.y, a.scales.z) * a.rotations *
+               XMMatrixTranslation(a.translations.x, s * a.translations.y, a.translations.z) *
+               Scaling(top->scale_) * Rotation(top->rotation_) * Translation(top->translation_, s);
+    a.matrix_s = s;
+  }
+  return a.matrix;
+}
+
+void D3D11RenderElement::UpdateAncestry() {
+  if (ancestry_.epoch == transform_epoch_) {
+    return;
+  }
+  // Chains can be far deeper than the stack: the stale part is gathered first, then each
+  // element is worked out from its parent, the topmost stale one first. Main thread only, so
+  // one list serves every walk and keeps its room.
+  static auto* stale = new std::vector<D3D11RenderElement*>();
+  stale->clear();
+  for (D3D11RenderElement* e = this; e != nullptr && e->ancestry_.epoch != transform_epoch_; e = e->parent_) {
+    stale->push_back(e);
+  }
+  for (auto e = stale->rbegin(); e != stale->rend(); ++e) {
+    (*e)->InheritFromParent();
+  }
+}
+
+void D3D11RenderElement::InheritFromParent() {
+  Ancestry& a = ancestry_;
+  a.epoch = transform_epoch_;
+  a.matrix_s = 0.0f;
+  const D3D11RenderElement* p = parent_;
+  if (p == nullptr || p->parent_ == nullptr) {
+    a.topmost = p;
+    a.scales = XMFLOAT3(1.0f, 1.0f, 1.0f);
+    a.rotations = XMMatrixIdentity();
+    a.translations = XMFLOAT3(0.0f, 0.0f, 0.0f);
+    return;
+  }
+  // The parent is below the topmost ancestor: it comes first in this element's products.
+  const Ancestry& from = p->ancestry_;
+  a.topmost = from.topmost;
+  a.scales = XMFLOAT3(p->scale_.x * from.scales.x, p->scale_.y * from.scales.y, p->scale_.z * from.scales.z);
+  a.rotations = Rotation(p->rotation_) * from.rotations;
+  a.translations = XMFLOAT3(p->translation_.x + from.translations.x, p->translation_.y + from.translations.y,
+                            p->translation_.z + from.translations.z);
+}
+
+void D3D11RenderElement::Spawn(D3D11RenderTarget* target) {
+  if (spawned_ || target == nullptr) {
+    return;
+  }
+  target->render_queue()->Add(this);
+  render_target_ = target;
+  spawned_ = true;
+}
+
+void D3D11RenderElement::Despawn() {
+  spawned_ = false;
+  render_target_ = nullptr;
+}
+
+void D3D11RenderElement::SetParent(D3D11RenderElement* parent) {
+  ancestry_.epoch = 0;
+  MoveChildren();
+  parent_ = parent;
+  if (parent != nullptr) {
+    parent->children_.push_back(this);
+  }
+}
+
+void D3D11RenderElement::RemoveChild(D3D11RenderElement* child) {
+  const auto found = std::find(children_.begin(), children_.end(), child);
+  if (found != children_.end()) {
+    children_.erase(found);
+  }
+}
+
+void D3D11RenderElement::SetAlpha(const float& alpha) {
+  alpha_ = alpha;
+  alpha_changed_ = true;
+  PropagateToChildren();
+}
+
+void D3D11RenderElement::SetBlend(const float& r, const float& g, const float& b) {
+  blend_ = XMFLOAT3(r, g, b);
+  blend_changed_ = true;
+  PropagateToChildren();
+}
+
+void D3D11RenderElement::PropagateToChildren() {
+  if (!alpha_changed_ && !blend_changed_) {
+    return;
+  }
+  for (D3D11RenderElement* child : children_) {
+    if (alpha_changed_) {
+      child->alpha_ = alpha_;
+      child->alpha_changed_ = true;
+      child->PropagateToChildren();
+    }
+    if (blend_changed_) {
+      child->blend_ = blend_;
+      child->blend_changed_ = true;
+      child->PropagateToChildren();
+    }
+  }
+  alpha_changed_ = false;
+  blend_changed_ = false;
+}
+
+void D3D11RenderElement::Translate(const float& x, const float& y, const float& z) {
+  MoveChildren();
+  translation_.x += x;
+  translation_.y += y;
+  translation_.z += z;
+}
+
+void D3D11RenderElement::SetAnimation(Animation* animation) {
+  std::unordered_map<const Animation*, D3D11RenderElement*>& links = AnimationLinks();
+  if (animation_ != nullptr && animation_ != animation) {
+    links.erase(animation_);
+    // Detaching by null comes from the animation itself as it goes: only the field changes.
+    if (animation != nullptr) {
+      animation_->SetTarget(nullptr);
+    }
+  }
+  animation_ = animation;
+  if (animation == nullptr) {
+    return;
+  }
+  D3D11RenderElement*& driven = links[animation];
+  if (driven != nullptr && driven != this) {
+    driven->animation_ = nullptr;
+  }
+  driven = this;
+  animation->SetTarget(this);
+}
+
+void D3D11RenderElement::SetAnimationCoords(const AnimFrame* frame, const D3D11Texture* texture) {
+  if (frame == nullptr || texture == nullptr) {
+    return;
+  }
+  const float width = static_cast<float>(texture->width());
+  const float height = static_cast<float>(texture->height());
+  animation_coords_ = XMFLOAT4(static_cast<float>(frame->x) / width, static_cast<float>(frame->y) / height,
+                               static_cast<float>(frame->width) / width, static_cast<float>(frame->height) / height);
+}
+
+bool D3D11RenderElement::WorldBounds(BoundingBox& bounds) {
+  D3D11VertexBuffer* buffer = vertex_buffer();
+  if (buffer == nullptr) {
+    return false;
+  }
+  buffer->bounds().Transform(bounds, world_matrix());
+  return true;
+}
+
+bool D3D11RenderElement::RayIntersection(const XMFLOAT3& origin, const XMFLOAT3& direction, float& distance) {
+  distance = 0.0f;
+  D3D11VertexBuffer* buffer = vertex_buffer();
+  if (buffer == nullptr) {
+    return false;
+  }
+  const XMMATRIX world = world_matrix();
+  BoundingBox bounds;
+  buffer->bounds().Transform(bounds, world);
+  float entry = 0.0f;
+  if (!bounds.Intersects(XMLoadFloat3(&origin), XMLoadFloat3(&direction), entry)) {
+    return false;
+  }
+  return buffer->Intersect(origin, direction, distance, world);
+}
+
+D3D11Texture* D3D11RenderElement::diffuse_map() { return diffuse_map_.get(); }
+D3D11Texture* D3D11RenderElement::normal_map() { return normal_map_.get(); }
+D3D11Texture* D3D11RenderElement::specular_map() { return specular_map_.get(); }
+D3D11Texture* D3D11RenderElement::light_map() { return light_map_.get(); }
+D3D11Effect* D3D11RenderElement::effect() { return effect_.get(); }
+
+}  // namespace moxtrell

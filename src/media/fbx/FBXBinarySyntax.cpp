@@ -1,0 +1,670 @@
+// The binary form of FBX files (7.x, with 32- or 64-bit record fields): records checked against
+// the bytes that hold them, arrays against their declared sizes.
+#include "media/fbx/FBXBinarySyntax.h"
+
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+#include "jobs/ParallelJobs.h"
+
+namespace moxtrell {
+
+namespace {
+
+constexpr unsigned char kBinarySignature[] = "Kaydara FBX Binary  \0\x1a";  // and a last 0
+constexpr std::size_t kSignatureSize = 23;
+constexpr std::size_t kBinaryHeaderSize = 27;  // the signature and the version
+// Compressed arrays are inflated through this much memory, whatever size they declare.
+constexpr std::size_t kInflateChunk = 64 * 1024;
+// Below this many compressed bytes for each thread, starting threads costs more than it saves.
+constexpr std::uint64_t kCompressedPerThread = 64 * 1024;
+constexpr std::size_t kPlacedRange = 1024 * 1024;
+
+std::uint64_t Read32(const unsigned char* p) {
+  return std::uint64_t{p[0]} | std::uint64_t{p[1]} << 8 | std::uint64_t{p[2]} << 16 | std::uint64_t{p[3]} << 24;
+}
+
+std::uint64_t Read64(const unsigned char* p) { return Read32(p) | Read32(p + 4) << 32; }
+
+std::size_t ElementSize(char type) {
+  switch (type) {
+    case 'f':
+    case 'i':
+      return 4;
+    case 'd':
+    case 'l':
+      return 8;
+    case 'b':
+    case 'c':
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+std::uint64_t DeclaredBytes(const FbxArrayRef& array) { return std::uint64_t{array.count} * ElementSize(array.type); }
+
+// How a refusal names an array's declared size.
+std::string Declared(const FbxArrayRef& array) {
+  return "the array declares " + FBXSyntax::Decimal(array.count) + " values of " +
+         FBXSyntax::Decimal(ElementSize(array.type)) + " bytes (" + FBXSyntax::Decimal(DeclaredBytes(array)) +
+         " bytes)";
+}
+
+}  // namespace
+
+bool FBXBinarySyntax::Recognises(const unsigned char* data, std::size_t size) {
+  return size >= kBinaryHeaderSize && std::memcmp(data, kBinarySignature, kSignatureSize) == 0;
+}
+
+bool FBXBinarySyntax::ReadProperty(std::uint64_t& p, std::uint64_t end, FbxProperty& property,
+                                   FbxRefusal& refusal) const {
+  const std::uint64_t at = p;
+  auto need = [&](std::uint64_t bytes) { return bytes <= end - p; };
+  if (!need(1)) {
+    return Refuse(refusal, at, "the record's properties run past the end of its property list");
+  }
+  property = FbxProperty();
+  property.type = static_cast<char>(data_[p]);
+  p += 1;
+  std::uint64_t size = 0;
+  switch (property.type) {
+    case 'C':
+    case 'B':
+      size = 1;
+      break;
+    case 'Y':
+      size = 2;
+      break;
+    case 'I':
+    case 'F':
+      size = 4;
+      break;
+    case 'D':
+    case 'L':
+      size = 8;
+      break;
+    case 'S':
+    case 'R':
+      if (!need(4)) {
+        return Refuse(refusal, at, "a text runs past the end of the record's property list");
+      }
+      size = Read32(data_ + p);
+      p += 4;
+      break;
+    case 'f':
+    case 'd':
+    case 'i':
+    case 'l':
+    case 'b':
+    case 'c':
+      if (!need(12)) {
+        return Refuse(refusal, at, "an array runs past the end of the record's property list");
+      }
+      property.count = static_cast<std::uint32_t>(Read32(data_ + p));
+      property.encoding = static_cast<std::uint32_t>(Read32(data_ + p + 4));
+      size = Read32(data_ + p + 8);
+      p += 12;
+      break;
+    default:
+      return Refuse(refusal, at,
+                    "unknown property type " + Shown(std::string_view(reinterpret_cast<const char*>(data_ + at), 1)));
+  }
+  if (!need(size)) {
+    return Refuse(refusal, at,
+                  "a property of " + Decimal(size) + " bytes runs past the end of the record's property list");
+  }
+  property.data = p;
+  property.length = size;
+  p += size;
+  return true;
+}
+
+FbxArrayRef FBXBinarySyntax::ToArray(const FbxProperty& property, std::uint64_t offset) {
+  FbxArrayRef array;
+  array.present = true;
+  array.offset = offset;
+  array.data = property.data;
+  array.length = property.length;
+  array.count = property.count;
+  array.type = property.type;
+  array.encoding = property.encoding;
+  return array;
+}
+
+bool FBXBinarySyntax::CheckArray(const FbxArrayRef& array, FbxRefusal& refusal) const {
+  if (array.encoding == 1) {
+    return Inflate(array, nullptr, refusal);
+  }
+  if (array.encoding != 0) {
+    return Refuse(refusal, array.offset, "the array's encoding " + Decimal(array.encoding) + " is unknown");
+  }
+  if (array.length != DeclaredBytes(array)) {
+    return Refuse(refusal, array.offset, Declared(array) + " but holds " + Decimal(array.length) + " bytes");
+  }
+  return true;
+}
+
+bool FBXBinarySyntax::Inflate(const FbxArrayRef& array, unsigned char* out, FbxRefusal& refusal) const {
+  const std::uint64_t at = array.offset;
+  const std::uint64_t declared = DeclaredBytes(array);
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) {
+    return Refuse(refusal, at, "the array cannot be inflated (zlib has no memory for it)");
+  }
+  stream.next_in = const_cast<unsigned char*>(data_ + array.data);
+  stream.avail_in = static_cast<uInt>(array.length);
+  // Checks run on several threads at once: each has a buffer of its own.
+  std::vector<unsigned char> chunk(out == nullptr ? kInflateChunk : 0);
+  std::uint64_t produced = 0;
+  unsigned char past = 0;  // where data past the declared size shows itself
+  std::string wrong;
+  while (true) {
+    unsigned char* target = chunk.data();
+    std::uint64_t room = kInflateChunk;
+    if (out != nullptr) {
+      target = produced < declared ? out + produced : &past;
+      room = produced < declared ? std::min<std::uint64_t>(declared - produced, kInflateChunk) : 1;
+    }
+    stream.next_out = target;
+    stream.avail_out = static_cast<uInt>(room);
+    const int result = inflate(&stream, Z_NO_FLUSH);
+    produced += room - stream.avail_out;
+    if (produced > declared) {
+      wrong = " but its data inflates to more";
+      break;
+    }
+    if (result == Z_STREAM_END) {
+      if (produced != declared) {
+        wrong = " but its data inflates to " + Decimal(produced) + " bytes";
+      }
+      break;
+    }
+    if (result == Z_BUF_ERROR && stream.avail_in == 0) {
+      wrong = " but its compressed data stops after " + Decimal(produced) + " bytes, before its stream ends";
+      break;
+    }
+    if (result != Z_OK) {
+      inflateEnd(&stream);
+      const std::string why = stream.msg != nullptr ? stream.msg : "damaged data";
+      return Refuse(refusal, at, "the array's compressed data is damaged (zlib: " + why + ")");
+    }
+  }
+  inflateEnd(&stream);
+  if (!wrong.empty()) {
+    return Refuse(refusal, at, Declared(array) + wrong);
+  }
+  return true;
+}
+
+bool FBXBinarySyntax::InflateOnto(const FbxArrayRef& array, FbxExpandedFile& into) const {
+  const unsigned char* in = data_ + array.data;
+  const std::uint64_t declared = DeclaredBytes(array);
+  // The header as zlib takes it: deflate with a window of at most 32 KB, the check bits right,
+  // no preset dictionary. The deflate data is inflated raw and its checksum, the four bytes
+  // after it, checked here against what came out.
+  if (array.length < 2) {
+    return false;
+  }
+  const unsigned method = in[0];
+  const unsigned flags = in[1];
+  if ((method & 15) != 8 || (method >> 4) > 7 || (method * 256 + flags) % 31 != 0 || (flags & 0x20) != 0) {
+    return false;
+  }
+  z_stream stream{};
+  if (inflateInit2(&stream, -15) != Z_OK) {
+    return false;
+  }
+  stream.next_in = const_cast<unsigned char*>(in + 2);
+  stream.avail_in = static_cast<uInt>(array.length - 2);
+  const std::size_t start = into.size();
+  std::uint64_t produced = 0;
+  bool whole = false;
+  while (true) {
+    if (produced == declared) {
+      // The stream must end here, giving nothing more.
+      unsigned char past = 0;
+      stream.next_out = &past;
+      stream.avail_out = 1;
+      whole = inflate(&stream, Z_NO_FLUSH) == Z_STREAM_END && stream.avail_out == 1;
+      break;
+    }
+    // The memory grows as the data fills it, never by the declared size at once.
+    const std::uint64_t room =
+        std::min<std::uint64_t>({declared - produced, std::max<std::uint64_t>(produced, kInflateChunk),
+                                 std::numeric_limits<uInt>::max()});
+    unsigned char* target = into.Grow(static_cast<std::size_t>(room));
+    if (target == nullptr) {
+      break;
+    }
+    stream.next_out = target;
+    stream.avail_out = static_cast<uInt>(room);
+    const int result = inflate(&stream, Z_NO_FLUSH);
+    into.Shrink(stream.avail_out);
+    produced += room - stream.avail_out;
+    if (result == Z_STREAM_END) {
+      whole = produced == declared;
+      break;
+    }
+    if (result != Z_OK) {
+      break;
+    }
+  }
+  const unsigned char* trailer = stream.next_in;
+  const uInt after = stream.avail_in;
+  inflateEnd(&stream);
+  if (!whole || after < 4) {
+    return false;
+  }
+  const std::uint64_t checksum = std::uint64_t{trailer[0]} << 24 | std::uint64_t{trailer[1]} << 16 |
+                                 std::uint64_t{trailer[2]} << 8 | trailer[3];
+  return libdeflate_adler32(1, into.At(start), static_cast<std::size_t>(declared)) == checksum;
+}
+
+void FBXBinarySyntax::Copy(std::uint64_t from, std::uint64_t to) {
+  if (expanding() && !expanded_->Append(data_ + from, static_cast<std::size_t>(to - from))) {
+    expanding_ = false;
+  }
+}
+
+void FBXBinarySyntax::PutField(std::size_t at, std::uint64_t value, std::uint64_t field) {
+  if (!expanding()) {
+    return;
+  }
+  if (field == 4 && value > std::numeric_limits<std::uint32_t>::max()) {
+    expanding_ = false;
+    return;
+  }
+  unsigned char* p = expanded_->At(at);
+  for (std::uint64_t i = 0; i < field; ++i) {
+    p[i] = static_cast<unsigned char>(value >> (8 * i));
+  }
+}
+
+bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
+  expanding_ = expanded_ != nullptr;
+  inflated_.clear();
+  pending_.clear();
+  pending_bytes_ = 0;
+  FbxRefusal stop;
+  const bool walked = WalkRecords(visitor, stop);
+  // The arrays come before where the walk stopped: one of them refused is the first fault.
+  const bool checked = CheckPending(refusal);
+  if (checked && !walked) {
+    refusal = stop;
+  }
+  if (checked && walked && expanding() && !pending_.empty()) {
+    PlacePending();
+  }
+  // An expansion that gained nothing is dropped.
+  if (expanded_ != nullptr && (!expanding() || inflated_.empty())) {
+    expanded_->Clear();
+    inflated_.clear();
+  }
+  pending_.clear();
+  return checked && walked;
+}
+
+bool FBXBinarySyntax::CheckPending(FbxRefusal& refusal) {
+  std::uint64_t compressed = 0;
+  for (const Pending& noted : pending_) {
+    compressed += noted.array.length;
+  }
+  const bool inflating = expanding();
+  // The longest first, so that a large array never waits behind small ones for a thread:
+  // zlib's time goes with the bytes it writes and, about eight times as much, those it reads.
+  std::vector<std::size_t> order(pending_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    order[i] = i;
+  }
+  const auto work = [&](std::size_t i) { return DeclaredBytes(pending_[i].array) + 8 * pending_[i].array.length; };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return work(a) > work(b); });
+  RunJobs(
+      pending_.size(),
+      [&](std::size_t job) {
+        Pending& noted = pending_[order[job]];
+        if (inflating && noted.inflating && InflateOnto(noted.array, noted.data)) {
+          noted.checked = true;
+          noted.inflated = true;
+          return;
+        }
+        // Inflated again, which says what is wrong with it.
+        noted.data.Clear();
+        noted.checked = Inflate(noted.array, nullptr, noted.refusal);
+      },
+      static_cast<std::size_t>(compressed / kCompressedPerThread));
+  for (Pending& noted : pending_) {
+    if (!noted.checked) {
+      refusal = noted.refusal;
+      return false;
+    }
+    if (noted.inflating && !noted.inflated) {
+      expanding_ = false;
+    }
+  }
+  return true;
+}
+
+void FBXBinarySyntax::PlacePending() {
+  // What the walk wrote moves up, from the end down, to leave each array its room.
+  const std::size_t written = expanded_->size();
+  if (expanded_->Grow(pending_bytes_) == nullptr) {
+    expanding_ = false;
+    return;
+  }
+  std::size_t to = written;
+  for (std::size_t i = pending_.size(); i-- > 0;) {
+    const Pending& noted = pending_[i];
+    if (!noted.inflating) {
+      continue;
+    }
+    const std::size_t shift = noted.placed - noted.written + noted.data.size();
+    std::memmove(expanded_->At(noted.written + shift), expanded_->At(noted.written), to - noted.written);
+    to = noted.written;
+  }
+  // In ranges, so that the largest array is not copied by one thread alone.
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    for (std::size_t at = 0; pending_[i].inflating && at < pending_[i].data.size(); at += kPlacedRange) {
+      ranges.emplace_back(i, at);
+    }
+  }
+  RunJobs(ranges.size(), [&](std::size_t job) {
+    Pending& noted = pending_[ranges[job].first];
+    const std::size_t at = ranges[job].second;
+    std::memcpy(expanded_->At(noted.placed + at), noted.data.At(at), std::min(kPlacedRange, noted.data.size() - at));
+  });
+  for (Pending& noted : pending_) {
+    if (noted.inflating) {
+      noted.data.Clear();
+      inflated_.emplace_back(noted.array.data, noted.placed);
+    }
+  }
+}
+
+bool FBXBinarySyntax::WalkRecords(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
+  const std::uint64_t version = Read32(data_ + kSignatureSize);
+  // From version 7.5 on, record fields are 64-bit and the end record is 25 bytes long.
+  const bool wide = version >= 7500;
+  const std::uint64_t field = wide ? 8 : 4;
+  const std::uint64_t head = 3 * field + 1;
+  const std::uint64_t sentinel = head;
+  const std::uint64_t size = size_;
+  struct Open {
+    std::uint64_t end;       // the record's end
+    std::uint64_t children;  // where its nested records end: its end record follows
+    std::size_t written;     // where the record starts in the expanded file
+  };
+  std::vector<Open> open;
+  std::uint64_t p = kBinaryHeaderSize;
+  Copy(0, p);
+  // The end record and the footer as they are.
+  const auto finish = [&](std::uint64_t from) {
+    Copy(from, size);
+    return true;
+  };
+  while (true) {
+    if (!open.empty() && p == open.back().children) {
+      Copy(p, open.back().end);
+      PutField(open.back().written, Placed(), field);
+      p = open.back().end;
+      open.pop_back();
+      continue;
+    }
+    const std::uint64_t limit = open.empty() ? size : open.back().children;
+    if (limit - p < head) {
+      if (open.empty()) {
+        // The end of the top level without an end record: what follows is no record.
+        return finish(p);
+      }
+      return Refuse(
+          refusal, p,
+          "a record's header runs past the end of the record holding it (byte " + Decimal(open.back().end) + ")");
+    }
+    const unsigned char* at = data_ + p;
+    const std::uint64_t end = wide ? Read64(at) : Read32(at);
+    const std::uint64_t count = wide ? Read64(at + 8) : Read32(at + 4);
+    const std::uint64_t list = wide ? Read64(at + 16) : Read32(at + 8);
+    const std::uint64_t name_size = at[3 * field];
+    if (end == 0 && open.empty()) {
+      // The top level's end record; the footer follows.
+      return finish(p);
+    }
+    if (end > limit) {
+      if (open.empty()) {
+        return Refuse(
+            refusal, p,
+            "the record ends at byte " + Decimal(end) + ", out of range of the file's " + Decimal(size) + " bytes");
+      }
+      return Refuse(refusal, p,
+                    "the record ends at byte " + Decimal(end) +
+                        ", past the end of the records nested in the one holding it (byte " + Decimal(limit) + ")");
+    }
+    if (end < p + head + name_size) {
+      return Refuse(refusal, p, "the record ends at byte " + Decimal(end) + ", before its own header and name do");
+    }
+    const int level = static_cast<int>(open.size()) + 1;
+    if (level > FBXStructure::kMaxNesting) {
+      return Refuse(refusal, p, "records nested deeper than " + std::to_string(FBXStructure::kMaxNesting) + " levels");
+    }
+    const std::uint64_t begin = p + head + name_size;
+    if (list > end - begin) {
+      return Refuse(
+          refusal, p,
+          "the record's property list of " + Decimal(list) + " bytes runs past its end (byte " + Decimal(end) + ")");
+    }
+    FbxNode node;
+    node.name = std::string_view(reinterpret_cast<const char*>(at + head), name_size);
+    node.level = level;
+    node.offset = p;
+    node.begin = begin;
+    node.end = begin + list;
+    const std::size_t written = expanding() ? expanded_->size() : 0;
+    const std::size_t placed = Placed();
+    Copy(p, begin);
+    std::uint64_t q = begin;
+    for (std::uint64_t i = 0; i < count; ++i) {
+      FbxProperty property;
+      const std::uint64_t property_at = q;
+      if (!ReadProperty(q, node.end, property, refusal)) {
+        return false;
+      }
+      if (ElementSize(property.type) == 0) {
+        Copy(property_at, q);
+        continue;
+      }
+      const FbxArrayRef array = ToArray(property, property_at);
+      if (array.encoding != 1) {
+        Copy(property_at, q);
+        if (!CheckArray(array, refusal)) {
+          return false;
+        }
+        continue;
+      }
+      Pending noted;
+      noted.array = array;
+      noted.inflating = expanding() && DeclaredBytes(array) <= std::numeric_limits<std::uint32_t>::max();
+      if (noted.inflating) {
+        // Stored raw: the type, the count, encoding 0 and the inflated size, then the data.
+        unsigned char raw[13] = {static_cast<unsigned char>(array.type)};
+        const std::uint64_t fields[3] = {array.count, 0, DeclaredBytes(array)};
+        for (int f = 0; f < 3; ++f) {
+          for (int b = 0; b < 4; ++b) {
+            raw[1 + 4 * f + b] = static_cast<unsigned char>(fields[f] >> (8 * b));
+          }
+        }
+        if (!expanded_->Append(raw, sizeof(raw))) {
+          expanding_ = false;
+          noted.inflating = false;
+        } else {
+          noted.written = expanded_->size();
+          noted.placed = Placed();
+          pending_bytes_ += static_cast<std::size_t>(DeclaredBytes(array));
+        }
+      } else {
+        Copy(property_at, q);
+      }
+      pending_.push_back(std::move(noted));
+    }
+    // Bytes past the last property stay, for the library to find as it would in the file.
+    Copy(q, node.end);
+    if (expanding()) {
+      PutField(written + 2 * field, Placed() - (placed + (begin - p)), field);
+    }
+    node.count = count > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
+                                                                   : static_cast<std::uint32_t>(count);
+    visitor.Visit(node);
+    if (node.end == end) {
+      PutField(written, Placed(), field);
+      p = end;
+      continue;
+    }
+    // Nested records, then an end record.
+    if (end - node.end < sentinel) {
+      return Refuse(refusal, p, "the record's nested records leave no room for their end record");
+    }
+    open.push_back(Open{end, end - sentinel, written});
+    p = node.end;
+  }
+}
+
+bool FBXBinarySyntax::PropertyAt(const FbxNode& node, int index, FbxProperty& property) const {
+  if (index < 0 || static_cast<std::uint32_t>(index) >= node.count) {
+    return false;
+  }
+  std::uint64_t p = node.begin;
+  FbxRefusal ignored;
+  for (int i = 0; i <= index; ++i) {
+    if (!ReadProperty(p, node.end, property, ignored)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool FBXBinarySyntax::Text(const FbxNode& node, int index, std::string& out) const {
+  FbxProperty property;
+  if (!PropertyAt(node, index, property) || property.type != 'S') {
+    return false;
+  }
+  out.assign(reinterpret_cast<const char*>(data_ + property.data), property.length);
+  return true;
+}
+
+bool FBXBinarySyntax::Integer(const FbxNode& node, int index, std::int64_t& out) const {
+  FbxProperty property;
+  if (!PropertyAt(node, index, property)) {
+    return false;
+  }
+  const unsigned char* p = data_ + property.data;
+  switch (property.type) {
+    case 'Y':
+      out = static_cast<std::int16_t>(p[0] | p[1] << 8);
+      return true;
+    case 'I':
+      out = static_cast<std::int32_t>(static_cast<std::uint32_t>(Read32(p)));
+      return true;
+    case 'L':
+      out = static_cast<std::int64_t>(Read64(p));
+      return true;
+    default:
+      return false;
+  }
+}
+
+FbxArrayRef FBXBinarySyntax::Array(const FbxNode& node) const {
+  FbxProperty property;
+  if (!PropertyAt(node, 0, property) || ElementSize(property.type) == 0) {
+    return FbxArrayRef();
+  }
+  return ToArray(property, node.offset);
+}
+
+FbxStoredArray FBXBinarySyntax::Stored(const FbxArrayRef& array) const {
+  FbxStoredArray stored;
+  if (!array.present) {
+    return stored;
+  }
+  // The walk checked the declared size against the data, so the values fill what is there.
+  if (array.encoding == 0) {
+    stored.values = data_ + array.data;
+  } else if (expanded_ != nullptr && !expanded_->empty()) {
+    const auto at = std::lower_bound(inflated_.begin(), inflated_.end(), std::make_pair(array.data, std::size_t{0}));
+    if (at != inflated_.end() && at->first == array.data) {
+      stored.values = expanded_->At(at->second);
+    }
+  }
+  if (stored.values != nullptr) {
+    stored.count = array.count;
+    stored.type = array.type;
+  }
+  return stored;
+}
+
+bool FBXBinarySyntax::Values(const FbxArrayRef& array, unsigned char* out, FbxRefusal& refusal) const {
+  // The walk checked the declared size against the data, so it is the size of what is there.
+  if (array.encoding == 0) {
+    if (array.length > 0) {
+      std::memcpy(out, data_ + array.data, array.length);
+    }
+    return true;
+  }
+  if (expanded_ != nullptr && !expanded_->empty()) {
+    const auto at = std::lower_bound(inflated_.begin(), inflated_.end(), std::make_pair(array.data, std::size_t{0}));
+    if (at != inflated_.end() && at->first == array.data) {
+      std::memcpy(out, expanded_->At(at->second), static_cast<std::size_t>(DeclaredBytes(array)));
+      return true;
+    }
+  }
+  return Inflate(array, out, refusal);
+}
+
+template <typename Stored, typename Number>
+bool FBXBinarySyntax::Convert(const FbxArrayRef& array, std::vector<Number>& out, FbxRefusal& refusal) const {
+  out.resize(array.count);
+  if (std::is_same<Stored, Number>::value) {
+    return Values(array, reinterpret_cast<unsigned char*>(out.data()), refusal);
+  }
+  std::vector<Stored> stored(array.count);
+  if (!Values(array, reinterpret_cast<unsigned char*>(stored.data()), refusal)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    if (std::is_integral<Number>::value) {
+      // Past the 32-bit range no index names anything: -1 is refused where it is used.
+      const bool fits = stored[i] >= static_cast<Stored>(std::numeric_limits<std::int32_t>::min()) &&
+                        stored[i] <= static_cast<Stored>(std::numeric_limits<std::int32_t>::max());
+      out[i] = fits ? static_cast<Number>(stored[i]) : static_cast<Number>(-1);
+    } else {
+      out[i] = static_cast<Number>(stored[i]);
+    }
+  }
+  return true;
+}
+
+bool FBXBinarySyntax::Reals(const FbxArrayRef& array, std::vector<double>& out, FbxRefusal& refusal) const {
+  if (array.type == 'd') {
+    return Convert<double>(array, out, refusal);
+  }
+  if (array.type == 'f') {
+    return Convert<float>(array, out, refusal);
+  }
+  return Refuse(refusal, array.offset, "the array holds no real numbers");
+}
+
+bool FBXBinarySyntax::Integers(const FbxArrayRef& array, std::vector<std::int32_t>& out, FbxRefusal& refusal) const {
+  if (array.type == 'i') {
+    return Convert<std::int32_t>(array, out, refusal);
+  }
+  if (array.type == 'l') {
+    return Convert<std::int64_t>(array, out, refusal);
+  }
+  return Refuse(refusal, array.offset, "the array holds no integers");
+}
+
+}  // namespace moxtrell

@@ -1,0 +1,296 @@
+// Our own bounds-checked reader of an FBX file's node structure (binary 7.x or ASCII): it refuses
+// what the model library cannot be trusted with, and finds the first mesh's first UV layer.
+#include "media/fbx/FBXStructure.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "media/fbx/FBXAsciiSyntax.h"
+#include "media/fbx/FBXBinarySyntax.h"
+#include "media/fbx/FBXSyntax.h"
+
+namespace moxtrell {
+
+namespace {
+
+// Keeps what the loader needs as the nodes go by: every model, every mesh geometry with its
+// polygon corners and first UV layer, and the object-to-object connections. Only references
+// into the file are kept; values are read once the first mesh is known.
+class Collector : public FbxNodeVisitor {
+ public:
+  explicit Collector(const FBXSyntax& syntax) : syntax_(syntax) {}
+
+  void Visit(const FbxNode& node) override;
+  bool Resolve(FbxFirstMesh& mesh, FbxRefusal& refusal);
+
+ private:
+  enum class Kind { Other, Objects, Connections, MeshGeometry, UVLayer };
+  struct Layers {
+    FbxArrayRef points;
+    FbxArrayRef polygon_vertices;
+    bool has_uv = false;
+    std::string mapping;
+    std::string reference;
+    FbxArrayRef uv;
+    FbxArrayRef uv_index;
+  };
+  struct Geometry {
+    std::int64_t id = 0;
+    std::int32_t layers = -1;  // into layers_, once it has a child the loader reads
+  };
+  struct Link {
+    std::int64_t child = 0;
+    std::int64_t parent = 0;
+    std::uint64_t offset = 0;
+  };
+
+  Layers& CurrentLayers();
+  bool IsModel(std::int64_t id) const;
+  const Geometry* FindGeometry(std::int64_t id) const;
+  bool CheckHierarchy(FbxRefusal& refusal);
+  bool ReadLayers(const Layers& layers, FbxFirstMesh& mesh, FbxRefusal& refusal) const;
+
+  const FBXSyntax& syntax_;
+  Kind path_[FBXStructure::kMaxNesting + 1] = {};
+  std::vector<std::pair<std::int64_t, std::uint64_t>> models_;  // id, offset
+  std::vector<Geometry> geometries_;
+  std::vector<Layers> layers_;
+  std::vector<Link> links_;  // "OO" connections, in file order
+};
+
+void Collector::Visit(const FbxNode& node) {
+  if (node.level > FBXStructure::kMaxNesting) {
+    return;
+  }
+  const Kind parent = node.level > 1 ? path_[node.level - 1] : Kind::Other;
+  Kind kind = Kind::Other;
+  if (node.level == 1) {
+    kind = node.name == "Objects" ? Kind::Objects : node.name == "Connections" ? Kind::Connections : Kind::Other;
+  } else if (parent == Kind::Objects) {
+    std::int64_t id = 0;
+    if (syntax_.Integer(node, 0, id)) {
+      std::string type;
+      if (node.name == "Model") {
+        models_.emplace_back(id, node.offset);
+      } else if (node.name == "Geometry" && syntax_.Text(node, 2, type) && type == "Mesh") {
+        geometries_.push_back(Geometry{id, -1});
+        kind = Kind::MeshGeometry;
+      }
+    }
+  } else if (parent == Kind::Connections && node.name == "C") {
+    std::string type;
+    Link link;
+    link.offset = node.offset;
+    // Only object-to-object links make the model tree; "OP" ones name a property.
+    if (syntax_.Text(node, 0, type) && type == "OO" && syntax_.Integer(node, 1, link.child) &&
+        syntax_.Integer(node, 2, link.parent)) {
+      links_.push_back(link);
+    }
+  } else if (parent == Kind::MeshGeometry) {
+    if (node.name == "PolygonVertexIndex" && !CurrentLayers().polygon_vertices.present) {
+      CurrentLayers().polygon_vertices = syntax_.Array(node);
+    } else if (node.name == "Vertices" && !CurrentLayers().points.present) {
+      CurrentLayers().points = syntax_.Array(node);
+    } else if (node.name == "LayerElementUV" && !CurrentLayers().has_uv) {
+      CurrentLayers().has_uv = true;
+      kind = Kind::UVLayer;
+    }
+  } else if (parent == Kind::UVLayer) {
+    Layers& layers = CurrentLayers();
+    if (node.name == "MappingInformationType" && layers.mapping.empty()) {
+      syntax_.Text(node, 0, layers.mapping);
+    } else if (node.name == "ReferenceInformationType" && layers.reference.empty()) {
+      syntax_.Text(node, 0, layers.reference);
+    } else if (node.name == "UV" && !layers.uv.present) {
+      layers.uv = syntax_.Array(node);
+    } else if (node.name == "UVIndex" && !layers.uv_index.present) {
+      layers.uv_index = syntax_.Array(node);
+    }
+  }
+  path_[node.level] = kind;
+}
+
+Collector::Layers& Collector::CurrentLayers() {
+  Geometry& geometry = geometries_.back();
+  if (geometry.layers < 0) {
+    geometry.layers = static_cast<std::int32_t>(layers_.size());
+    layers_.emplace_back();
+  }
+  return layers_[static_cast<std::size_t>(geometry.layers)];
+}
+
+bool Collector::IsModel(std::int64_t id) const {
+  const auto at = std::lower_bound(models_.begin(), models_.end(), std::make_pair(id, std::uint64_t{0}));
+  return at != models_.end() && at->first == id;
+}
+
+const Collector::Geometry* Collector::FindGeometry(std::int64_t id) const {
+  const auto at = std::lower_bound(geometries_.begin(), geometries_.end(), id,
+                                   [](const Geometry& g, std::int64_t wanted) { return g.id < wanted; });
+  return at != geometries_.end() && at->id == id ? &*at : nullptr;
+}
+
+bool Collector::Resolve(FbxFirstMesh& mesh, FbxRefusal& refusal) {
+  std::sort(models_.begin(), models_.end());
+  // The first geometry of an id wins, as the first model of an id does.
+  std::stable_sort(geometries_.begin(), geometries_.end(),
+                   [](const Geometry& a, const Geometry& b) { return a.id < b.id; });
+  if (!CheckHierarchy(refusal)) {
+    return false;
+  }
+  mesh = FbxFirstMesh();
+  // The root's first model is the first one linked to the root (id 0), in the file's order.
+  const Link* root_link = nullptr;
+  for (const Link& link : links_) {
+    if (link.parent == 0 && IsModel(link.child)) {
+      root_link = &link;
+      break;
+    }
+  }
+  if (root_link == nullptr) {
+    return true;
+  }
+  for (const Link& link : links_) {
+    if (link.parent != root_link->child) {
+      continue;
+    }
+    const Geometry* geometry = FindGeometry(link.child);
+    if (geometry == nullptr) {
+      continue;
+    }
+    mesh.found = true;
+    if (geometry->layers < 0) {
+      return true;
+    }
+    return ReadLayers(layers_[static_cast<std::size_t>(geometry->layers)], mesh, refusal);
+  }
+  return true;
+}
+
+// Every model has at most one parent model (or the root), and the tree under the root is at
+// most kMaxHierarchy deep: the library walks it with one call per level, and a model with two
+// parents makes a loop or a tree that doubles at every level.
+bool Collector::CheckHierarchy(FbxRefusal& refusal) {
+  std::vector<Link> tree;
+  for (const Link& link : links_) {
+    if (IsModel(link.child) && (link.parent == 0 || IsModel(link.parent))) {
+      tree.push_back(link);
+    }
+  }
+  std::stable_sort(tree.begin(), tree.end(), [](const Link& a, const Link& b) { return a.child < b.child; });
+  for (std::size_t i = 1; i < tree.size(); ++i) {
+    if (tree[i].child == tree[i - 1].child) {
+      return FBXSyntax::Refuse(refusal, tree[i].offset,
+                               "the model " + std::to_string(tree[i].child) + " is linked to a second parent");
+    }
+  }
+  std::stable_sort(tree.begin(), tree.end(), [](const Link& a, const Link& b) { return a.parent < b.parent; });
+  // With one parent each, the models under the root form a tree: each is visited once.
+  std::vector<std::pair<std::int64_t, int>> pending{{0, 0}};
+  while (!pending.empty()) {
+    const auto [id, depth] = pending.back();
+    pending.pop_back();
+    auto at =
+        std::lower_bound(tree.begin(), tree.end(), id, [](const Link& l, std::int64_t p) { return l.parent < p; });
+    for (; at != tree.end() && at->parent == id; ++at) {
+      if (depth + 1 > FBXStructure::kMaxHierarchy) {
+        return FBXSyntax::Refuse(refusal, at->offset,
+                                 "models nested deeper than " + std::to_string(FBXStructure::kMaxHierarchy) +
+                                     " levels through the connections");
+      }
+      pending.emplace_back(at->child, depth + 1);
+    }
+  }
+  return true;
+}
+
+bool Collector::ReadLayers(const Layers& layers, FbxFirstMesh& mesh, FbxRefusal& refusal) const {
+  mesh.corners = layers.polygon_vertices.present ? layers.polygon_vertices.count : 0;
+  mesh.points = syntax_.Stored(layers.points);
+  mesh.polygon_vertex_index = syntax_.Stored(layers.polygon_vertices);
+  if (!layers.has_uv) {
+    return true;
+  }
+  mesh.has_uv_layer = true;
+  FbxUVLayer& uv = mesh.uv;
+  uv.mapping = layers.mapping;
+  uv.reference = layers.reference;
+  if (layers.uv.present && !syntax_.Reals(layers.uv, uv.uvs, refusal)) {
+    return false;
+  }
+  if (layers.uv_index.present && !syntax_.Integers(layers.uv_index, uv.index, refusal)) {
+    return false;
+  }
+  const bool by_control_point = uv.mapping == "ByVertice" || uv.mapping == "ByVertex";
+  if (by_control_point && layers.polygon_vertices.present &&
+      !syntax_.Integers(layers.polygon_vertices, uv.polygon_vertices, refusal)) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+unsigned char* FbxExpandedFile::Grow(std::size_t bytes) {
+  if (bytes > capacity_ - size_) {
+    // Doubling: a large block grows by remapping its pages, without copying them.
+    std::size_t capacity = std::max<std::size_t>(capacity_ * 2, 64 * 1024);
+    if (capacity - size_ < bytes) {
+      capacity = size_ + bytes;
+    }
+    void* grown = std::realloc(data_, capacity);
+    if (grown == nullptr) {
+      return nullptr;
+    }
+    data_ = static_cast<unsigned char*>(grown);
+    capacity_ = capacity;
+  }
+  unsigned char* room = data_ + size_;
+  size_ += bytes;
+  return room;
+}
+
+bool FbxExpandedFile::Append(const unsigned char* bytes, std::size_t count) {
+  unsigned char* room = Grow(count);
+  if (room == nullptr) {
+    return false;
+  }
+  if (count > 0) {
+    std::memcpy(room, bytes, count);
+  }
+  return true;
+}
+
+void FbxExpandedFile::Clear() {
+  std::free(data_);
+  data_ = nullptr;
+  size_ = 0;
+  capacity_ = 0;
+}
+
+bool FBXStructure::IsBinary(const unsigned char* data, std::size_t size) {
+  return FBXBinarySyntax::Recognises(data, size);
+}
+
+bool FBXStructure::Read(const unsigned char* data, std::size_t size, FbxFirstMesh& mesh, FbxRefusal& refusal,
+                        FbxExpandedFile* expanded) {
+  mesh = FbxFirstMesh();
+  refusal = FbxRefusal();
+  FBXBinarySyntax binary(data, size);
+  if (expanded != nullptr) {
+    expanded->Clear();
+    binary.ExpandInto(expanded);
+  }
+  FBXAsciiSyntax ascii(data, size);
+  FBXSyntax& syntax = IsBinary(data, size) ? static_cast<FBXSyntax&>(binary) : static_cast<FBXSyntax&>(ascii);
+  Collector collector(syntax);
+  const bool read = syntax.Walk(collector, refusal) && collector.Resolve(mesh, refusal);
+  if (expanded != nullptr && !read) {
+    expanded->Clear();
+  }
+  return read;
+}
+
+}  // namespace moxtrell
