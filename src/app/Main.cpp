@@ -95,7 +95,6 @@ int main(int argc, char** argv) {
   render_device->Initialise();
 
   FontManager* font_manager = FontManager::Instance();
-  font_manager->set_directory(game->src_directory());
   font_manager->Initialise();
   // The atlas was packed while the default font loaded; its texture takes the pixels now.
   font_manager->atlas()->set_texture(AllocatedMemory::Construct<D3D11FontAtlasTexture>());

@@ -2,6 +2,10 @@
 // folder, which the test environment names.
 #pragma once
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -17,6 +21,14 @@ inline std::string TestsDirectory() {
     directory = directory.substr(0, directory.rfind('/'));
   }
   return directory;
+}
+
+// The tests' fonts as the fonts folder of a game directory that holds files of its own (a link).
+inline void LinkTestFonts(const std::string& game_directory) {
+  const std::string link = game_directory + "/fonts";
+  if (symlink((TestsDirectory() + "/fonts").c_str(), link.c_str()) != 0 && errno != EEXIST) {
+    std::perror(link.c_str());
+  }
 }
 
 }  // namespace moxtrell::testing

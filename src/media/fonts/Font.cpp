@@ -9,6 +9,7 @@
 #include FT_LCD_FILTER_H
 
 #include "core/AllocatedMemory.h"
+#include "core/GameDirectory.h"
 #include "core/Log.h"
 #include "media/fonts/FontAtlas.h"
 #include "media/fonts/FontManager.h"
@@ -94,7 +95,7 @@ Glyph* Font::Load(const std::string& path, const float& size) {
   if (FT_Init_FreeType(&library_) != 0) {
     Assert("Error initialising freetype for font '" + path + "'", context, __LINE__);
   }
-  const std::string full_path = FontManager::Instance()->directory() + "/" + path;
+  const std::string full_path = GameDirectory::Path(path);
   if (FT_New_Face(library_, full_path.c_str(), 0, &face_) != 0) {
     face_ = nullptr;
     Assert("Failed loading face for font '" + path + "'", context, __LINE__);

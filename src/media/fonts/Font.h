@@ -43,7 +43,7 @@ class Font {
   // Sizes a font can be made at: finite, not negative and below kSizeLimit.
   static bool IsUsableSize(float size);
 
-  // Opens the face under the font manager's directory and sets it up; returns the background
+  // Opens the face under the game directory and sets it up; returns the background
   // glyph. Every failure is a fatal assertion.
   Glyph* Load(const std::string& path, const float& size);
   // Loads every code unit of codes that the font does not hold yet, then uploads the atlas.

@@ -44,7 +44,7 @@ class FontManager {
   // Once, from start-up: makes the atlas and loads the default font. A missing default font
   // file is a fatal assertion.
   void Initialise();
-  // The font of that file (relative to directory()) at exactly that size, loaded on first
+  // The font of that file (relative to the game directory) at exactly that size, loaded on first
   // request; a file that cannot be loaded is a fatal assertion. A size Font::IsUsableSize
   // refuses is logged as an error and the file's font at the default size is returned.
   Font* GetFont(const std::string& path, const float& size);
@@ -74,10 +74,6 @@ class FontManager {
   FontAtlas* atlas() const { return atlas_.get(); }
   Font* default_font() const { return default_font_; }
 
-  // The game directory that font paths are relative to; start-up sets it before Initialise.
-  void set_directory(const std::string& directory) { directory_ = directory; }
-  const std::string& directory() const { return directory_; }
-
  private:
   friend class AllocatedMemory;
   FontManager() = default;
@@ -86,7 +82,6 @@ class FontManager {
   std::map<std::string, std::map<float, SharedPtr<Font>>> fonts_;
   Font* default_font_ = nullptr;
   SharedPtr<FontAtlas> atlas_;
-  std::string directory_ = ".";
   std::unordered_set<IGlyphUser*> users_;
   IGlyphUser* layout_ = nullptr;
   bool warned_full_ = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "D3D11TestSupport.h"
+#include "support/TestFonts.h"
 #include "core/AllocatedMemory.h"
 #include "d3d11/D3D11FontAtlasTexture.h"
 #include "d3d11/D3D11RenderSettings.h"
@@ -142,17 +143,10 @@ TEST(MeshCopies, ATerrainKeepsItsGridOnceAndRayTestsWhatWasFlushed) {
   EXPECT_FLOAT_EQ(down(), 100.0f);
 }
 
-// The tests' folder, which holds the fonts.
-std::string TestsDirectory() {
-  const char* source = std::getenv("MOXTRELL_SOURCE_DIR");
-  const std::string file = __FILE__;
-  return source != nullptr ? std::string(source) + "/tests" : file.substr(0, file.rfind("/unit/"));
-}
-
 TEST(MeshCopies, ATextsListsAreItsGlyphBuffers) {
   static const bool fonts = [] {
     FontManager* manager = FontManager::Instance();
-    manager->set_directory(TestsDirectory());
+    moxtrell::testing::LinkTestFonts(GameDirectory());
     Logged([&] { manager->Initialise(); });
     manager->atlas()->set_texture(AllocatedMemory::Construct<D3D11FontAtlasTexture>());
     manager->atlas()->Upload();

@@ -21,28 +21,18 @@
 #include "media/fonts/Font.h"
 #include "media/fonts/FontManager.h"
 #include "unit/d3d11/D3D11TestSupport.h"
+#include "support/TestFonts.h"
 
 namespace moxtrell::test {
 namespace {
 
 using namespace math;
 
-std::string TestsDirectory() {
-  if (const char* source = std::getenv("MOXTRELL_SOURCE_DIR")) {
-    return std::string(source) + "/tests";
-  }
-  std::string directory = __FILE__;  // tests/unit/d3d11/elements/TextTest.cpp
-  for (int i = 0; i < 4; ++i) {
-    directory = directory.substr(0, directory.rfind('/'));
-  }
-  return directory;
-}
-
 // The font manager as start-up leaves it, its atlas on the GPU.
 FontManager* Fonts() {
   static FontManager* manager = [] {
     FontManager* fonts = FontManager::Instance();
-    fonts->set_directory(TestsDirectory());
+    moxtrell::testing::LinkTestFonts(GameDirectory());
     Logged([&] { fonts->Initialise(); });
     fonts->atlas()->set_texture(AllocatedMemory::Construct<D3D11FontAtlasTexture>());
     fonts->atlas()->Upload();

@@ -29,7 +29,7 @@ namespace {
 FontManager* Fonts() {
   FontManager* fonts = FontManager::Instance();
   if (fonts->default_font() == nullptr) {
-    fonts->set_directory(moxtrell::testing::TestsDirectory());
+    moxtrell::testing::LinkTestFonts(GameDirectory());
     Logged([&] { fonts->Initialise(); });
     fonts->atlas()->set_texture(AllocatedMemory::Construct<D3D11FontAtlasTexture>());
     fonts->atlas()->Upload();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "unit/media/MediaTestSupport.h"
+#include "core/GameDirectory.h"
 #include "media/fonts/Font.h"
 #include "media/fonts/FontAtlas.h"
 #include "media/fonts/FontManager.h"
@@ -39,7 +40,7 @@ struct StartUp {
 const StartUp& InitialisedFontManager() {
   static const StartUp start_up = [] {
     FontManager* manager = FontManager::Instance();
-    manager->set_directory(TestsDirectory());
+    GameDirectory::Set(TestsDirectory());
     testing::internal::CaptureStdout();
     manager->Initialise();
     StartUp result;

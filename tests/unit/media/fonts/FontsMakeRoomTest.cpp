@@ -14,6 +14,7 @@
 #include "unit/media/MediaTestSupport.h"
 #include "support/TestFonts.h"
 #include "core/AllocatedMemory.h"
+#include "core/GameDirectory.h"
 #include "media/fonts/Font.h"
 #include "media/fonts/FontAtlas.h"
 #include "media/fonts/FontManager.h"
@@ -146,7 +147,7 @@ constexpr const char* kFont = "fonts/arial.ttf";
 FontManager* Fonts() {
   FontManager* fonts = FontManager::Instance();
   if (fonts->default_font() == nullptr) {
-    fonts->set_directory(moxtrell::testing::TestsDirectory());
+    GameDirectory::Set(moxtrell::testing::TestsDirectory());
     ::testing::internal::CaptureStdout();
     fonts->Initialise();
     ::testing::internal::GetCapturedStdout();
