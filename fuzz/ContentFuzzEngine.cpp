@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "app/CVar.h"
+#include "app/EngineTables.h"
 #include "app/Game.h"
 #include "content/ContentManager.h"
 #include "core/AllocatedMemory.h"
@@ -62,6 +63,7 @@ void StartContentEngine() {
   JSStateWrapper* state = JSStateWrapper::Instance();
   Game* game = Game::Instance();
   ContentManager* content = ContentManager::Instance();
+  HandDownEngineTables();
   // Lives as long as the process: the device draws into it until exit.
   static SharedPtr<Window> window(AllocatedMemory::Construct<Window>(-1, -1, 64, 64, "fuzz"));
   game->set_window(window.get());

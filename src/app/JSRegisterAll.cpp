@@ -1,5 +1,7 @@
-// Every global script object and constructor, registered in the fixed global order.
+// The table of globals: every global script object and constructor in the fixed global order,
+// handed to the script state with its own "require" and "assert".
 #include "app/CVar.h"
+#include "app/EngineTables.h"
 #include "app/Game.h"
 #include "content/ContentManager.h"
 #include "content/IOManager.h"
@@ -27,34 +29,42 @@
 
 namespace moxtrell {
 
-void JSStateWrapper::RegisterAll() {
-  set_script_file_hook([](const std::string& path) {
+namespace {
+
+void RegisterEngineGlobals(JSStateWrapper& state) {
+  state.set_script_file_hook([](const std::string& path) {
     ContentManager::Instance()->Process(ContentCommand::Load, ContentTypes::Script, path);
   });
-  RegisterSingleton<Game>("Game");
-  RegisterSingleton<LogFunctions>("Log");
-  RegisterSingleton<CVar>("CVar");
-  RegisterSingleton<Keyboard>("Keyboard");
-  RegisterSingleton<Mouse>("Mouse");
-  RegisterSingleton<ContentManager>("ContentManager");
-  RegisterSingleton<IOManager>("IO");
-  RegisterSingleton<D3D11RenderSettings>("RenderSettings");
-  RegisterSingleton<D3D11Lighting>("Lighting");
-  RegisterSingleton<D3D11Uniforms>("Uniform");
-  RegisterSingleton<Window>("Window");
-  RegisterSingleton<SoundSystem>("SoundSystem");
-  RegisterConstructor<MouseArea>("MouseArea");
-  RegisterConstructor<D3D11RenderTarget>("RenderTarget");
-  RegisterConstructor<D3D11Camera>("Camera");
-  RegisterConstructor<D3D11Light>("Light");
-  RegisterConstructor<D3D11Quad>("Quad");
-  RegisterConstructor<D3D11Terrain>("Terrain");
-  RegisterConstructor<D3D11Model>("Model");
-  RegisterConstructor<D3D11Widget>("Widget");
-  RegisterConstructor<D3D11Billboard>("Billboard");
-  RegisterConstructor<D3D11Text>("Text");
-  RegisterConstructor<D3D11Polygon>("Polygon");
-  RegisterConstructor<SpriteAnimation>("SpriteAnimation");
+  state.RegisterSingleton<Game>("Game");
+  state.RegisterSingleton<LogFunctions>("Log");
+  state.RegisterSingleton<CVar>("CVar");
+  state.RegisterSingleton<Keyboard>("Keyboard");
+  state.RegisterSingleton<Mouse>("Mouse");
+  state.RegisterSingleton<ContentManager>("ContentManager");
+  state.RegisterSingleton<IOManager>("IO");
+  state.RegisterSingleton<D3D11RenderSettings>("RenderSettings");
+  state.RegisterSingleton<D3D11Lighting>("Lighting");
+  state.RegisterSingleton<D3D11Uniforms>("Uniform");
+  state.RegisterSingleton<Window>("Window");
+  state.RegisterSingleton<SoundSystem>("SoundSystem");
+  state.RegisterConstructor<MouseArea>("MouseArea");
+  state.RegisterConstructor<D3D11RenderTarget>("RenderTarget");
+  state.RegisterConstructor<D3D11Camera>("Camera");
+  state.RegisterConstructor<D3D11Light>("Light");
+  state.RegisterConstructor<D3D11Quad>("Quad");
+  state.RegisterConstructor<D3D11Terrain>("Terrain");
+  state.RegisterConstructor<D3D11Model>("Model");
+  state.RegisterConstructor<D3D11Widget>("Widget");
+  state.RegisterConstructor<D3D11Billboard>("Billboard");
+  state.RegisterConstructor<D3D11Text>("Text");
+  state.RegisterConstructor<D3D11Polygon>("Polygon");
+  state.RegisterConstructor<SpriteAnimation>("SpriteAnimation");
+}
+
+}  // namespace
+
+void HandDownGlobals() {
+  JSStateWrapper::Instance()->set_globals({&JSStateWrapper::DefineRequireAndAssert, &RegisterEngineGlobals});
 }
 
 }  // namespace moxtrell

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/CVar.h"
+#include "app/EngineTables.h"
 #include "app/Game.h"
 #include "content/ContentManager.h"
 #include "content/Win32FileWatch.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
   Game* game = Game::Instance();
   ContentManager::Instance();
   Win32FileWatch::Instance();
+  // What the script state registers and the content manager loads is listed up here.
+  HandDownEngineTables();
 
   Log(LogSeverity::Info, title);
   CVar::Instance()->LogVariables();

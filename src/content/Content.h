@@ -1,7 +1,10 @@
-// The base of every content item, the content-type numbers and the content commands.
+// The base of every content item, the content-type numbers, the content commands and the row
+// that describes one kind of content.
 #pragma once
 
 #include <string>
+
+#include "core/AllocatedMemory.h"
 
 namespace moxtrell {
 
@@ -50,5 +53,20 @@ class Content {
   bool valid_ = false;
   bool reload_failed_ = false;
 };
+
+// One kind of content item: the name scripts and vantles give it, its type and what makes an
+// item of its class. The item classes sit on the floors above, so the table of kinds is the
+// composition root's; the content manager is handed it at start-up.
+struct ContentKind {
+  const char* name;
+  ContentTypes type;
+  Content* (*create)();
+};
+
+// A row's factory: a new item of the class, through the allocator.
+template <typename T>
+Content* CreateContentOf() {
+  return AllocatedMemory::Construct<T>();
+}
 
 }  // namespace moxtrell

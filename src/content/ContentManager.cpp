@@ -34,13 +34,13 @@ void ContentManager::Load(const ContentTypes& type, const std::string& path) {
                                   "' is still being loaded and cannot list itself, skipping");
       return;
     }
-    Content* created = CreateContent(type);
-    if (created == nullptr) {
+    const ContentKind* kind = FindKind(type);
+    if (kind == nullptr) {
       Log(LogSeverity::Warning,
           "No content loader was specified for the content type of '" + path + "'");
       return;
     }
-    SharedPtr<Content> item(created);
+    SharedPtr<Content> item(kind->create());
     loading_.insert(path);
     item->Load(path);
     // A first load has nothing earlier to keep: its failures are the item's own messages.
@@ -141,16 +141,19 @@ void ContentManager::Watch(const std::string& path) {
   }
 }
 
+const ContentKind* ContentManager::FindKind(const ContentTypes& type) const {
+  for (const ContentKind& kind : kinds_) {
+    if (kind.type == type) {
+      return &kind;
+    }
+  }
+  return nullptr;
+}
+
 ContentTypes ContentManager::StringToContentType(const std::string& name) {
-  static const std::pair<const char*, ContentTypes> names[] = {
-      {"texture", ContentTypes::Texture}, {"shader", ContentTypes::Shader},
-      {"effect", ContentTypes::Effect},   {"material", ContentTypes::Material},
-      {"model", ContentTypes::Model},     {"sound", ContentTypes::Sound},
-      {"vantle", ContentTypes::Vantle},   {"anim", ContentTypes::Anim},
-  };
-  for (const auto& entry : names) {
-    if (name == entry.first) {
-      return entry.second;
+  for (const ContentKind& kind : Instance()->kinds_) {
+    if (name == kind.name) {
+      return kind.type;
     }
   }
   Log(LogSeverity::Warning, "Tried to load unknown content type '" + name + "'");

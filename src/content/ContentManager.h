@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/Content.h"
 #include "core/Log.h"
@@ -23,6 +24,15 @@ class ContentManager : public JSObject {
   void Process(const ContentCommand& command, const ContentTypes& type, const std::string& path);
   void ProcessUnloads();
   void Watch(const std::string& path);
+  // The kinds of content, in the order their names are tried; handed down at start-up. Before
+  // that every name is unknown and no type has a loader.
+  void set_kinds(const ContentKind* kinds, const size_t& count) {
+    kinds_.assign(kinds, kinds + count);
+  }
+  template <size_t N>
+  void set_kinds(const ContentKind (&kinds)[N]) {
+    set_kinds(kinds, N);
+  }
   static ContentTypes StringToContentType(const std::string& name);
 
   template <typename T>
@@ -60,14 +70,14 @@ class ContentManager : public JSObject {
   static void JSUnload(const v8::FunctionCallbackInfo<v8::Value>& args);
   static void JSWatch(const v8::FunctionCallbackInfo<v8::Value>& args);
 
+  // The row of a type, or null when the type has no loader.
+  const ContentKind* FindKind(const ContentTypes& type) const;
+
+  std::vector<ContentKind> kinds_;
   std::map<std::string, SharedPtr<Content>> content_;
   std::deque<std::string> unload_queue_;
   // Vantles whose Load is running: a vantle that lists itself is not loaded again.
   std::set<std::string> loading_;
 };
-
-// Makes the item class of a content type, or null when the type has no loader
-// (ContentLoaders.cpp keeps the table).
-Content* CreateContent(const ContentTypes& type);
 
 }  // namespace moxtrell

@@ -110,6 +110,18 @@ void JSStateWrapper::Initialise() {
   Log(LogSeverity::Success, "Succesfully initialised the JavaScript state");
 }
 
+void JSStateWrapper::RegisterGlobalFunctions() {
+  if (globals_.functions != nullptr) {
+    globals_.functions(*this);
+  }
+}
+
+void JSStateWrapper::RegisterAll() {
+  if (globals_.objects != nullptr) {
+    globals_.objects(*this);
+  }
+}
+
 v8::Local<v8::Context> JSStateWrapper::context() {
   return v8::Local<v8::Context>::New(isolate_, context_);
 }

@@ -61,7 +61,20 @@ class JSStateWrapper {
   // A full collection now; weak callbacks delete the engine objects of collected script objects.
   void LowMemoryNotification();
 
-  // Registration (see JSRegisterAll.cpp for the global order).
+  // What Initialise registers, handed down before it by the floors that hold it: first the
+  // state's own global functions, then every global object and constructor in their fixed
+  // order. A registration not handed down registers nothing.
+  using Registration = void (*)(JSStateWrapper& state);
+  struct Globals {
+    Registration functions = nullptr;
+    Registration objects = nullptr;
+  };
+  void set_globals(const Globals& globals) { globals_ = globals; }
+  // "require" and "assert", defined beside their script functions, for Globals::functions.
+  static void DefineRequireAndAssert(JSStateWrapper& state);
+
+  // Registration, run by Initialise in this order from what set_globals handed down.
+  void RegisterGlobalFunctions();
   void RegisterAll();
   template <typename T>
   void RegisterSingleton(const std::string& name);
@@ -98,7 +111,6 @@ class JSStateWrapper {
   static void JSAssert(const v8::FunctionCallbackInfo<v8::Value>& args);
   static std::string LogStackTrace();
 
-  void RegisterGlobalFunctions();
   void AdoptScriptObject(JSObject* object, const v8::FunctionCallbackInfo<v8::Value>& args);
   void ReleaseScriptObject(JSObject* object);
   void DestroyRemainingScriptObjects();
@@ -115,6 +127,7 @@ class JSStateWrapper {
   std::set<std::string> requiring_;
   std::unordered_set<JSObject*> script_objects_;
   ScriptFileHook script_file_hook_ = nullptr;
+  Globals globals_;
 };
 
 template <typename T>

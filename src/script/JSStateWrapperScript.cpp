@@ -7,12 +7,12 @@
 
 namespace moxtrell {
 
-void JSStateWrapper::RegisterGlobalFunctions() {
-  v8::Local<v8::Context> ctx = context();
-  RegisterGlobal("require",
-                 v8::Function::New(ctx, JSRequire, NewString("require")).ToLocalChecked());
-  RegisterGlobal("assert",
-                 v8::Function::New(ctx, JSAssert, NewString("assert")).ToLocalChecked());
+void JSStateWrapper::DefineRequireAndAssert(JSStateWrapper& state) {
+  v8::Local<v8::Context> ctx = state.context();
+  state.RegisterGlobal("require",
+                       v8::Function::New(ctx, JSRequire, state.NewString("require")).ToLocalChecked());
+  state.RegisterGlobal("assert",
+                       v8::Function::New(ctx, JSAssert, state.NewString("assert")).ToLocalChecked());
 }
 
 void JSStateWrapper::JSRequire(const v8::FunctionCallbackInfo<v8::Value>& args) {

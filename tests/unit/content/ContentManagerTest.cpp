@@ -6,12 +6,12 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
-#include "app/CVar.h"
-#include "app/Game.h"
 #include "content/ContentManager.h"
 #include "content/Vantle.h"
 #include "content/Win32FileWatch.h"
 #include "core/AllocatedMemory.h"
+#include "core/GameClock.h"
+#include "core/GameDirectory.h"
 #include "js/JSStateWrapper.h"
 
 namespace moxtrell {
@@ -35,20 +35,18 @@ class CountedItem : public Content {
   int loads_ = 0;
 };
 
-}  // namespace
-
-// This binary's loader table, linked instead of the engine's: textures and materials are
-// counted items, vantles are real.
-Content* CreateContent(const ContentTypes& type) {
-  switch (type) {
-    case ContentTypes::Texture:
-    case ContentTypes::Material: return AllocatedMemory::Construct<CountedItem>(type);
-    case ContentTypes::Vantle: return AllocatedMemory::Construct<Vantle>();
-    default: return nullptr;
-  }
+template <ContentTypes kType>
+Content* CreateCounted() {
+  return AllocatedMemory::Construct<CountedItem>(kType);
 }
 
-namespace {
+// The kinds these tests hand the manager in place of the engine's: textures and materials are
+// counted items, vantles are real.
+const ContentKind kKinds[] = {
+    {"texture", ContentTypes::Texture, &CreateCounted<ContentTypes::Texture>},
+    {"material", ContentTypes::Material, &CreateCounted<ContentTypes::Material>},
+    {"vantle", ContentTypes::Vantle, &CreateContentOf<Vantle>},
+};
 
 std::string GameDir() { return ::testing::TempDir() + "content_game"; }
 
@@ -73,20 +71,15 @@ class ContentEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     mkdir(GameDir().c_str(), 0755);
-    std::string dir = GameDir();
-    char program[] = "./unit_content";
-    char flag[] = "-src_directory";
-    char* argv[] = {program, flag, dir.data()};
-    CVar::Instance()->ParseCommandLine(3, argv);
-    // Game before the manager, as at start-up, so a vantle deleted with the manager still
-    // finds the game.
-    Game::Instance();
-    ContentManager::Instance();
+    GameDirectory::Set(GameDir());
+    ContentManager::Instance()->set_kinds(kKinds);
     Win32FileWatch::Instance();
+    // Vantles read their lists as JSON; no script globals are needed for that.
     JSStateWrapper::Instance()->Initialise();
   }
   void TearDown() override {
-    Game::Instance()->started() = false;
+    // As at shutdown: vantles deleted with the manager leave their items to it.
+    GameClock::Instance().started = false;
     JSStateWrapper::Instance()->Destroy();
   }
 };
@@ -155,6 +148,26 @@ TEST_F(ContentManagerTest, UnloadedItemsStayInvalidUntilTheEndOfTheFrame) {
       "$ Loading file 't.png'", "$ Loaded file 't.png'", "$ Unloading file 't.png'",
       "$ Unloaded file 't.png'", "$ Loading file 't.png'", "? The file 't.png' was already loaded",
       "! Could not find content 't.png', are you sure it's been loaded correctly?"});
+}
+
+// Names and loaders come from the table of kinds the manager was handed, and from nothing else.
+TEST_F(ContentManagerTest, NamesAndLoadersAreTheRowsOfTheTable) {
+  const std::pair<const char*, ContentTypes> names[] = {
+      {"texture", ContentTypes::Texture}, {"material", ContentTypes::Material},
+      {"vantle", ContentTypes::Vantle},   {"Texture", ContentTypes::Unknown},
+      {"shader", ContentTypes::Unknown},  {"", ContentTypes::Unknown},
+  };
+  for (const auto& name : names) {
+    EXPECT_EQ(ContentManager::StringToContentType(name.first), name.second) << name.first;
+  }
+  WriteFile("s.fx", "shader");
+  manager_->Load(ContentTypes::Shader, "s.fx");
+  EXPECT_FALSE(manager_->Has("s.fx"));
+  const std::string out = Output();
+  Expect(out, {"? Tried to load unknown content type 'Texture'",
+               "? Tried to load unknown content type 'shader'", "? Tried to load unknown content type ''",
+               "$ Loading file 's.fx'", "? No content loader was specified for the content type of 's.fx'"});
+  EXPECT_EQ(out.find("unknown content type 'texture'"), std::string::npos) << out;
 }
 
 TEST_F(ContentManagerTest, MismatchedTypesAndMissingPathsLeaveItemsAlone) {

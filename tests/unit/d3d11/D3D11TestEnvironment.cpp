@@ -11,6 +11,7 @@
 
 #include "D3D11TestSupport.h"
 #include "app/CVar.h"
+#include "app/EngineTables.h"
 #include "app/Game.h"
 #include "content/ContentManager.h"
 #include "core/AllocatedMemory.h"
@@ -47,6 +48,7 @@ class EngineEnvironment : public ::testing::Environment {
     JSStateWrapper* state = JSStateWrapper::Instance();
     Game* game = Game::Instance();
     ContentManager::Instance();
+    HandDownEngineTables();
     g_window = new SharedPtr<Window>(AllocatedMemory::Construct<Window>(-1, -1, 320, 240, "unit_d3d11"));
     game->set_window(g_window->get());
     state->Initialise();

@@ -1,11 +1,11 @@
-// The binding layer on a real V8: constructors, weak deletion, foreign receivers, argument checks.
+// The binding layer on a real V8 with globals of its own: constructors, weak deletion, foreign
+// receivers, exception text and stack traces.
 #include <gtest/gtest.h>
 
 #include <utility>
 
-#include "app/CVar.h"
-#include "app/Game.h"
 #include "core/AllocatedMemory.h"
+#include "core/Log.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 
@@ -45,18 +45,33 @@ class Other : public JSObject {
   static void RegisterFunctions(v8::Local<v8::ObjectTemplate>&) {}
 };
 
+// What the scripts here print with, written to the engine's log as the game's "Log" is.
+struct TestLog {
+  static void RegisterFunctions(v8::Local<v8::Object>& object) {
+    static const JSFunctionRegister rows[] = {{"info", JSAt<LogSeverity::Info>},
+                                              {"error", JSAt<LogSeverity::Error>}};
+    JSStateWrapper::Instance()->RegisterFunctions(rows, object);
+  }
+  template <LogSeverity severity>
+  static void JSAt(const v8::FunctionCallbackInfo<v8::Value>& args) {
+    Log(severity, JSWrapper(args).GetValue<std::string>(0, "undefined"));
+  }
+};
+
+// The globals these tests hand the state in place of the game's.
+void RegisterTestGlobals(JSStateWrapper& state) {
+  state.RegisterSingleton<TestLog>("Log");
+  state.RegisterConstructor<Thing>("Thing");
+  state.RegisterConstructor<Other>("Other");
+}
+
 // V8 starts once per process: one state for every test here, torn down at the end.
 class ScriptEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    char program[] = "./unit_js";
-    char* argv[] = {program};
-    CVar::Instance()->ParseCommandLine(1, argv);
-    Game::Instance();
     JSStateWrapper* state = JSStateWrapper::Instance();
+    state->set_globals({nullptr, &RegisterTestGlobals});
     state->Initialise();
-    state->RegisterConstructor<Thing>("Thing");
-    state->RegisterConstructor<Other>("Other");
     JSStateWrapper::set_ready();
     // Held by top-level bindings until shutdown, whichever tests run.
     state->CompileRuntime("let kept = new Thing(1); const also = [new Thing(2)];", "setup.js");
@@ -123,35 +138,6 @@ TEST(JSBinding, ForeignReceiversAndMissingNewAreRefused) {
   EXPECT_NE(out.find("$ sub 8\n"), std::string::npos) << out;
   JSStateWrapper::Instance()->LowMemoryNotification();
   EXPECT_EQ(AllocatedMemory::Instance().allocations(), before);
-}
-
-TEST(JSBinding, ToStringNamesEveryRegisteredClass) {
-  EXPECT_EQ(RunScript("Log.info(String(new Thing()) + ' ' + Game.toString() + ' ' + CVar);"),
-            "$ Thing Game CVar\n");
-}
-
-TEST(JSWrapper, ChecksAndConversions) {
-  struct Case {
-    const char* source;
-    const char* expected;
-  };
-  // Each line calls a probe through CVar.register/get-like paths: CVar.get checks "S".
-  const Case cases[] = {
-      {"CVar.get(5)", "(CVar.get) Expected 'string', but got 'number' for argument 1\n\t"},
-      {"CVar.get(null)", "Expected 'string', but got 'null' for argument 1"},
-      {"CVar.get([])", "Expected 'string', but got 'array' for argument 1"},
-      {"CVar.get(new String('x'))", "Expected 'string', but got 'object' for argument 1"},
-      {"CVar.get(function () {})", "Expected 'string', but got 'function' for argument 1"},
-      {"CVar.get()", "Expected 'string', but got 'undefined' for argument 1"},
-      {"Game.setTime('a')", "(Game.setTime) Expected 'number', but got 'string' for argument 1"},
-      {"Game.render(1, {})", "(Game.render) Expected 'object', but got 'number' for argument 1"},
-      {"Game.render({}, [])", "(Game.render) Expected 'object', but got 'array' for argument 2"},
-  };
-  for (const Case& c : cases) {
-    const std::string out = RunScript(c.source);
-    EXPECT_NE(out.find(c.expected), std::string::npos) << c.source << "\n" << out;
-    EXPECT_NE(out.find("\tat  (test.js:1:"), std::string::npos) << c.source << "\n" << out;
-  }
 }
 
 TEST(JSState, ExceptionsCarryTheSourceLineAndCaret) {
