@@ -12,6 +12,19 @@ std::string& Directory() {
   return directory;
 }
 
+// The path as a log line can hold it: a NUL written out would end the line for many readers.
+std::string Shown(const std::string& path) {
+  std::string shown;
+  for (const char c : path) {
+    if (c == '\0') {
+      shown += "\\0";
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 void GameDirectory::Set(const std::string& directory) { Directory() = directory; }
@@ -37,6 +50,21 @@ bool GameDirectory::StaysInside(const std::string& relative) {
       ++depth;
     }
     start = end + 1;
+  }
+  return true;
+}
+
+bool GameDirectory::Accepts(const std::string& path, const std::string& caller) {
+  if (path.find('\0') != std::string::npos) {
+    Log(LogSeverity::Error, caller + "The path '" + Shown(path) + "' holds a NUL character, refusing it");
+    return false;
+  }
+  if (!path.empty() && path[0] == '/') {
+    // Path() puts the game directory in front of every path: "/tmp" names <game>//tmp.
+    const std::size_t start = path.find_first_not_of('/');
+    const std::string inside = start == std::string::npos ? "" : path.substr(start);
+    Log(LogSeverity::Warning, caller + "The absolute path '" + path + "' is taken inside the game directory, as '" +
+                                  Directory() + "/" + inside + "'");
   }
   return true;
 }

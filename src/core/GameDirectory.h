@@ -15,6 +15,14 @@ class GameDirectory {
   // False, with the error "The path '<path>' leads outside the game directory, refusing it",
   // when the path's ".." parts climb above the game directory; judged by the text alone.
   static bool StaysInside(const std::string& relative);
+  // Whether a path that a script function gives can reach the file calls at all; caller names
+  // the function as the log does ("(IO.write) "). False, with the error "<caller>The path
+  // '<path>' holds a NUL character, refusing it" (each NUL written \0), when it holds one: the
+  // file calls end the path there and would name another file. A path that starts with "/" is
+  // taken inside the game directory like any other: true, with the warning "<caller>The
+  // absolute path '<path>' is taken inside the game directory, as '<game directory>/<path
+  // without its leading slashes>'". Climbing is StaysInside's to judge.
+  static bool Accepts(const std::string& path, const std::string& caller);
 };
 
 }  // namespace moxtrell

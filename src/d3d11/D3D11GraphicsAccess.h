@@ -8,6 +8,7 @@
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "gfx/Result.h"
+#include "gfx/Unknown.h"
 
 namespace moxtrell::gfx {
 class Device;
@@ -28,23 +29,25 @@ D3D11BoundState& GraphicsBound();
 // "(" + call + ") " + the layer's text for the code: the text of every fatal creation failure.
 std::string GraphicsErrorText(const gfx::HRESULT& code, const std::string& call);
 
-// A failed creation is fatal, with the text of the call and the operation as context.
+// A failed creation is fatal, with the text of the call and the operation as context. Every
+// creating caller treats any result but S_OK as a failure. The caller passes its own __LINE__,
+// so the assertion names the call that failed, not this helper.
 inline void CheckCreated(const gfx::HRESULT& result, const std::string& call, const std::string& context,
                          const int& line) {
-  if (gfx::Failed(result)) {
+  if (result != gfx::S_OK) {
     Assert(GraphicsErrorText(result, call), context, line);
   }
 }
 
 // Releases a layer object that a valid holder must have; a missing one is the null-pointer
-// assertion with the holder's context.
+// assertion with the holder's context and the caller's line. The slot is cleared before the
+// object goes, so nothing reached from its release sees it still held.
 template <typename T>
 void ReleaseHeld(T*& object, const std::string& context, const int& line) {
   if (object == nullptr) {
     Assert(kNullPointerMessage, context, line);
   }
-  object->Release();
-  object = nullptr;
+  gfx::ReleaseReference(object);
 }
 
 // Puts a newly made object in the holder's slot. The one it replaces may still be on the

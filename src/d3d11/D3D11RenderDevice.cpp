@@ -12,6 +12,7 @@
 #include "d3d11/D3D11ConstantBuffer.h"
 #include "d3d11/D3D11DepthState.h"
 #include "d3d11/D3D11Effect.h"
+#include "d3d11/D3D11GraphicsAccess.h"
 #include "d3d11/D3D11InputLayout.h"
 #include "d3d11/D3D11Lighting.h"
 #include "d3d11/D3D11LineBatch.h"
@@ -44,12 +45,6 @@ namespace {
 bool g_device_exists = false;
 
 constexpr const char* kBaseShader = "shaders/base.fx";
-
-void CheckCall(const gfx::HRESULT& result, const char* call, const char* context, const int& line) {
-  if (result != gfx::S_OK) {
-    Assert(D3D11RenderDevice::HRESULTToString(result, call), context, line);
-  }
-}
 
 template <typename T>
 SharedPtr<T> Make() {
@@ -200,9 +195,9 @@ void D3D11RenderDevice::FindAdapter() {
   if (gfx::Failed(created)) {
     Assert(HRESULTToString(created, "CreateDXGIFactory"), context, __LINE__);
   }
-  CheckCall(factory->EnumAdapters(0, &adapter_), "EnumAdapters", context, __LINE__);
+  CheckCreated(factory->EnumAdapters(0, &adapter_), "EnumAdapters", context, __LINE__);
   gfx::AdapterDesc description;
-  CheckCall(adapter_->GetDesc(&description), "GetDesc", context, __LINE__);
+  CheckCreated(adapter_->GetDesc(&description), "GetDesc", context, __LINE__);
   const auto mebibytes = [](const std::size_t& bytes) {
     return std::to_string(static_cast<std::int32_t>(bytes >> 20));
   };
@@ -335,24 +330,24 @@ void D3D11RenderDevice::CreateDepthStencilView() {
   description.SampleDesc.Quality = 0;
   description.Usage = gfx::Usage::Default;
   description.BindFlags = gfx::BindFlag::DepthStencil | gfx::BindFlag::ShaderResource;
-  CheckCall(device_->CreateTexture2D(&description, nullptr, &depth_stencil_buffer_), "CreateTexture2D", context,
-            __LINE__);
+  CheckCreated(device_->CreateTexture2D(&description, nullptr, &depth_stencil_buffer_), "CreateTexture2D", context,
+               __LINE__);
 
   gfx::DepthStencilViewDesc view;
   view.Format = gfx::Format::D32_FLOAT;
   view.ViewDimension = gfx::DsvDimension::Texture2D;
   view.Flags = 0;
   view.Texture2D.MipSlice = 0;
-  CheckCall(device_->CreateDepthStencilView(depth_stencil_buffer_, &view, &depth_stencil_view_),
-            "CreateDepthStencilView", context, __LINE__);
+  CheckCreated(device_->CreateDepthStencilView(depth_stencil_buffer_, &view, &depth_stencil_view_),
+               "CreateDepthStencilView", context, __LINE__);
 
   gfx::ShaderResourceViewDesc resource;
   resource.Format = gfx::Format::R32_FLOAT;
   resource.ViewDimension = gfx::SrvDimension::Texture2D;
   resource.Texture2D.MostDetailedMip = 0;
   resource.Texture2D.MipLevels = 1;
-  CheckCall(device_->CreateShaderResourceView(depth_stencil_buffer_, &resource, &depth_stencil_resource_),
-            "CreateShaderResourceView", context, __LINE__);
+  CheckCreated(device_->CreateShaderResourceView(depth_stencil_buffer_, &resource, &depth_stencil_resource_),
+               "CreateShaderResourceView", context, __LINE__);
 }
 
 void D3D11RenderDevice::ReleaseDepthStencil() {
@@ -580,8 +575,8 @@ void D3D11RenderDevice::ResizeBuffers(const int& width, const int& height) {
   ready_ = false;
   back_buffer_->Release();
   ReleaseDepthStencil();
-  CheckCall(swap_chain_->ResizeBuffers(1, 0, 0, gfx::Format::R8G8B8A8_UNORM, gfx::SwapChainFlag::AllowModeSwitch),
-            "ResizeBuffers", "D3D11RenderDevice::ResizeBuffers", __LINE__);
+  CheckCreated(swap_chain_->ResizeBuffers(1, 0, 0, gfx::Format::R8G8B8A8_UNORM, gfx::SwapChainFlag::AllowModeSwitch),
+               "ResizeBuffers", "D3D11RenderDevice::ResizeBuffers", __LINE__);
   CreateBackBuffer();
   CreateDepthStencilView();
   for (D3D11RenderTarget* target : render_targets_) {
@@ -598,31 +593,19 @@ void D3D11RenderDevice::SetFullscreen(const bool& fullscreen) {
   }
 }
 
-namespace {
-
-template <typename T>
-void DisposeMember(T*& member, const char* name) {
-  if (member == nullptr) {
-    Assert(kNullPointerMessage, std::string("D3D11RenderDevice::Dispose::") + name, __LINE__);
-  }
-  gfx::ReleaseReference(member);
-}
-
-}  // namespace
-
 void D3D11RenderDevice::Dispose() {
   if (swap_chain_ != nullptr) {
     swap_chain_->SetFullscreenState(false, nullptr);
   }
   // Nothing may resize or draw from here on.
   ready_ = false;
-  DisposeMember(adapter_, "adapter_");
-  DisposeMember(swap_chain_, "swap_chain_");
-  DisposeMember(device_, "device_");
-  DisposeMember(context_, "context_");
-  DisposeMember(depth_stencil_view_, "depth_stencil_view_");
-  DisposeMember(depth_stencil_buffer_, "depth_stencil_buffer_");
-  DisposeMember(depth_stencil_resource_, "depth_stencil_resource_");
+  ReleaseHeld(adapter_, "D3D11RenderDevice::Dispose::adapter_", __LINE__);
+  ReleaseHeld(swap_chain_, "D3D11RenderDevice::Dispose::swap_chain_", __LINE__);
+  ReleaseHeld(device_, "D3D11RenderDevice::Dispose::device_", __LINE__);
+  ReleaseHeld(context_, "D3D11RenderDevice::Dispose::context_", __LINE__);
+  ReleaseHeld(depth_stencil_view_, "D3D11RenderDevice::Dispose::depth_stencil_view_", __LINE__);
+  ReleaseHeld(depth_stencil_buffer_, "D3D11RenderDevice::Dispose::depth_stencil_buffer_", __LINE__);
+  ReleaseHeld(depth_stencil_resource_, "D3D11RenderDevice::Dispose::depth_stencil_resource_", __LINE__);
   Log(LogSeverity::Info, "Disposed the Direct3D 11 render device");
 }
 

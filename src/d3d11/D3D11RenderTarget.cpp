@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "d3d11/D3D11Effect.h"
+#include "d3d11/D3D11GraphicsAccess.h"
 #include "d3d11/D3D11LineBatch.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/D3D11RenderQueue.h"
@@ -22,19 +23,7 @@ namespace moxtrell {
 
 namespace {
 
-void CheckCreation(const gfx::HRESULT& result, const char* call) {
-  if (result != gfx::S_OK) {
-    Assert(D3D11RenderDevice::HRESULTToString(result, call), "D3D11RenderTarget::Create", __LINE__);
-  }
-}
-
-template <typename T>
-void ReleaseMember(T*& member, const char* name) {
-  if (member == nullptr) {
-    Assert(kNullPointerMessage, std::string("D3D11RenderTarget::~D3D11RenderTarget::") + name, __LINE__);
-  }
-  gfx::ReleaseReference(member);
-}
+constexpr const char* kCreateContext = "D3D11RenderTarget::Create";
 
 void EraseAll(std::vector<D3D11RenderTarget*>& list, const D3D11RenderTarget* target) {
   list.erase(std::remove(list.begin(), list.end(), target), list.end());
@@ -96,8 +85,9 @@ void D3D11RenderTarget::Create(const int& type, gfx::SwapChain* swap_chain, gfx:
   switch (static_cast<RenderTargetType>(type)) {
     case RenderTargetType::BackBuffer:
       name_ = "Backbuffer";
-      CheckCreation(swap_chain->GetBuffer(0, &buffer_), "GetBuffer");
-      CheckCreation(device->CreateRenderTargetView(buffer_, nullptr, &view_), "CreateRenderTargetView");
+      CheckCreated(swap_chain->GetBuffer(0, &buffer_), "GetBuffer", kCreateContext, __LINE__);
+      CheckCreated(device->CreateRenderTargetView(buffer_, nullptr, &view_), "CreateRenderTargetView", kCreateContext,
+                   __LINE__);
       break;
     case RenderTargetType::Texture: {
       gfx::ReleaseReference(resource_);
@@ -124,15 +114,17 @@ void D3D11RenderTarget::Create(const int& type, gfx::SwapChain* swap_chain, gfx:
         description.Width = static_cast<std::uint32_t>(width_);
         description.Height = static_cast<std::uint32_t>(height_);
       }
-      CheckCreation(device->CreateTexture2D(&description, nullptr, &buffer_), "CreateTexture2D");
+      CheckCreated(device->CreateTexture2D(&description, nullptr, &buffer_), "CreateTexture2D", kCreateContext,
+                   __LINE__);
       gfx::ShaderResourceViewDesc resource_description;
       resource_description.Format = gfx::Format::R8G8B8A8_UNORM;
       resource_description.ViewDimension = gfx::SrvDimension::Texture2D;
       resource_description.Texture2D.MostDetailedMip = 0;
       resource_description.Texture2D.MipLevels = 1;
-      CheckCreation(device->CreateShaderResourceView(buffer_, &resource_description, &resource_),
-                    "CreateShaderResourceView");
-      CheckCreation(device->CreateRenderTargetView(buffer_, nullptr, &view_), "CreateRenderTargetView");
+      CheckCreated(device->CreateShaderResourceView(buffer_, &resource_description, &resource_),
+                   "CreateShaderResourceView", kCreateContext, __LINE__);
+      CheckCreated(device->CreateRenderTargetView(buffer_, nullptr, &view_), "CreateRenderTargetView", kCreateContext,
+                   __LINE__);
       break;
     }
     default:
@@ -149,10 +141,10 @@ void D3D11RenderTarget::Release() {
   if (!valid_) {
     return;
   }
-  ReleaseMember(buffer_, "buffer_");
-  ReleaseMember(view_, "view_");
+  ReleaseHeld(buffer_, "D3D11RenderTarget::~D3D11RenderTarget::buffer_", __LINE__);
+  ReleaseHeld(view_, "D3D11RenderTarget::~D3D11RenderTarget::view_", __LINE__);
   if (type_ == static_cast<int>(RenderTargetType::Texture)) {
-    ReleaseMember(resource_, "resource_");
+    ReleaseHeld(resource_, "D3D11RenderTarget::~D3D11RenderTarget::resource_", __LINE__);
     render_queue_->Clear();
   }
   valid_ = false;

@@ -42,7 +42,7 @@ bool Win32TextFile::Open(const std::string& path) {
 std::string Win32TextFile::Read() {
   if (!opened_) {
     Assert("File was not succesfully opened initially, aborting! (" + path_ + ")",
-           "Win32TextFile::Read", 35);
+           "Win32TextFile::Read", __LINE__);
   }
   std::fstream stream;
   if (!OpenForReadWrite(path_, stream)) {

@@ -25,9 +25,12 @@ void ForTypeAndPath(const v8::FunctionCallbackInfo<v8::Value>& args,
   if (!wrapper.Check("SS")) {
     return;
   }
+  const std::string path = wrapper.GetValue<std::string>(1, "undefined");
+  if (!AcceptedPath(wrapper, path)) {
+    return;
+  }
   (ContentManager::Instance()->*operation)(
-      ContentManager::StringToContentType(wrapper.GetValue<std::string>(0, "undefined")),
-      wrapper.GetValue<std::string>(1, "undefined"));
+      ContentManager::StringToContentType(wrapper.GetValue<std::string>(0, "undefined")), path);
 }
 
 }  // namespace
@@ -43,8 +46,7 @@ void ContentManager::JSUnload(const v8::FunctionCallbackInfo<v8::Value>& args) {
 void ContentManager::JSWatch(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
   std::string path;
-  if (TextArgument(wrapper, path,
-                   "No path specified to watch, file will not be added to file watch")) {
+  if (PathArgument(wrapper, path, "No path specified to watch, file will not be added to file watch")) {
     Instance()->Watch(path);
   }
 }

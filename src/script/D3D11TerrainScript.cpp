@@ -7,6 +7,7 @@
 
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
+#include "script/ScriptArguments.h"
 #include "script/ScriptValues.h"
 #include "script/WrapHelpers.h"
 
@@ -146,18 +147,28 @@ void D3D11Terrain::JSFlush(const v8::FunctionCallbackInfo<v8::Value>& args) {
   CallMember<D3D11Terrain>(args, &D3D11Terrain::Flush);
 }
 
-void D3D11Terrain::JSSaveTexture(const v8::FunctionCallbackInfo<v8::Value>& args) {
+namespace {
+
+// saveTexture and loadTexture: one path ("S"), judged before any file is named.
+void WithFilesPath(const v8::FunctionCallbackInfo<v8::Value>& args,
+                   void (D3D11Terrain::*operation)(const std::string&)) {
   JSWrapper wrapper(args);
   if (D3D11Terrain* self = Receiver<D3D11Terrain>(wrapper, "S")) {
-    self->SaveTexture(wrapper.GetValue<std::string>(0, "undefined"));
+    const std::string path = wrapper.GetValue<std::string>(0, "undefined");
+    if (AcceptedPath(wrapper, path)) {
+      (self->*operation)(path);
+    }
   }
 }
 
+}  // namespace
+
+void D3D11Terrain::JSSaveTexture(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  WithFilesPath(args, &D3D11Terrain::SaveTexture);
+}
+
 void D3D11Terrain::JSLoadTexture(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  JSWrapper wrapper(args);
-  if (D3D11Terrain* self = Receiver<D3D11Terrain>(wrapper, "S")) {
-    self->LoadTexture(wrapper.GetValue<std::string>(0, "undefined"));
-  }
+  WithFilesPath(args, &D3D11Terrain::LoadTexture);
 }
 
 }  // namespace moxtrell

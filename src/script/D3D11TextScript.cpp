@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
+#include "script/ScriptArguments.h"
 #include "script/ScriptValues.h"
 #include "script/WrapHelpers.h"
 
@@ -51,7 +52,11 @@ void D3D11Text::JSFont(const v8::FunctionCallbackInfo<v8::Value>& args) {
 void D3D11Text::JSSetFont(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
   if (D3D11Text* self = Receiver<D3D11Text>(wrapper, "S")) {
-    self->SetFont(wrapper.GetValue<std::string>(0, ""));
+    // A refused path keeps the font the text has.
+    const std::string path = wrapper.GetValue<std::string>(0, "");
+    if (AcceptedPath(wrapper, path)) {
+      self->SetFont(path);
+    }
   }
 }
 

@@ -24,7 +24,7 @@ void IOManager::JSRead(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
   std::string path;
   std::string text;
-  if (TextArgument(wrapper, path, "Unspecified path while trying to read a file") &&
+  if (TextArgument(wrapper, path, "Unspecified path while trying to read a file") && AcceptedPath(wrapper, path) &&
       Instance()->Read(path, text)) {
     wrapper.ReturnValue(text);
   }
@@ -34,7 +34,7 @@ void IOManager::JSExists(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
   std::string path;
   if (TextArgument(wrapper, path, "Unspecified path while trying to check if a file exists")) {
-    wrapper.ReturnBoolean(Instance()->Exists(path));
+    wrapper.ReturnBoolean(AcceptedPath(wrapper, path) && Instance()->Exists(path));
   }
 }
 
@@ -44,6 +44,9 @@ void IOManager::JSWrite(const v8::FunctionCallbackInfo<v8::Value>& args) {
     return;
   }
   const std::string path = wrapper.GetValue<std::string>(0, "undefined");
+  if (!AcceptedPath(wrapper, path)) {
+    return;
+  }
   if (Instance()->Write(path, wrapper.GetValue<std::string>(1, "undefined"))) {
     Log(LogSeverity::Info, "Saved '" + path + "'");
   } else {
@@ -55,14 +58,14 @@ void IOManager::JSDirectoryExists(const v8::FunctionCallbackInfo<v8::Value>& arg
   JSWrapper wrapper(args);
   std::string path;
   if (TextArgument(wrapper, path)) {
-    wrapper.ReturnBoolean(Instance()->DirectoryExists(path));
+    wrapper.ReturnBoolean(AcceptedPath(wrapper, path) && Instance()->DirectoryExists(path));
   }
 }
 
 void IOManager::JSCreateDirectory(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
   std::string path;
-  if (TextArgument(wrapper, path)) {
+  if (PathArgument(wrapper, path)) {
     Instance()->CreateDirectory(path);
   }
 }
@@ -73,7 +76,8 @@ void IOManager::JSFilesInDirectory(const v8::FunctionCallbackInfo<v8::Value>& ar
   if (!TextArgument(wrapper, path)) {
     return;
   }
-  const std::vector<std::string> files = Instance()->FilesInDirectory(path);
+  const std::vector<std::string> files =
+      AcceptedPath(wrapper, path) ? Instance()->FilesInDirectory(path) : std::vector<std::string>();
   JSStateWrapper* state = JSStateWrapper::Instance();
   v8::Local<v8::Context> ctx = state->context();
   v8::Local<v8::Array> list = JSWrapper::CreateArray();

@@ -104,10 +104,12 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   void Construct();
 
   // The layout (D3D11TextLayout.cpp).
-  // set_text once the text is stored.
-  void LayOutText();
-  // One pass over the stored text.
-  void LayOut();
+  // set_text once the text is stored: geometry passes until one finds every glyph where the
+  // atlas still has it.
+  void BuildGeometry();
+  // One pass from the stored text to buffers: parses the markup, writes the runs and icons,
+  // measures and aligns (Layout), then makes the buffers.
+  void BuildGeometryPass();
   // Room in the quad lists for every code unit of the records' text that has a quad.
   void ReserveQuads(const std::vector<RichTextMarkup>& records);
   // Appends the glyph quads of one run of text in the font and colour in effect.
@@ -116,7 +118,8 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   void AddIcon(const RichTextMarkup& record);
   // Fills the icon's vertex and index lists.
   void BuildIconQuad(TextIcon& icon);
-  // Metrics, then the lines of the records' text shifted for the alignment.
+  // Measures the written quads and icons into the metrics, then shifts the lines of the
+  // records' text for the alignment.
   void Layout(const std::vector<RichTextMarkup>& records);
   // Makes the glyph buffer and the icons' buffers from the lists.
   void BuildBuffers();

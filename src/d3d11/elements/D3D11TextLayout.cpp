@@ -63,15 +63,15 @@ const char* StyleSuffix(const bool& bold, const bool& italic) {
 
 void D3D11Text::set_text(const std::string& text) {
   text_ = text;
-  LayOutText();
+  BuildGeometry();
 }
 
 void D3D11Text::set_text(std::string&& text) {
   text_ = std::move(text);
-  LayOutText();
+  BuildGeometry();
 }
 
-void D3D11Text::LayOutText() {
+void D3D11Text::BuildGeometry() {
   FontAtlas* atlas = FontManager::Instance()->atlas();
   // Every glyph this layout rasterises goes to the GPU in one upload at the end.
   FontAtlasUploadHold hold(atlas);
@@ -80,7 +80,7 @@ void D3D11Text::LayOutText() {
   // finds every glyph in the atlas and places them all where they are now.
   for (int pass = 0; pass < kLayoutPasses; ++pass) {
     const int generation = atlas->generation();
-    LayOut();
+    BuildGeometryPass();
     if (atlas->generation() == generation) {
       break;
     }
@@ -97,7 +97,7 @@ void D3D11Text::MarkGlyphs(GlyphMarks& marks) const {
   }
 }
 
-void D3D11Text::LayOut() {
+void D3D11Text::BuildGeometryPass() {
   line_height_ = 0.0f;
   line_count_ = 0;
   vertices_.clear();

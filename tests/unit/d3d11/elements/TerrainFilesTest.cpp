@@ -1,5 +1,6 @@
-// The terrain's saved files kept safe: paths that climb out of the game directory are refused
-// for saves and loads, and a save that cannot write all three files changes none of them.
+// The terrain's saved files kept safe: paths that climb out of the game directory or hold a NUL
+// character are refused for saves and loads, absolute paths stay inside the game directory, and a
+// save that cannot write all three files changes none of them.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -116,6 +117,56 @@ TEST_F(TerrainFiles, PathsThatClimbOutOfTheGameDirectoryAreRefused) {
   // ".." that stays inside still saves.
   EXPECT_EQ(Save("terrain_files/../terrain_files/inside").back(),
             "> Saved terrain texture to 'terrain_files/../terrain_files/inside'");
+}
+
+TEST_F(TerrainFiles, ScriptPathsWithANulAreRefusedAndAbsoluteOnesStayInside) {
+  // Through the script functions, where a path with a NUL is refused before any file is named:
+  // the file calls would end it at the NUL, so all three maps would go to one file of that name.
+  struct Case {
+    const char* call;
+    // As the script source writes it.
+    const char* source;
+    std::vector<std::string> lines;
+    // Files that must not be there afterwards, relative to the game directory.
+    std::vector<std::string> absent;
+  };
+  WriteGameFile("terrain_files/cut", "what a load cut at the NUL would read as all three maps");
+  const std::string inside = GameDirectory() + "/terrain_files/abs";
+  const Case cases[] = {
+      {"saveTexture", "terrain_files/a\\u0000b",
+       {"! (Terrain.saveTexture) The path 'terrain_files/a\\0b' holds a NUL character, refusing it",
+        "\tat  (files_paths.js:1:15)"},
+       {"terrain_files/a"}},
+      {"loadTexture", "terrain_files/cut\\u0000x",
+       {"! (Terrain.loadTexture) The path 'terrain_files/cut\\0x' holds a NUL character, refusing it",
+        "\tat  (files_paths.js:1:15)"},
+       {}},
+      {"saveTexture", "/terrain_files/abs",
+       {"? (Terrain.saveTexture) The absolute path '/terrain_files/abs' is taken inside the game directory, as '" +
+            inside + "'",
+        "$ Saving terrain texture to '/terrain_files/abs'", "> Saved terrain texture to '/terrain_files/abs'"},
+       {}},
+      {"loadTexture", "/terrain_files/abs",
+       {"? (Terrain.loadTexture) The absolute path '/terrain_files/abs' is taken inside the game directory, as '" +
+            inside + "'",
+        "$ Loading terrain texture from '/terrain_files/abs'", "> Loaded terrain texture"},
+       {}},
+  };
+  Paint("files/red.tga");
+  JSStateWrapper* state = JSStateWrapper::Instance();
+  for (const Case& c : cases) {
+    const std::string script = std::string("files_terrain.") + c.call + "('" + c.source + "');";
+    const std::vector<std::string> lines = LogLines(Logged([&] {
+      v8::HandleScope scope(state->isolate());
+      state->CompileRuntime(script, "files_paths.js");
+    }));
+    EXPECT_EQ(lines, c.lines) << script;
+    for (const std::string& file : c.absent) EXPECT_FALSE(Exists(GameDirectory() + "/" + file)) << script << file;
+  }
+  for (const char* suffix : kSuffixes) {
+    EXPECT_TRUE(Exists(inside + suffix)) << suffix;
+    EXPECT_FALSE(Exists(std::string("/terrain_files/abs") + suffix)) << suffix;
+  }
 }
 
 TEST_F(TerrainFiles, ASaveThatCannotWriteEveryFileChangesNone) {
