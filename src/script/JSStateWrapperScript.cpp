@@ -18,7 +18,7 @@ void JSStateWrapper::DefineRequireAndAssert(JSStateWrapper& state) {
 void JSStateWrapper::JSRequire(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
   std::string name;
-  if (!TextArgument(wrapper, name)) {
+  if (!PathArgument(wrapper, name)) {
     return;
   }
   JSStateWrapper* state = Instance();

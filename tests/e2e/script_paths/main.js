@@ -35,6 +35,9 @@ Game.Initialise = function () {
   ];
   calls.forEach(function (call) { show(call[0] + ' with a NUL', call[1](call[2])); });
   calls.forEach(function (call) { show(call[0] + ' absolute', call[1](call[3])); });
+  // require adds ".js": cut at the NUL, it would have run the file "lib".
+  require('lib\u0000x');
+  Log.info('require with a NUL returned');
   // A folder outside the game directory that exists is no folder inside it.
   terrain.saveTexture('/var/tmp/abs');
   Log.info('still running');
