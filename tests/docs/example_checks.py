@@ -177,7 +177,7 @@ SCREEN = [
 ]
 
 LOGS = [
-    ("elements.md", "wall.rayIntersection", ["$ hit 50, miss false\n"]),
+    ("elements.md", "wall.rayIntersection", ["$ hit 50, miss false, long 50, scaled 12.5\n"]),
     ("content.md", "IO.write('save/score.json'", ["$ Saved 'save/score.json'\n"]),
     ("content.md", "ContentManager.load('vantle', 'level1.json')", [
         "Attempted to remove file 'level1.json' from the file watch, but it was never added",
@@ -189,6 +189,9 @@ LOGS = [
 ]
 
 PROBES = [
+    ("rendering.md", "function onPicture(p)",
+     "(function () { var a = onPicture({x: -320, y: -240}); var w = camera.unproject(a.x, a.y, camera.nearPlane());"
+     " return Math.round(w.x) + ',' + Math.round(w.y); })()", "-320,240"),
     ("game.md", "Game.Update.ctx = player", "player.x > 0", "true"),
     ("game.md", "var score = (typeof score === 'undefined')", "score", "0"),
     ("game.md", "CVar.get('level')", "level", "1"),
