@@ -59,6 +59,12 @@ def scene(picture):
     assert sand >= 400, "only %d pyramid pixels in the middle" % sand
     near, far = brightness(picture, (215, 255, 275, 285)), brightness(picture, (480, 280, 540, 310))
     assert near > 60 and near > 3 * far, "by the lamp %.1f, away from it %.1f" % (near, far)
+    # The pyramid's side towards the lamp, on the left, is lit; the faces away from it are not.
+    def brightest(columns):
+        return max([sum(picture.pixel(x, y)) for y in range(140, 260) for x in columns
+                    if sandy(picture.pixel(x, y))] or [0])
+    lamp_side, far_side = brightest(range(260, 318)), brightest(range(322, 380))
+    assert lamp_side > 2 * far_side, "the pyramid's side by the lamp %d, the far side %d" % (lamp_side, far_side)
     # The title: white text at the top left, over the sky the scene leaves black.
     text = sum(1 for y in range(8, 40) for x in range(10, 400) if min(picture.pixel(x, y)) > 200)
     assert text >= 150, "only %d white pixels of the title at the top left" % text
