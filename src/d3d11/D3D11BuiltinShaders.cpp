@@ -353,14 +353,24 @@ Texture2D TexDepth : register(t3);
   text += kSampler;
   text += kPassThrough;
   text += R"(
+// Lights keep the y scripts gave them, which world space holds negated while invert-Y is off
+// (the shader cannot see the setting).
+float3 WorldFromScript(float3 value)
+{
+  return float3(value.x, -value.y, value.z);
+}
+
+// l points from the surface towards the light, v towards the eye, both in world space.
 float4 DiffuseTerm(float3 l, float3 n)
 {
   return Light.Colour * saturate(dot(normalize(l), n));
 }
 
+// The light's own way, turned back by the surface, against the way to the eye: the highlight
+// shows where the surface mirrors the light into the eye.
 float4 SpecularTerm(float3 l, float3 n, float3 v, float intensity, float power)
 {
-  return intensity * pow(saturate(dot(normalize(reflect(normalize(l), normalize(n))), v)), power) * Light.Colour;
+  return intensity * pow(saturate(dot(normalize(reflect(-normalize(l), normalize(n))), v)), power) * Light.Colour;
 }
 
 float4 PS(PSInput input) : SV_TARGET
@@ -384,22 +394,20 @@ float4 PS(PSInput input) : SV_TARGET
   float4 S = float4(0.0, 0.0, 0.0, 0.0);
   if (Light.Type == LIGHT_DIRECTIONAL)
   {
-    float3 l = -Light.Direction.xyz;
+    float3 l = -WorldFromScript(Light.Direction.xyz);
     D = DiffuseTerm(l, n);
     S = SpecularTerm(l, n, v, intensity, power);
   }
   else if (Light.Type == LIGHT_POINT)
   {
-    // Lights keep the y scripts gave them; world space has it negated.
-    float3 position = float3(Light.Translation.x, -Light.Translation.y, Light.Translation.z);
-    float3 l = position - p.xyz;
+    float3 l = WorldFromScript(Light.Translation.xyz) - p.xyz;
     float dist = length(l);
     float d = max(dist - Light.Radius, 0.0);
     l = l / dist;
     float falloff = d / Light.Radius + 1.0;
     float attenuation = max(1.0 / (falloff * falloff), 0.0);
-    D = DiffuseTerm(-l, n) * attenuation;
-    S = SpecularTerm(-l, n, v, intensity, power) * attenuation;
+    D = DiffuseTerm(l, n) * attenuation;
+    S = SpecularTerm(l, n, v, intensity, power) * attenuation;
   }
 
   float emissive = ambient.a;

@@ -76,6 +76,15 @@ def greyish(colour):
     return min(r, g, b) > 40 and max(r, g, b) - min(r, g, b) < 30
 
 
+def turned_clockwise(label):
+    """A bar of 300 by 20 pixels centred in the picture and turned by 0.5 clockwise: its right
+    end down, its left end up, nothing where a counter-clockwise turn would put them."""
+    return all_of(
+        filled((404, 284, 412, 292), (255, 255, 255), label + ": its right end, down"),
+        filled((228, 188, 236, 196), (255, 255, 255), label + ": its left end, up"),
+        empty((404, 188, 412, 196), label + ": where a counter-clockwise turn puts the right end"))
+
+
 SCREEN = [
     # conventions.md
     ("conventions.md", "high.setTranslation(-25, 150)", all_of(
@@ -91,6 +100,27 @@ SCREEN = [
     ("conventions.md", "var shown = triangle(-200, [0, 1, 2])", all_of(
         filled((124, 244, 160, 280), (0, 153, 255), "the counter-clockwise triangle"),
         empty((400, 200, 560, 400), "where the clockwise one is"))),
+    # A bar of 300 turned by 0.5: the point 100 along it from its middle, one way and the other.
+    ("conventions.md", "hand.setRotation(0, 0, 0.5)", turned_clockwise("the world bar")),
+    ("conventions.md", "door.setRotation(0, 0.5, 0)", all_of(
+        filled((222, 128, 230, 352), (255, 255, 255), "the near left edge, 237 high"),
+        filled((375, 165, 385, 315), (255, 255, 255), "the far right edge"),
+        empty((375, 130, 385, 150), "above the far right edge"),
+        empty((375, 330, 385, 350), "below the far right edge"))),
+    ("conventions.md", "lid.setRotation(0.5, 0, 0)", all_of(
+        filled((210, 330, 430, 338), (255, 255, 255), "the near bottom edge, 237 wide"),
+        filled((260, 176, 380, 184), (255, 255, 255), "the far top edge"),
+        empty((205, 176, 235, 184), "left of the far top edge"),
+        empty((405, 176, 435, 184), "right of the far top edge"))),
+    ("conventions.md", "dial.setRotation(0, 0, 0.5)", all_of(
+        turned_clockwise("the interface bar"),
+        filled((274, 67, 366, 113), (255, 255, 255), "the card turned about x"),
+        empty((274, 50, 366, 60), "above the shortened card"),
+        empty((274, 121, 366, 135), "below the shortened card"))),
+    ("conventions.md", "camera.setRotation(0, 0, 0.5)", all_of(
+        filled((404, 188, 412, 196), (255, 255, 255), "the bar's right end, up"),
+        filled((228, 284, 236, 292), (255, 255, 255), "the bar's left end, down"),
+        empty((404, 284, 412, 292), "where a clockwise turn would put the right end"))),
     ("conventions.md", "camera.setRotation(0.45, 0, 0)", all_of(
         filled((305, 225, 335, 255), (255, 255, 255), "the square in the middle"),
         empty((0, 0, 640, 150), "the top of the picture"), empty((0, 330, 640, 480), "its bottom"))),
@@ -147,7 +177,7 @@ SCREEN = [
 ]
 
 LOGS = [
-    ("elements.md", "wall.rayIntersection", ["$ hit 50, miss false\n"]),
+    ("elements.md", "wall.rayIntersection", ["$ hit 50, miss false, long 50, scaled 12.5\n"]),
     ("content.md", "IO.write('save/score.json'", ["$ Saved 'save/score.json'\n"]),
     ("content.md", "ContentManager.load('vantle', 'level1.json')", [
         "Attempted to remove file 'level1.json' from the file watch, but it was never added",
@@ -159,6 +189,9 @@ LOGS = [
 ]
 
 PROBES = [
+    ("rendering.md", "function onPicture(p)",
+     "(function () { var a = onPicture({x: -320, y: -240}); var w = camera.unproject(a.x, a.y, camera.nearPlane());"
+     " return Math.round(w.x) + ',' + Math.round(w.y); })()", "-320,240"),
     ("game.md", "Game.Update.ctx = player", "player.x > 0", "true"),
     ("game.md", "var score = (typeof score === 'undefined')", "score", "0"),
     ("game.md", "CVar.get('level')", "level", "1"),

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Follows docs/new-3d-scene.md word for word: runs its shell steps from the checkout with a fresh
 home folder, saves its model and main.js where it says, runs the game with hot reload on an X
-server of its own, reads the screen (the hill, the pyramid, the lamp's pool of light), runs the
-step that makes the pyramid taller and sees it grow, and checks that the game ran without an
-error and shut down cleanly.
+server of its own, reads the screen (the hill, the pyramid, the lamp's pool of light, the title
+drawn through a target of its own), runs the step that makes the pyramid taller and sees it
+grow, runs the step that saves new textures and sees the pyramid change colour while the
+painted hill stays green, and checks that the game ran without an error and shut down cleanly.
 
 By hand: python3 tests/docs/new_3d_scene.py --engine build/moxtrell
 """
@@ -30,6 +31,11 @@ def greenish(colour):
     return g > 15 and g > r + 8 and g > b + 8
 
 
+def brick(colour):
+    r, g, b = colour
+    return r > 25 and r > 1.6 * g and r > 1.6 * b
+
+
 def brightness(picture, rectangle):
     left, top, right, bottom = rectangle
     values = [sum(picture.pixel(x, y)) for y in range(top, bottom) for x in range(left, right)]
@@ -53,7 +59,23 @@ def scene(picture):
     assert sand >= 400, "only %d pyramid pixels in the middle" % sand
     near, far = brightness(picture, (215, 255, 275, 285)), brightness(picture, (480, 280, 540, 310))
     assert near > 60 and near > 3 * far, "by the lamp %.1f, away from it %.1f" % (near, far)
+    # The pyramid's side towards the lamp, on the left, is lit; the faces away from it are not.
+    def brightest(columns):
+        return max([sum(picture.pixel(x, y)) for y in range(140, 260) for x in columns
+                    if sandy(picture.pixel(x, y))] or [0])
+    lamp_side, far_side = brightest(range(260, 318)), brightest(range(322, 380))
+    assert lamp_side > 2 * far_side, "the pyramid's side by the lamp %d, the far side %d" % (lamp_side, far_side)
+    # The title: white text at the top left, over the sky the scene leaves black.
+    text = sum(1 for y in range(8, 40) for x in range(10, 400) if min(picture.pixel(x, y)) > 200)
+    assert text >= 150, "only %d white pixels of the title at the top left" % text
     return pyramid_top(picture)
+
+
+def repainted(picture):
+    """The pyramid shows its new brick-red texture; the painted hill keeps its green."""
+    scene(picture)
+    red = sum(1 for y in range(140, 260) for x in range(260, 380) if brick(picture.pixel(x, y)))
+    assert red >= 400, "only %d brick-red pyramid pixels in the middle" % red
 
 
 def main():
@@ -65,7 +87,7 @@ def main():
     shell = display.blocks(text, "sh")
     model = display.blocks(text, "fbx")
     script = display.blocks(text, "js")
-    assert len(shell) == 3 and len(model) == 1 and len(script) == 1, "the walkthrough's steps changed shape"
+    assert len(shell) == 4 and len(model) == 1 and len(script) == 1, "the walkthrough's steps changed shape"
     assert "bash scripts/run.sh ~/games/garden" in shell[1]
 
     home = tempfile.mkdtemp(prefix="new-3d-scene-")
@@ -95,6 +117,10 @@ def main():
             top = scene(picture)
             assert top <= heights[0] - 15, "the pyramid's top is at row %d, it was at %d" % (top, heights[0])
         heights.append(scene(screen.wait_for_picture(window, taller, timeout=20)))
+        subprocess.run(["bash", "-euc", shell[3]], cwd=ROOT, env=env, check=True)
+        engine.wait_for("$ reloaded textures/sand.png", 30, "the pyramid texture's reload")
+        engine.wait_for("$ reloaded textures/grass.png", 30, "the grass texture's reload")
+        screen.wait_for_picture(window, repainted, timeout=20)
     except AssertionError as error:
         failures.append(str(error))
     finally:
@@ -106,8 +132,9 @@ def main():
               if (line.startswith("!") or line.startswith("?")) and "Could not find callback" not in line]
     if errors:
         failures.append("errors logged: %s" % errors[:5])
-    if "$ Hot reloaded file 'models/pyramid.fbx'" not in out:
-        failures.append("no hot reload of the model")
+    for path in ["models/pyramid.fbx", "textures/sand.png", "textures/grass.png"]:
+        if "$ Hot reloaded file '%s'" % path not in out:
+            failures.append("no hot reload of %s" % path)
     if not out.rstrip().endswith("> Shutdown succesful"):
         failures.append("no clean shutdown")
     if engine.proc.returncode != 0:

@@ -63,7 +63,8 @@ void D3D11Terrain::BuildGrid(const std::int32_t& width, const std::int32_t& heig
       vertex.position = XMFLOAT4(static_cast<float>(x), 0.0f, static_cast<float>(z), 1.0f);
       vertex.colour = XMFLOAT4(1.0f, 1.0f, 1.0f, 1.0f);
       vertex.tex_coords = XMFLOAT2(static_cast<float>(x) / w, static_cast<float>(z) / h);
-      vertex.normal = XMFLOAT3(0.0f, 1.0f, 0.0f);
+      // Heights are stored negated, so the side they rise to faces -y.
+      vertex.normal = XMFLOAT3(0.0f, -1.0f, 0.0f);
       vertex.tangent = XMFLOAT3(1.0f, 0.0f, 0.0f);
       vertex.bitangent = XMFLOAT3(0.0f, 0.0f, 1.0f);
       vertices.push_back(vertex);
@@ -171,7 +172,8 @@ void D3D11Terrain::CalculateNormal(const std::size_t& a, const std::size_t& b, c
   const XMVECTOR pc = XMLoadFloat4(&vertices_[c].position);
   XMFLOAT3 n;
   XMStoreFloat3(&n, XMVector3Normalize(XMVector3Cross(pc - pa, pb - pa)));
-  vertices_[a].normal = XMFLOAT3(-n.x, n.y, -n.z);
+  // The side the heights rise to, as a model's or a quad's normal faces its front.
+  vertices_[a].normal = XMFLOAT3(-n.x, -n.y, -n.z);
 }
 
 void D3D11Terrain::UpdateNormals(const std::int32_t& x, const std::int32_t& z) {

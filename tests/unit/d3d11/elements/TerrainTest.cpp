@@ -119,16 +119,17 @@ TEST_F(Terrain, AHeightIsStoredNegatedAndTurnsTheNormalsAroundIt) {
   const std::vector<Vertex>& v = terrain_->vertices();
   EXPECT_FLOAT_EQ(v[5].position.y, -1.0f);
   EXPECT_FLOAT_EQ(terrain_->GetHeight(1, 1), 1.0f);
-  // The vertex at (0, 0) leans away from the raised one.
+  // The vertex at (0, 0) leans away from the raised one, facing the side heights rise to (-y,
+  // where they are stored), as the fronts of quads and models face.
   EXPECT_NEAR(v[0].normal.x, -std::sqrt(0.5f), 1e-5f);
-  EXPECT_NEAR(v[0].normal.y, std::sqrt(0.5f), 1e-5f);
+  EXPECT_NEAR(v[0].normal.y, -std::sqrt(0.5f), 1e-5f);
   EXPECT_NEAR(v[0].normal.z, 0.0f, 1e-5f);
   // Beyond the eight neighbours nothing changes.
-  EXPECT_FLOAT_EQ(v[3].normal.y, 1.0f);
+  EXPECT_FLOAT_EQ(v[3].normal.y, -1.0f);
   // The grid's last vertex has no triangle of its own: its normal stays, its neighbour's turns.
   terrain_->SetHeight(3, 3, 1.0f);
-  EXPECT_FLOAT_EQ(v[15].normal.y, 1.0f);
-  EXPECT_LT(v[10].normal.y, 1.0f);
+  EXPECT_FLOAT_EQ(v[15].normal.y, -1.0f);
+  EXPECT_GT(v[10].normal.y, -1.0f);
   // A column past the width is nobody's vertex: the next row's first one keeps height and normal.
   const Vertex before = v[4];
   terrain_->SetHeight(4, 0, 9.0f);
