@@ -17,8 +17,8 @@ import subprocess
 import sys
 
 SOURCES = (".h", ".hpp", ".inl", ".c", ".cc", ".cpp")
-QUOTED = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-ANGLED = re.compile(r'^\s*#\s*include\s+<([^>]+)>', re.M)
+QUOTED = re.compile(r'^[ \t]*#[ \t]*include[ \t]+"([^"]+)"', re.M)
+ANGLED = re.compile(r'^[ \t]*#[ \t]*include[ \t]+<([^>]+)>', re.M)
 RULE = re.compile(r"^(?P<subjects>.+?)\s+(?P<verb>include only|only in)\s+(?P<floors>.+)$")
 # nm's types of a symbol an object uses without defining it (weak references included).
 UNDEFINED = set("Uvw")
@@ -59,7 +59,7 @@ class Floors:
         if source == target:
             return None
         if target not in self.height:
-            return f"{target}/ is no floor of {os.path.basename(self.doc)}"
+            return f"{target}/ is no floor of docs/architecture.md"
         if source not in self.height:
             return None  # reported once, as a folder the doc does not list
         if self.height[target] > self.height[source]:
