@@ -164,10 +164,12 @@ def symbols(nm, paths):
         batch = paths[at:at + 200]
         out = subprocess.run([nm, "-A", "-P", "-g"] + batch, check=True, capture_output=True, text=True).stdout
         for line in out.splitlines():
-            fields = line.split()
-            if len(fields) < 3 or not fields[0].endswith(":"):
+            # "<object>: <symbol> <type> [<value> <size>]"; a symbol holds no ": ", a path may.
+            path, _, rest = line.rpartition(": ")
+            fields = rest.split()
+            if path not in used or len(fields) < 2:
                 continue
-            path, name, kind = fields[0][:-1], fields[1], fields[2]
+            name, kind = fields[0], fields[1]
             if kind in UNDEFINED:
                 used[path].add(name)
             else:
@@ -202,7 +204,7 @@ def check_calls(floors, build, root, nm, breaks):
                 found.append((objects[path], name, owner, floors.refusal(here, folder_of(owner))))
     readable = demangled([name for _, name, _, _ in found])
     for source, name, owner, why in found:
-        breaks.append(f"src/{source} calls {readable[name]}, defined in src/{owner}: {why}")
+        breaks.append(f"src/{source} uses {readable[name]}, defined in src/{owner}: {why}")
     return len(objects)
 
 
@@ -211,13 +213,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=os.path.dirname(here), help="the checkout (src/ and docs/)")
     parser.add_argument("--build", help="a build folder: check the calls between the engine's objects too")
-    parser.add_argument("--nm", default="nm")
+    parser.add_argument("--nm", default="nm", help="the nm of the build's toolchain")
     args = parser.parse_args()
     floors = Floors(os.path.join(args.root, "docs", "architecture.md"))
     breaks = []
-    counted = f"{len(floors.order)} floors, {check_includes(floors, os.path.join(args.root, 'src'), breaks)} files"
+    files = check_includes(floors, os.path.join(args.root, "src"), breaks)
+    counted = f"{len(floors.order)} floors, {files} files"
     if args.build:
-        counted += f", {check_calls(floors, os.path.abspath(args.build), args.root, args.nm, breaks)} objects"
+        objects = check_calls(floors, os.path.abspath(args.build), args.root, args.nm or "nm", breaks)
+        counted += f", {objects} objects"
     for line in breaks:
         print(line)
     if breaks:

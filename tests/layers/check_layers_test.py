@@ -29,7 +29,7 @@ CASES = [
      ["src/core/Draw.h:3: includes <epoxy/gl.h>: only gfx/ include <epoxy/*>, <GL/*>"]),
     ("a call that goes up through the linker",
      {"src/core/Exit.cpp": '// Leaving.\n#include "core/Log.h"\n\nvoid Exit() { Quit(); }\n'}, True,
-     ["src/core/Exit.cpp calls Quit(), defined in src/app/Main.cpp: app/ is above core/"]),
+     ["src/core/Exit.cpp uses Quit(), defined in src/app/Main.cpp: app/ is above core/"]),
 ]
 
 
