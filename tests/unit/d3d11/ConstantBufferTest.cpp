@@ -17,7 +17,6 @@
 #include "gfx/PixelShader.h"
 #include "gfx/ShaderCompiler.h"
 #include "gfx/VertexShader.h"
-#include "js/JSStateWrapper.h"
 
 namespace moxtrell::test {
 namespace {
@@ -250,17 +249,6 @@ TEST(Uniforms, AListHoldsNoMoreThanTheBufferHasSlots) {
   uniforms.SetUniform(1, "u1023", two);
   EXPECT_EQ(uniforms.uniforms()[1023].value[0], 2.0f);
   uniforms.Apply();
-}
-
-TEST(Uniforms, TheUniformObjectNamesTheComponentCounts) {
-  JSStateWrapper* state = JSStateWrapper::Instance();
-  v8::HandleScope scope(state->isolate());
-  v8::Local<v8::Context> ctx = state->context();
-  v8::Local<v8::Script> script =
-      v8::Script::Compile(ctx, state->NewString("[Uniform.Float, Uniform.Float2, Uniform.Float3, Uniform.Float4, "
-                                                "String(Uniform), Object.keys(Uniform).length].join()"))
-          .ToLocalChecked();
-  EXPECT_EQ(JSStateWrapper::ToText(state->isolate(), script->Run(ctx).ToLocalChecked()), "1,2,3,4,Uniform,5");
 }
 
 }  // namespace

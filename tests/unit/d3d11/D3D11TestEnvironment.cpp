@@ -120,19 +120,6 @@ std::string TgaImage(const int& width, const int& height, const std::uint8_t (&r
   return image;
 }
 
-std::vector<std::string> LogLines(const std::string& log) {
-  std::vector<std::string> lines;
-  std::stringstream stream(log);
-  std::string line;
-  while (std::getline(stream, line)) {
-    // Errors carry the script's stack trace, empty outside a script.
-    if (!line.empty()) {
-      lines.push_back(line);
-    }
-  }
-  return lines;
-}
-
 PixelTarget::PixelTarget(const int& width, const int& height, const int& count) : width_(width), height_(height) {
   for (int i = 0; i < count; ++i) {
     gfx::Texture2DDesc description;

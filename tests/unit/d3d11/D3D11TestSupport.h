@@ -14,6 +14,7 @@
 #include "gfx/Types.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
+#include "support/CapturedLog.h"
 
 namespace moxtrell::gfx {
 class RenderTargetView;
@@ -33,25 +34,6 @@ std::string ReadGameFile(const std::string& path);
 // An uncompressed TGA image of width x height texels, top row first, every texel the same
 // colour (8-bit r, g, b).
 std::string TgaImage(const int& width, const int& height, const std::uint8_t (&rgb)[3]);
-
-// What the engine logged while the function ran.
-template <typename Function>
-std::string Logged(Function function) {
-  testing::internal::CaptureStdout();
-  function();
-  return testing::internal::GetCapturedStdout();
-}
-
-// The lines of a log that say something, each without its line end.
-std::vector<std::string> LogLines(const std::string& log);
-
-// Whether one of the lines is this one.
-inline bool Contains(const std::vector<std::string>& lines, const std::string& line) {
-  for (const std::string& candidate : lines) {
-    if (candidate == line) return true;
-  }
-  return false;
-}
 
 // Writes the file with this text and loads it as content of the type (reloads it when it is
 // loaded already); gives the item and what was logged.

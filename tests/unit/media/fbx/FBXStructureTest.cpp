@@ -15,23 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "core/GameDirectory.h"
 #include "media/fbx/FBXLoader.h"
 #include "media/fbx/FBXStructure.h"
 #include "media/MeshTangents.h"
+#include "unit/media/fbx/FBXScenes.h"
 
 namespace moxtrell {
 namespace {
 
-std::string Directory() {
-  static const std::string directory = [] {
-    char pattern[] = "/tmp/moxtrell-fbx-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    EXPECT_NE(made, nullptr);
-    return std::string(made == nullptr ? "/tmp" : made);
-  }();
-  return directory;
-}
+// The folder's game directory, which the loader reads too.
+std::string Directory() { return test::GameDirectory(); }
 
 // Writes the fixture script's named scenes as <name>.fbx in the test's directory, once each.
 void WriteScenes(const std::vector<std::string>& scenes) {
@@ -321,17 +314,8 @@ TEST(FBXStructure, TheFirstMeshIsTheRootsFirstModelsOwnWithItsFirstUVLayer) {
 
 // ---- Through the model loader ----
 
-FBXLoader* Loader() {
-  static FBXLoader* loader = [] {
-    GameDirectory::Set(Directory());
-    FBXLoader* made = FBXLoader::Instance();
-    testing::internal::CaptureStdout();
-    made->Initialise();
-    testing::internal::GetCapturedStdout();
-    return made;
-  }();
-  return loader;
-}
+// The one loader of the test program, which the loader's own tests share.
+FBXLoader* Loader() { return test::Loader(); }
 
 struct Load {
   bool ok = false;
