@@ -15,14 +15,6 @@ namespace moxtrell {
 
 using namespace math;
 
-ModelLoadFailure ModelLoadFailure::At(const std::string& message, const std::string& context, const int& line) {
-  ModelLoadFailure failure;
-  failure.message = message;
-  failure.context = context;
-  failure.line = line;
-  return failure;
-}
-
 bool IsIndexed(const FbxUVLayer& layer) { return !layer.reference.empty() && layer.reference != "Direct"; }
 
 bool IsByPolygonVertex(const FbxUVLayer& layer) { return layer.mapping == "ByPolygonVertex"; }

@@ -7,18 +7,10 @@
 
 #include "math/Math.h"
 #include "media/fbx/FBXStructure.h"
+#include "media/fbx/ModelLoadFailure.h"
 #include "media/Vertex.h"
 
 namespace moxtrell {
-
-// Why a file could not be read: the fatal message a first load stops with.
-struct ModelLoadFailure {
-  std::string message;
-  std::string context;
-  int line = 0;
-
-  static ModelLoadFailure At(const std::string& message, const std::string& context, const int& line);
-};
 
 // A layer without a reference mode is direct.
 bool IsIndexed(const FbxUVLayer& layer);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/CVar.h"
+#include "app/EngineTables.h"
 #include "app/Game.h"
+#include "content/ContentManager.h"
 #include "js/JSStateWrapper.h"
 
 namespace moxtrell::test {
@@ -16,6 +18,8 @@ class ScriptEnvironment : public ::testing::Environment {
     char* argv[] = {program};
     CVar::Instance()->ParseCommandLine(1, argv);
     Game::Instance();
+    ContentManager::Instance();
+    HandDownEngineTables();
     JSStateWrapper::Instance()->Initialise();
     JSStateWrapper::set_ready();
   }
