@@ -51,31 +51,45 @@ class RepeatedLines {
     const Clock::time_point now = Clock::now();
     auto found = index_.find(key);
     if (found != index_.end()) {
-      ++found->second->held;
-      found->second->last_seen = now;
-      return true;
+      Line& line = *found->second;
+      if (line.frame == frame_) {
+        // Within one frame a line comes again for another item of one loop (each vantle that
+        // lists the one being loaded): a flood is what comes again frame after frame.
+        line.last_seen = now;
+        return false;
+      }
+      if (now - line.last_seen < kForgetAfter) {
+        ++line.held;
+        line.last_seen = now;
+        return true;
+      }
+      // Back after a quiet second with no report in between (no frame ran): news again.
+      WriteReport(line);
+      line.last_report = line.last_seen = now;
+      line.frame = frame_;
+      return false;
     }
     // A flood of lines that all differ cannot be shortened anyway: past this many, new lines
     // are simply written.
     if (index_.size() < kMostLines) {
-      lines_.push_back({key, symbol + " " + Summary(text), 0, now, now});
+      lines_.push_back({key, symbol + " " + Summary(text), 0, now, now, frame_});
       index_.emplace(key, std::prev(lines_.end()));
     }
     return false;
   }
 
+  // all: at shutdown (or before the fatal end); otherwise once a frame, at its end.
   void Report(const bool& all) {
     std::lock_guard<std::mutex> lock(mutex_);
+    ++frame_;
     const Clock::time_point now = Clock::now();
     for (auto line = lines_.begin(); line != lines_.end();) {
-      if (line->held > 0 && (all || now - line->last_report >= kReportEvery)) {
-        WriteUnformatted(line->summary + " (repeated " + std::to_string(line->held) +
-                         (line->held == 1 ? " time)\n" : " times)\n"));
-        line->held = 0;
+      if (all || now - line->last_report >= kReportEvery) {
+        WriteReport(*line);
         line->last_report = now;
       }
-      // A line quiet for a while is written in full when it comes back: the game was edited
-      // meanwhile, or the state that caused it has passed.
+      // A line quiet for a second is written in full when it comes back: what comes every
+      // frame is a flood, what comes again after an edit is news.
       if (all || (line->held == 0 && now - line->last_seen >= kForgetAfter)) {
         index_.erase(line->key);
         line = lines_.erase(line);
@@ -92,12 +106,22 @@ class RepeatedLines {
     unsigned long long held;
     Clock::time_point last_report;
     Clock::time_point last_seen;
+    // The frame in which the line was last written in full.
+    unsigned long long frame;
   };
+
+  static void WriteReport(Line& line) {
+    if (line.held > 0) {
+      WriteUnformatted(line.summary + " (repeated " + std::to_string(line.held) +
+                       (line.held == 1 ? " time)\n" : " times)\n"));
+      line.held = 0;
+    }
+  }
 
   static constexpr std::size_t kMostLines = 1024;
   static constexpr std::size_t kLongestSummary = 200;
   static constexpr Clock::duration kReportEvery = std::chrono::seconds(1);
-  static constexpr Clock::duration kForgetAfter = std::chrono::seconds(5);
+  static constexpr Clock::duration kForgetAfter = std::chrono::seconds(1);
 
   static std::string Trimmed(const std::string& text, std::size_t from, std::size_t to) {
     while (from < to && (text[from] == ' ' || text[from] == '\t')) ++from;
@@ -132,6 +156,7 @@ class RepeatedLines {
   }
 
   std::mutex mutex_;
+  unsigned long long frame_ = 0;
   std::list<Line> lines_;
   std::unordered_map<std::string, std::list<Line>::iterator> index_;
 };
@@ -142,7 +167,9 @@ RepeatedLines& Repeats() {
   return *repeats;
 }
 
-void WriteLine(const LogSeverity& severity, const std::string& message, const bool& with_place) {
+// from_script: the message is a script error that names its own place.
+void WriteLine(const LogSeverity& severity, const std::string& message, const bool& with_place,
+               bool from_script) {
   const std::string symbol = LogSeverityToString(severity);
   std::string place;
   if (severity == LogSeverity::Warning && g_script_place_source != nullptr) {
@@ -155,12 +182,19 @@ void WriteLine(const LogSeverity& severity, const std::string& message, const bo
   line += "\n";
   if (g_stack_trace_source != nullptr &&
       (severity == LogSeverity::Error || severity == LogSeverity::Fatal)) {
-    line += g_stack_trace_source();
+    const std::string trace = g_stack_trace_source();
+    // A trace without frames is its bare line end.
+    from_script = from_script || trace.size() > 1;
+    line += trace;
   }
-  if (severity == LogSeverity::Warning || severity == LogSeverity::Error) {
-    // The place belongs to the key also when it is not written: the same words from two
-    // places are two lines.
-    const std::string key = with_place ? line : line + place;
+  // Only what a script's place tells apart is counted: the engine's own lines (a reload that
+  // failed again) are each news.
+  from_script = from_script || !place.empty();
+  if (from_script && (severity == LogSeverity::Warning || severity == LogSeverity::Error)) {
+    // A warning's key holds the whole script stack, as an error's line does: the same words
+    // from one function called from two places are two lines.
+    const std::string key =
+        severity == LogSeverity::Warning && g_stack_trace_source != nullptr ? line + g_stack_trace_source() : line;
     if (Repeats().Hold(key, symbol, line.substr(symbol.size() + 1))) {
       return;
     }
@@ -216,9 +250,13 @@ void SetStackTraceSource(StackTraceSource source) { g_stack_trace_source = sourc
 
 void SetScriptPlaceSource(ScriptPlaceSource source) { g_script_place_source = source; }
 
-void Log(const LogSeverity& severity, const std::string& message) { WriteLine(severity, message, true); }
+void Log(const LogSeverity& severity, const std::string& message) { WriteLine(severity, message, true, false); }
 
-void LogAsWritten(const LogSeverity& severity, const std::string& message) { WriteLine(severity, message, false); }
+void LogAsWritten(const LogSeverity& severity, const std::string& message) {
+  WriteLine(severity, message, false, false);
+}
+
+void LogScriptException(const std::string& text) { WriteLine(LogSeverity::Error, text, true, true); }
 
 void ReportRepeatedLines() { Repeats().Report(false); }
 

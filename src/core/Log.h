@@ -17,11 +17,13 @@ enum class LogSeverity : int {
 std::string LogSeverityToString(const LogSeverity& severity);
 
 // A warning logged while a script runs names the script's place after the message, as in
-// " (main.js:12)". The same warning or error from the same place, repeated, is written once and
-// then counted (ReportRepeatedLines).
+// " (main.js:12)". The same warning or error from the same script place, repeated within a
+// second, is written once and then counted (ReportRepeatedLines).
 void Log(const LogSeverity& severity, const std::string& message);
 // As Log, for the script's own words (the global "Log"): they name no place of their own.
 void LogAsWritten(const LogSeverity& severity, const std::string& message);
+// An error that a script callback threw, whose text names its place: counted when it repeats.
+void LogScriptException(const std::string& text);
 
 // Writes, for each line held back since its last report a second or more ago, one line with the
 // count of its repeats. Called once a frame.

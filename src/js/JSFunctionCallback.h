@@ -88,7 +88,8 @@ class JSFunctionCallback {
              .ToLocal(&result)) {
       std::string text;
       if (state->GetException(&try_catch, &text)) {
-        Log(LogSeverity::Error, text);
+        // Called every frame, a callback that throws would throw sixty times a second.
+        LogScriptException(text);
       }
     }
   }
