@@ -2,6 +2,7 @@
 #include "js/JSStateWrapper.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "core/GameDirectory.h"
 #include "core/SharedPtr.h"
@@ -12,6 +13,13 @@ namespace moxtrell {
 namespace {
 bool g_ready = false;
 bool g_alive = false;
+// The thread that runs the scripts: a line logged by a worker (a model's import) has no script
+// of its own, and V8 may not be asked from there.
+std::thread::id g_script_thread;
+
+bool CanAskScripts(v8::Isolate* isolate) {
+  return g_ready && isolate != nullptr && std::this_thread::get_id() == g_script_thread && isolate->InContext();
+}
 }  // namespace
 
 JSStateWrapper* JSStateWrapper::Instance() {
@@ -21,6 +29,7 @@ JSStateWrapper* JSStateWrapper::Instance() {
 
 void JSStateWrapper::set_ready() {
   g_ready = true;
+  g_script_thread = std::this_thread::get_id();
   SetStackTraceSource(&JSStateWrapper::LogStackTrace);
   SetScriptPlaceSource(&JSStateWrapper::LogScriptPlace);
 }
@@ -30,7 +39,7 @@ bool JSStateWrapper::alive() { return g_alive; }
 
 std::string JSStateWrapper::LogStackTrace() {
   JSStateWrapper* state = Instance();
-  if (!g_ready || state->isolate_ == nullptr || !state->isolate_->InContext()) {
+  if (!CanAskScripts(state->isolate_)) {
     return "";
   }
   return state->StackTrace(20);
@@ -38,7 +47,7 @@ std::string JSStateWrapper::LogStackTrace() {
 
 std::string JSStateWrapper::LogScriptPlace() {
   JSStateWrapper* state = Instance();
-  if (!g_ready || state->isolate_ == nullptr || !state->isolate_->InContext()) {
+  if (!CanAskScripts(state->isolate_)) {
     return "";
   }
   return state->ScriptPlace();
