@@ -45,10 +45,12 @@ class RepeatedLines {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // True when the line was written before and is only counted now.
-  bool Hold(const std::string& key, const std::string& symbol, const std::string& text) {
+  // True when the line was written before and is only counted now. Lines are known by a hash
+  // of their text and its length: a long text (a whole level in a markup error) is not kept.
+  bool Hold(const std::string& text_key, const std::string& symbol, const std::string& text) {
     std::lock_guard<std::mutex> lock(mutex_);
     const Clock::time_point now = Clock::now();
+    const Key key{std::hash<std::string>()(text_key), text_key.size()};
     auto found = index_.find(key);
     if (found != index_.end()) {
       Line& line = *found->second;
@@ -100,8 +102,16 @@ class RepeatedLines {
   }
 
  private:
+  struct Key {
+    std::size_t hash;
+    std::size_t length;
+    bool operator==(const Key& other) const { return hash == other.hash && length == other.length; }
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const { return key.hash; }
+  };
   struct Line {
-    std::string key;
+    Key key;
     std::string summary;
     unsigned long long held;
     Clock::time_point last_report;
@@ -158,7 +168,7 @@ class RepeatedLines {
   std::mutex mutex_;
   unsigned long long frame_ = 0;
   std::list<Line> lines_;
-  std::unordered_map<std::string, std::list<Line>::iterator> index_;
+  std::unordered_map<Key, std::list<Line>::iterator, KeyHash> index_;
 };
 
 RepeatedLines& Repeats() {
