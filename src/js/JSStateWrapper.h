@@ -52,8 +52,9 @@ class JSStateWrapper {
   std::string ScriptPlace();
 
   // Runs one native script function. While a game is edited live, a fatal assertion inside it
-  // ends only this call: the script gets it as a thrown error (the engine's message and place),
-  // and the call's engine objects are left as the assertion found them.
+  // ends only this call: the script gets it as a thrown error (the engine's message and place).
+  // What the call had changed by then, its object puts back on the way out (a text lays its
+  // old text out again).
   static void RunScriptCall(v8::FunctionCallback callback, const v8::FunctionCallbackInfo<v8::Value>& args);
   template <v8::FunctionCallback callback>
   static void Guarded(const v8::FunctionCallbackInfo<v8::Value>& args) {
