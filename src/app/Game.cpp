@@ -59,20 +59,21 @@ void Game::Initialise() {
   if (keyboard_ == nullptr) Assert(kNullPointerMessage, "Game::Verify::Keyboard", 67);
   if (mouse_ == nullptr) Assert(kNullPointerMessage, "Game::Verify::Mouse", 68);
   if (render_device_ == nullptr) Assert(kNullPointerMessage, "Game::Verify::RenderDevice", 69);
-  BindCallbacks();
+  BindCallbacks(false);
 }
 
-void Game::BindCallbacks() {
-  initialise_callback_.Set("Game", "Initialise");
-  update_callback_.Set("Game", "Update");
-  fixed_update_callback_.Set("Game", "FixedUpdate");
-  draw_callback_.Set("Game", "Draw");
-  shutdown_callback_.Set("Game", "Shutdown");
-  on_reload_callback_.Set("Game", "OnReload");
+void Game::BindCallbacks(const bool& reloading) {
+  initialise_callback_.Set("Game", "Initialise", !reloading || initialise_callback_.valid());
+  update_callback_.Set("Game", "Update", !reloading || update_callback_.valid());
+  fixed_update_callback_.Set("Game", "FixedUpdate", !reloading || fixed_update_callback_.valid());
+  draw_callback_.Set("Game", "Draw", !reloading || draw_callback_.valid());
+  shutdown_callback_.Set("Game", "Shutdown", !reloading || shutdown_callback_.valid());
+  on_reload_callback_.Set("Game", "OnReload", !reloading || on_reload_callback_.valid());
 }
 
 void Game::Start() {
   sound_system_ = SoundSystem::Instance();
+  initialised_ = initialise_callback_.valid();
   initialise_callback_.Call();
 }
 
@@ -141,7 +142,13 @@ void Game::Reload() {
   if (!clock_.started) {
     return;
   }
-  BindCallbacks();
+  BindCallbacks(true);
+  if (start_failed_ && !initialised_ && initialise_callback_.valid()) {
+    // The start never initialised the game; without it Update works on state never made.
+    initialised_ = true;
+    Log(LogSeverity::Info, "Calling Game.Initialise, which the failed start could not call");
+    initialise_callback_.Call();
+  }
   on_reload_callback_.Call(Win32FileWatch::Instance()->last_changed());
 }
 

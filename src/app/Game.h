@@ -40,6 +40,8 @@ class Game : public JSObject {
   void render_device(D3D11RenderDevice* render_device);
 
   void Initialise();
+  // main.js did not compile or threw at start: a reload that binds Game.Initialise then runs it.
+  void set_start_failed(const bool& failed) { start_failed_ = failed; }
   void Start();
   void ResetTimer();
   void Update();
@@ -55,7 +57,8 @@ class Game : public JSObject {
   static void RegisterFunctions(v8::Local<v8::Object>& object);
 
  private:
-  void BindCallbacks();
+  // A reload reports only the callbacks it unbinds: those missing before were reported then.
+  void BindCallbacks(const bool& reloading);
 
   static void JSQuit(const v8::FunctionCallbackInfo<v8::Value>& args);
   static void JSTime(const v8::FunctionCallbackInfo<v8::Value>& args);
@@ -78,6 +81,9 @@ class Game : public JSObject {
   double accumulated_time_ = 0.0;
   // Shutdown() may call Game.quit() again; that quit must not call Shutdown() once more.
   bool shutting_down_ = false;
+  bool start_failed_ = false;
+  // Game.Initialise runs once: at start, or after the reload that mends a failed start.
+  bool initialised_ = false;
 
   JSFunctionCallback<> initialise_callback_;
   JSFunctionCallback<double> update_callback_;

@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
   font_manager->atlas()->set_texture(AllocatedMemory::Construct<D3D11FontAtlasTexture>());
   font_manager->atlas()->Upload();
 
-  script_state->CompileAndRun("main.js", false);
+  const JSStateWrapper::RunResult started = script_state->CompileAndRun("main.js", false);
+  game->set_start_failed(started != JSStateWrapper::RunResult::Ran);
   game->Initialise();
   window->Show();
   SoundSystem::Instance();
@@ -114,6 +115,10 @@ int main(int argc, char** argv) {
 
   while (game->started()) {
     game->Update();
+    if (reload && !LiveEditing()) {
+      // From the first frame on, the game's state is the user's work.
+      SetLiveEditing(true);
+    }
     script_state->IdleNotification(16);
     ContentManager::Instance()->ProcessUnloads();
     font_manager->ReleaseUnusedFonts();
@@ -121,8 +126,10 @@ int main(int argc, char** argv) {
       Win32FileWatch::Instance()->Update();
       Win32FileWatch::Instance()->Process();
     }
+    ReportRepeatedLines();
   }
 
+  FlushRepeatedLines();
   Log(LogSeverity::Info, "Shutting down");
   render_device->Dispose();
   script_state->Destroy();

@@ -42,7 +42,14 @@ void ContentManager::Load(const ContentTypes& type, const std::string& path) {
     }
     SharedPtr<Content> item(kind->create());
     loading_.insert(path);
-    item->Load(path);
+    try {
+      item->Load(path);
+    } catch (const ScriptCallAssertion&) {
+      // A first load that fails while the game is edited live: nothing of it is kept, and the
+      // path may be loaded again once its file is mended.
+      loading_.erase(path);
+      throw;
+    }
     // A first load has nothing earlier to keep: its failures are the item's own messages.
     item->TakeReloadFailure();
     loading_.erase(path);

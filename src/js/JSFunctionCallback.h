@@ -8,6 +8,7 @@
 
 #include "core/Log.h"
 #include "js/JSStateWrapper.h"
+#include "js/NearMiss.h"
 
 namespace moxtrell {
 
@@ -20,7 +21,9 @@ class JSFunctionCallback {
 
   ~JSFunctionCallback() { Release(); }
 
-  bool Set(const std::string& object, const std::string& function) {
+  // With report false the reasons a binding fails are not logged (a reload binding again what
+  // the start already reported missing).
+  bool Set(const std::string& object, const std::string& function, const bool& report = true) {
     Release();
     JSStateWrapper* state = JSStateWrapper::Instance();
     v8::Isolate* isolate = state->isolate();
@@ -29,22 +32,26 @@ class JSFunctionCallback {
     v8::Local<v8::Value> holder;
     if (!state->Global()->Get(ctx, state->NewString(object)).ToLocal(&holder) ||
         holder->IsUndefined()) {
-      Log(LogSeverity::Error, "Could not find object '" + object + "'");
+      if (report) Log(LogSeverity::Error, "Could not find object '" + object + "'");
       return false;
     }
     if (!holder->IsObject()) {
-      Log(LogSeverity::Error, "Value with name '" + object + "' is not of an object type");
+      if (report) Log(LogSeverity::Error, "Value with name '" + object + "' is not of an object type");
       return false;
     }
     v8::Local<v8::Value> candidate;
     if (!holder.As<v8::Object>()->Get(ctx, state->NewString(function)).ToLocal(&candidate) ||
         candidate->IsUndefined()) {
-      Log(LogSeverity::Error, "Could not find callback '" + object + "." + function + "'");
+      if (report) {
+        // A misspelt name is the likeliest reason: say which property was probably meant.
+        const std::string meant = NearMissProperty(holder.As<v8::Object>(), function);
+        Log(LogSeverity::Error, "Could not find callback '" + object + "." + function + "'" +
+                                    (meant.empty() ? "" : " (" + object + " has '" + meant + "')"));
+      }
       return false;
     }
     if (!candidate->IsFunction()) {
-      Log(LogSeverity::Error,
-          "Callback '" + object + "." + function + "' is not of a function type");
+      if (report) Log(LogSeverity::Error, "Callback '" + object + "." + function + "' is not of a function type");
       return false;
     }
     Bind(candidate);
@@ -81,7 +88,8 @@ class JSFunctionCallback {
              .ToLocal(&result)) {
       std::string text;
       if (state->GetException(&try_catch, &text)) {
-        Log(LogSeverity::Error, text);
+        // Called every frame, a callback that throws would throw sixty times a second.
+        LogScriptException(text);
       }
     }
   }

@@ -2,6 +2,7 @@
 #include "js/JSStateWrapper.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "core/GameDirectory.h"
 #include "core/SharedPtr.h"
@@ -12,6 +13,13 @@ namespace moxtrell {
 namespace {
 bool g_ready = false;
 bool g_alive = false;
+// The thread that runs the scripts: a line logged by a worker (a model's import) has no script
+// of its own, and V8 may not be asked from there.
+std::thread::id g_script_thread;
+
+bool CanAskScripts(v8::Isolate* isolate) {
+  return g_ready && isolate != nullptr && std::this_thread::get_id() == g_script_thread && isolate->InContext();
+}
 }  // namespace
 
 JSStateWrapper* JSStateWrapper::Instance() {
@@ -21,7 +29,9 @@ JSStateWrapper* JSStateWrapper::Instance() {
 
 void JSStateWrapper::set_ready() {
   g_ready = true;
+  g_script_thread = std::this_thread::get_id();
   SetStackTraceSource(&JSStateWrapper::LogStackTrace);
+  SetScriptPlaceSource(&JSStateWrapper::LogScriptPlace);
 }
 
 bool JSStateWrapper::ready() { return g_ready; }
@@ -29,10 +39,18 @@ bool JSStateWrapper::alive() { return g_alive; }
 
 std::string JSStateWrapper::LogStackTrace() {
   JSStateWrapper* state = Instance();
-  if (!g_ready || state->isolate_ == nullptr || !state->isolate_->InContext()) {
+  if (!CanAskScripts(state->isolate_)) {
     return "";
   }
   return state->StackTrace(20);
+}
+
+std::string JSStateWrapper::LogScriptPlace() {
+  JSStateWrapper* state = Instance();
+  if (!CanAskScripts(state->isolate_)) {
+    return "";
+  }
+  return state->ScriptPlace();
 }
 
 v8::Local<v8::String> JSStateWrapper::NewString(const std::string& text) {
@@ -145,8 +163,9 @@ void JSStateWrapper::RegisterFunctions(const JSFunctionRegister* rows, const int
                                        v8::Local<v8::Object>& object) {
   v8::Local<v8::Context> ctx = context();
   for (int i = 0; i < count; ++i) {
+    registered_.push_back(rows[i]);
     v8::Local<v8::Function> function =
-        v8::Function::New(ctx, rows[i].callback, NewString(rows[i].name)).ToLocalChecked();
+        v8::Function::New(ctx, CallRegistered, v8::External::New(isolate_, &registered_.back())).ToLocalChecked();
     function->SetName(NewString(rows[i].name));
     object->Set(ctx, NewString(rows[i].name), function).Check();
   }
@@ -155,16 +174,44 @@ void JSStateWrapper::RegisterFunctions(const JSFunctionRegister* rows, const int
 void JSStateWrapper::RegisterFunctions(const JSFunctionRegister* rows, const int& count,
                                        v8::Local<v8::ObjectTemplate>& prototype) {
   for (int i = 0; i < count; ++i) {
+    registered_.push_back(rows[i]);
     prototype->Set(NewString(rows[i].name),
-                   v8::FunctionTemplate::New(isolate_, rows[i].callback, NewString(rows[i].name)));
+                   v8::FunctionTemplate::New(isolate_, CallRegistered, v8::External::New(isolate_, &registered_.back())));
   }
+}
+
+void JSStateWrapper::CallRegistered(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  const auto* row = static_cast<const JSFunctionRegister*>(args.Data().As<v8::External>()->Value());
+  RunScriptCall(row->callback, args);
+}
+
+void JSStateWrapper::RunScriptCall(v8::FunctionCallback callback, const v8::FunctionCallbackInfo<v8::Value>& args) {
+  ScriptCallScope scope;
+  try {
+    callback(args);
+  } catch (const ScriptCallAssertion& assertion) {
+    v8::Isolate* isolate = args.GetIsolate();
+    isolate->ThrowException(v8::Exception::Error(Instance()->NewString(assertion.Text())));
+  }
+}
+
+std::string JSStateWrapper::FunctionName(const v8::FunctionCallbackInfo<v8::Value>& args) {
+  v8::Local<v8::Value> data = args.Data();
+  if (data.IsEmpty()) {
+    return "";
+  }
+  if (data->IsExternal()) {
+    return static_cast<const JSFunctionRegister*>(data.As<v8::External>()->Value())->name;
+  }
+  // Constructors and the two global functions keep their name itself as their data.
+  return data->IsString() ? ToText(args.GetIsolate(), data) : "";
 }
 
 void JSStateWrapper::ToStringCallback(const v8::FunctionCallbackInfo<v8::Value>& args) {
   args.GetReturnValue().Set(args.Data());
 }
 
-void JSStateWrapper::CompileAndRun(const std::string& path, const bool& reloading) {
+JSStateWrapper::RunResult JSStateWrapper::CompileAndRun(const std::string& path, const bool& reloading) {
   v8::HandleScope scope(isolate_);
   v8::Context::Scope context_scope(context());
   const std::string full_path = GameDirectory::Path(path);
@@ -173,7 +220,7 @@ void JSStateWrapper::CompileAndRun(const std::string& path, const bool& reloadin
     if (reloading) {
       // Deleted or made read-only while the game runs: the game keeps the version it ran.
       Log(LogSeverity::Error, "The file '" + path + "' could not be opened!");
-      return;
+      return RunResult::DidNotCompile;
     }
     Assert("The file '" + path + "' could not be opened!", "JSStateWrapper::CompileAndRun", 132);
   }
@@ -186,6 +233,7 @@ void JSStateWrapper::CompileAndRun(const std::string& path, const bool& reloadin
   if (!reloading && script_file_hook_ != nullptr) {
     script_file_hook_(path);
   }
+  return result;
 }
 
 JSStateWrapper::RunResult JSStateWrapper::CompileRuntime(const std::string& source, const std::string& name) {
@@ -298,6 +346,20 @@ std::string JSStateWrapper::StackTrace(const int& frames) {
   return text + "\n";
 }
 
+std::string JSStateWrapper::ScriptPlace() {
+  v8::HandleScope scope(isolate_);
+  v8::Local<v8::StackTrace> trace = v8::StackTrace::CurrentStackTrace(isolate_, 1, v8::StackTrace::kOverview);
+  if (trace->GetFrameCount() == 0) {
+    return "";
+  }
+  v8::Local<v8::StackFrame> frame = trace->GetFrame(isolate_, 0);
+  const std::string script = ToText(isolate_, frame->GetScriptName());
+  if (script.empty()) {
+    return "";
+  }
+  return script + ":" + std::to_string(frame->GetLineNumber());
+}
+
 void JSStateWrapper::CollectGarbage() {
   Log(LogSeverity::Info, "Collecting all JavaScript garbage");
   {
@@ -340,6 +402,7 @@ void JSStateWrapper::LowMemoryNotification() {
 void JSStateWrapper::Destroy() {
   g_ready = false;
   SetStackTraceSource(nullptr);
+  SetScriptPlaceSource(nullptr);
   Log(LogSeverity::Info, "Disposing V8 and its state");
   CollectGarbage();
   // Top-level let, const and class bindings live in the context, not on the global object:

@@ -1,6 +1,7 @@
 // The engine's one V8 instance: platform, isolate, context, script files, exceptions and traces.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -36,8 +37,8 @@ class JSStateWrapper {
   enum class RunResult { Ran, DidNotCompile, Threw };
 
   // A reload whose new text does not compile says after its error that the game goes on with
-  // what the file defined before.
-  void CompileAndRun(const std::string& path, const bool& reloading);
+  // what the file defined before. A reload of a file that cannot be opened runs nothing either.
+  RunResult CompileAndRun(const std::string& path, const bool& reloading);
   // Told of every script file run for the first time (the content manager then watches it);
   // set with the globals, since the content manager sits above the script state.
   using ScriptFileHook = void (*)(const std::string& path);
@@ -47,6 +48,20 @@ class JSStateWrapper {
   // name the place (a syntax error, a thrown string), the script's name, line and column follow.
   bool GetException(v8::TryCatch* try_catch, std::string* out);
   std::string StackTrace(const int& frames);
+  // The innermost script frame's file and line ("main.js:12"); empty outside script code.
+  std::string ScriptPlace();
+
+  // Runs one native script function. While a game is edited live, a fatal assertion inside it
+  // ends only this call: the script gets it as a thrown error (the engine's message and place).
+  // What the call had changed by then, its object puts back on the way out (a text lays its
+  // old text out again).
+  static void RunScriptCall(v8::FunctionCallback callback, const v8::FunctionCallbackInfo<v8::Value>& args);
+  template <v8::FunctionCallback callback>
+  static void Guarded(const v8::FunctionCallbackInfo<v8::Value>& args) {
+    RunScriptCall(callback, args);
+  }
+  // The name a native function was registered under, for the messages about its calls.
+  static std::string FunctionName(const v8::FunctionCallbackInfo<v8::Value>& args);
 
   v8::Local<v8::Context> context();
   v8::Local<v8::Object> Global();
@@ -110,6 +125,8 @@ class JSStateWrapper {
   static void JSRequire(const v8::FunctionCallbackInfo<v8::Value>& args);
   static void JSAssert(const v8::FunctionCallbackInfo<v8::Value>& args);
   static std::string LogStackTrace();
+  static std::string LogScriptPlace();
+  static void CallRegistered(const v8::FunctionCallbackInfo<v8::Value>& args);
 
   void AdoptScriptObject(JSObject* object, const v8::FunctionCallbackInfo<v8::Value>& args);
   void ReleaseScriptObject(JSObject* object);
@@ -128,6 +145,9 @@ class JSStateWrapper {
   std::unordered_set<JSObject*> script_objects_;
   ScriptFileHook script_file_hook_ = nullptr;
   Globals globals_;
+  // The rows of every registered function table, where the functions' data points; a deque
+  // never moves what it holds.
+  std::deque<JSFunctionRegister> registered_;
 };
 
 template <typename T>
@@ -147,7 +167,7 @@ void JSStateWrapper::RegisterConstructor(const std::string& name) {
   v8::HandleScope scope(isolate_);
   v8::Local<v8::Context> ctx = context();
   v8::Local<v8::FunctionTemplate> tmpl =
-      v8::FunctionTemplate::New(isolate_, New<T>, NewString(name));
+      v8::FunctionTemplate::New(isolate_, Guarded<New<T>>, NewString(name));
   // The field holds the engine object for the script functions' receiver checks.
   tmpl->InstanceTemplate()->SetInternalFieldCount(1);
   v8::Local<v8::ObjectTemplate> prototype = tmpl->PrototypeTemplate();

@@ -52,10 +52,8 @@ std::string JSWrapper::TypeToString(const JSTypes& type) {
 std::string JSWrapper::CallName() const {
   v8::Isolate* isolate = args_->GetIsolate();
   // V8 no longer hands the callee to a callback: the registration keeps each function's
-  // name as its data.
-  v8::Local<v8::Value> data = args_->Data();
-  const std::string function =
-      data.IsEmpty() || !data->IsString() ? "" : JSStateWrapper::ToText(isolate, data);
+  // name in its data.
+  const std::string function = JSStateWrapper::FunctionName(*args_);
   return "(" + JSStateWrapper::ToText(isolate, args_->This()) + "." + function + ") ";
 }
 

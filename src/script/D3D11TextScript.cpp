@@ -37,7 +37,7 @@ void D3D11Text::RegisterFunctions(v8::Local<v8::ObjectTemplate>& prototype) {
 void D3D11Text::JSSetText(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
   if (D3D11Text* self = Receiver<D3D11Text>(wrapper, "S")) {
-    self->set_text(wrapper.GetValue<std::string>(0, ""));
+    self->KeepOnFailure([&] { self->set_text(wrapper.GetValue<std::string>(0, "")); });
   }
 }
 
@@ -55,7 +55,7 @@ void D3D11Text::JSSetFont(const v8::FunctionCallbackInfo<v8::Value>& args) {
     // A refused path keeps the font the text has.
     const std::string path = wrapper.GetValue<std::string>(0, "");
     if (AcceptedPath(wrapper, path)) {
-      self->SetFont(path);
+      self->KeepOnFailure([&] { self->SetFont(path); });
     }
   }
 }
@@ -67,7 +67,9 @@ void D3D11Text::JSSetFontSize(const v8::FunctionCallbackInfo<v8::Value>& args) {
     return;
   }
   const float size = wrapper.GetValue<float>(0, self->size_);
-  if (!self->SetFontSize(size)) {
+  bool accepted = true;
+  self->KeepOnFailure([&] { accepted = self->SetFontSize(size); });
+  if (!accepted) {
     Log(LogSeverity::Error, wrapper.CallName() + "Invalid font size '" + std::to_string(size) +
                                 "', a size is above 0 and at most " + std::to_string(static_cast<int>(kLargestSize)) +
                                 "; the text keeps its size '" + std::to_string(self->size_) + "'");
@@ -81,7 +83,7 @@ void D3D11Text::JSFontSize(const v8::FunctionCallbackInfo<v8::Value>& args) {
 void D3D11Text::JSSetSpacing(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
   if (D3D11Text* self = Receiver<D3D11Text>(wrapper, "NN")) {
-    self->SetSpacing(wrapper.GetValue<float>(0, 0.0f), wrapper.GetValue<float>(1, 0.0f));
+    self->KeepOnFailure([&] { self->SetSpacing(wrapper.GetValue<float>(0, 0.0f), wrapper.GetValue<float>(1, 0.0f)); });
   }
 }
 
@@ -107,7 +109,9 @@ void D3D11Text::JSSetAlignment(const v8::FunctionCallbackInfo<v8::Value>& args) 
   }
   // Read as an integer, Left when missing or not a number.
   const int alignment = wrapper.GetValue<int>(0, static_cast<int>(TextAlignment::Left));
-  if (!self->SetAlignment(alignment)) {
+  bool accepted = true;
+  self->KeepOnFailure([&] { accepted = self->SetAlignment(alignment); });
+  if (!accepted) {
     Log(LogSeverity::Error, wrapper.CallName() + "Invalid alignment '" + std::to_string(alignment) +
                                 "', expected TextAlignment.Left (0), Right (1) or Center (2); the text keeps its "
                                 "alignment '" +

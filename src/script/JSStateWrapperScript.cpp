@@ -10,9 +10,9 @@ namespace moxtrell {
 void JSStateWrapper::DefineRequireAndAssert(JSStateWrapper& state) {
   v8::Local<v8::Context> ctx = state.context();
   state.RegisterGlobal("require",
-                       v8::Function::New(ctx, JSRequire, state.NewString("require")).ToLocalChecked());
+                       v8::Function::New(ctx, Guarded<JSRequire>, state.NewString("require")).ToLocalChecked());
   state.RegisterGlobal("assert",
-                       v8::Function::New(ctx, JSAssert, state.NewString("assert")).ToLocalChecked());
+                       v8::Function::New(ctx, Guarded<JSAssert>, state.NewString("assert")).ToLocalChecked());
 }
 
 void JSStateWrapper::JSRequire(const v8::FunctionCallbackInfo<v8::Value>& args) {
@@ -30,7 +30,13 @@ void JSStateWrapper::JSRequire(const v8::FunctionCallbackInfo<v8::Value>& args) 
     return;
   }
   state->requiring_.insert(name);
-  state->CompileAndRun(name + ".js", false);
+  try {
+    state->CompileAndRun(name + ".js", false);
+  } catch (const ScriptCallAssertion&) {
+    // A file that cannot be opened, while the game is edited live: a later require may find it.
+    state->requiring_.erase(name);
+    throw;
+  }
   state->requiring_.erase(name);
   state->required_[name] = true;
 }

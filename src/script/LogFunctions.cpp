@@ -11,9 +11,10 @@ namespace moxtrell {
 
 namespace {
 
+// The script's own words: a warning it logs is not given the place the engine's warnings get.
 template <LogSeverity severity>
 void JSLogAt(const v8::FunctionCallbackInfo<v8::Value>& args) {
-  Log(severity, JSWrapper(args).GetValue<std::string>(0, "undefined"));
+  LogAsWritten(severity, JSWrapper(args).GetValue<std::string>(0, "undefined"));
 }
 
 void JSRgb(const v8::FunctionCallbackInfo<v8::Value>& args) {

@@ -75,6 +75,41 @@ bool D3D11Text::AcceptableSize(const float& size) {
   return std::isfinite(size) && size > 0.0f && size <= kLargestSize;
 }
 
+void D3D11Text::KeepOnFailure(const std::function<void()>& change) {
+  if (!LiveEditing()) {
+    change();
+    return;
+  }
+  const std::string text = text_;
+  const std::string font_path = font_path_;
+  Font* const font = font_;
+  const float size = size_;
+  const float spacing_x = spacing_x_;
+  const float spacing_y = spacing_y_;
+  const int alignment = alignment_;
+  const float width = width_;
+  const float height = height_;
+  const XMFLOAT4 colour = colour_;
+  try {
+    change();
+  } catch (const ScriptCallAssertion&) {
+    text_ = text;
+    font_path_ = font_path;
+    font_ = font;
+    size_ = size;
+    spacing_x_ = spacing_x;
+    spacing_y_ = spacing_y;
+    alignment_ = alignment;
+    colour_ = colour;
+    pen_ = XMFLOAT2(0.0f, 0.0f);
+    BuildGeometry();
+    // An empty text keeps the metrics before it, which the failed layout may have replaced.
+    width_ = width;
+    height_ = height;
+    throw;
+  }
+}
+
 void D3D11Text::SetFont(const std::string& path) {
   font_path_ = path;
   font_ = FontManager::Instance()->GetFont(font_path_, size_);

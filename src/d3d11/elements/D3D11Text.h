@@ -51,7 +51,7 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   // Lays the text out (markup included) into glyph quads, icons and metrics. An empty text
   // draws nothing and keeps the metrics of the text before it. Markup errors, a missing font
   // file (a bold, italic or bold-italic one included) and a text whose glyphs need more than
-  // the whole atlas are fatal.
+  // the whole atlas are fatal (a script error while the game is edited live, KeepOnFailure).
   void set_text(const std::string& text);
   // The same, taking the string over: a long text is not held twice while it is laid out.
   void set_text(std::string&& text);
@@ -123,6 +123,10 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   void Layout(const std::vector<RichTextMarkup>& records);
   // Makes the glyph buffer and the icons' buffers from the lists.
   void BuildBuffers();
+
+  // Runs a script's change of the text. When its layout fails while the game is edited live,
+  // the text is laid out again as it was before, and the failure goes on to the script.
+  void KeepOnFailure(const std::function<void()>& change);
 
   // The script functions, in registration order (script/D3D11TextScript.cpp).
   static void JSSetText(const v8::FunctionCallbackInfo<v8::Value>& args);

@@ -57,8 +57,19 @@ Font* FontManager::GetFont(const std::string& path, const float& size) {
   if (++fonts_made_ >= kFontsBeforeRelease) {
     fonts_may_go_ = true;
   }
-  font->Load(path, size);
-  font->Preload(kFixedCharacters);
+  try {
+    font->Load(path, size);
+    font->Preload(kFixedCharacters);
+  } catch (const ScriptCallAssertion&) {
+    // A file that cannot be loaded, while the game is edited live: no half-made font may stay
+    // listed, and a later request tries the file again.
+    auto& sizes = fonts_[path];
+    sizes.erase(size);
+    if (sizes.empty()) {
+      fonts_.erase(path);
+    }
+    throw;
+  }
   Log(LogSeverity::Info,
       "Loading font '" + path + "' with size '" + std::to_string(size) + "'");
   return font.get();

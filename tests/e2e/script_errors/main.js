@@ -1,4 +1,5 @@
-// An exception in Update is logged every frame while FixedUpdate and Draw still run.
+// An exception in Update is thrown every frame while FixedUpdate and Draw still run; the log
+// writes it once and then counts its repeats.
 var frames = 0, draws = 0, fixed = 0;
 Game.setFixedStep(100000);
 Game.Update = function (dt) {

@@ -38,6 +38,6 @@ def check(ctx):
             ("ContentManager.load", "/grass.tga", "grass.tga"),
             ("Text.setFont", "/fonts/arial.ttf", "fonts/arial.ttf"),
             ("Terrain.saveTexture", "/var/tmp/abs", "var/tmp/abs")):
-        line = "? (%s) The absolute path '%s' is taken inside the game directory, as '%s/%s'\n" % (
+        line = "? (%s) The absolute path '%s' is taken inside the game directory, as '%s/%s' (main.js:" % (
             function, path, game, named)
         assert line in out, line

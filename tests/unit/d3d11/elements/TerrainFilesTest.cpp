@@ -143,12 +143,12 @@ TEST_F(TerrainFiles, ScriptPathsWithANulAreRefusedAndAbsoluteOnesStayInside) {
        {}},
       {"saveTexture", "/terrain_files/abs",
        {"? (Terrain.saveTexture) The absolute path '/terrain_files/abs' is taken inside the game directory, as '" +
-            inside + "'",
+            inside + "' (files_paths.js:1)",
         "$ Saving terrain texture to '/terrain_files/abs'", "> Saved terrain texture to '/terrain_files/abs'"},
        {}},
       {"loadTexture", "/terrain_files/abs",
        {"? (Terrain.loadTexture) The absolute path '/terrain_files/abs' is taken inside the game directory, as '" +
-            inside + "'",
+            inside + "' (files_paths.js:1)",
         "$ Loading terrain texture from '/terrain_files/abs'", "> Loaded terrain texture"},
        {}},
   };
