@@ -10,6 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 build_dir="$root/build-fuzz"
 
+bash "$root/scripts/install-deps.sh" test
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMOXTRELL_FUZZ=ON > /dev/null
 cmake --build "$build_dir" --target fuzz_rich_text fuzz_fbx_structure fuzz_effect_json fuzz_material_json fuzz_vantle_json
