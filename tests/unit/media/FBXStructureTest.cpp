@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -23,14 +24,28 @@
 namespace moxtrell {
 namespace {
 
-std::string Directory() {
-  static const std::string directory = [] {
+// The folder of this process's fixture files, removed at exit whether its tests passed or not.
+class FixtureDirectory {
+ public:
+  FixtureDirectory() {
     char pattern[] = "/tmp/moxtrell-fbx-XXXXXX";
     const char* made = mkdtemp(pattern);
     EXPECT_NE(made, nullptr);
-    return std::string(made == nullptr ? "/tmp" : made);
-  }();
-  return directory;
+    if (made != nullptr) made_ = made;
+  }
+  ~FixtureDirectory() {
+    std::error_code ignored;
+    if (!made_.empty()) std::filesystem::remove_all(made_, ignored);
+  }
+  std::string path() const { return made_.empty() ? "/tmp" : made_; }
+
+ private:
+  std::string made_;
+};
+
+std::string Directory() {
+  static const FixtureDirectory directory;
+  return directory.path();
 }
 
 // Writes the fixture script's named scenes as <name>.fbx in the test's directory, once each.
