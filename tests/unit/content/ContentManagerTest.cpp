@@ -13,6 +13,7 @@
 #include "content/Win32FileWatch.h"
 #include "core/AllocatedMemory.h"
 #include "js/JSStateWrapper.h"
+#include "support/TemporaryFolder.h"
 
 namespace moxtrell {
 
@@ -50,7 +51,10 @@ Content* CreateContent(const ContentTypes& type) {
 
 namespace {
 
-std::string GameDir() { return ::testing::TempDir() + "content_game"; }
+std::string GameDir() {
+  static const test::TemporaryFolder dir("content_game");
+  return dir.path();
+}
 
 void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(GameDir() + "/" + path, std::ios::binary) << text;
@@ -72,7 +76,6 @@ void SetFileTime(const std::string& path, const double& offset) {
 class ContentEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    mkdir(GameDir().c_str(), 0755);
     std::string dir = GameDir();
     char program[] = "./unit_content";
     char flag[] = "-src_directory";

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -20,31 +19,14 @@
 #include "media/FBXLoader.h"
 #include "media/FBXStructure.h"
 #include "media/MeshTangents.h"
+#include "support/TemporaryFolder.h"
 
 namespace moxtrell {
 namespace {
 
-// The folder of this process's fixture files, removed at exit whether its tests passed or not.
-class FixtureDirectory {
- public:
-  FixtureDirectory() {
-    char pattern[] = "/tmp/moxtrell-fbx-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    EXPECT_NE(made, nullptr);
-    if (made != nullptr) made_ = made;
-  }
-  ~FixtureDirectory() {
-    std::error_code ignored;
-    if (!made_.empty()) std::filesystem::remove_all(made_, ignored);
-  }
-  std::string path() const { return made_.empty() ? "/tmp" : made_; }
-
- private:
-  std::string made_;
-};
-
+// The folder of this process's fixture files.
 std::string Directory() {
-  static const FixtureDirectory directory;
+  static const test::TemporaryFolder directory("moxtrell-fbx");
   return directory.path();
 }
 
