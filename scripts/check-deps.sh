@@ -52,9 +52,12 @@ owner_of() {
 }
 
 in_list() {
-  local wanted="$1"
+  local wanted="$1" item
   shift
-  printf '%s\n' "$@" | grep -qx -- "$wanted"
+  for item in "$@"; do
+    if [ "$item" = "$wanted" ]; then return 0; fi
+  done
+  return 1
 }
 
 # --- 1. Each command a step calls comes from the package named for it, which its list holds.
@@ -98,7 +101,7 @@ for line in "${needs[@]}"; do
   owner="$([ -z "$found" ] || owner_of "$found")"
   if [ -z "$owner" ]; then
     fail "$command is not installed by any package"
-  elif [ "$owner" != "$package" ] && ! depends_of "$package" | grep -qx -- "$owner"; then
+  elif [ "$owner" != "$package" ] && ! grep -qx -- "$owner" <<< "$(depends_of "$package")"; then
     fail "$command comes from $owner, which $package does not bring"
   fi
 done
@@ -218,9 +221,13 @@ cat > "$scratch/tools/dpkg-query" << 'EOF'
 #!/bin/sh
 /usr/bin/dpkg-query "$@" | grep -Ev '^(xauth|python3)(:[a-z0-9]+)? '
 EOF
+# Asked whether libnode-dev would install, apt says yes, as on a machine with no other Node.js.
 cat > "$scratch/tools/apt-get" << EOF
 #!/bin/sh
-echo "apt-get \$*" >> "$scratch/asked"
+case " \$* " in
+  *" -s "*) echo "Inst libnode-dev (18.20.4+dfsg-1~deb12u3 Debian:12 [amd64])" ;;
+  *) echo "apt-get \$*" >> "$scratch/asked" ;;
+esac
 EOF
 cat > "$scratch/tools/sudo" << EOF
 #!/bin/sh
@@ -259,6 +266,12 @@ if [ "$(id -u)" -eq 0 ]; then
   try nobody test 1 ""
   if ! grep -qF "su -c 'bash $copy/scripts/install-deps.sh test'" "$scratch/said"; then
     fail "without sudo install-deps.sh did not say what to do: $(cat "$scratch/said")"
+  fi
+  # Without an unpacked V8, where apt can install Debian's libnode-dev, it does.
+  mv "$copy/build/third_party/libnode" "$copy/build/third_party/libnode.aside"
+  try root run 0 "apt-get install -y -qq --no-install-recommends libnode-dev"
+  if ! grep -qx "V8: installing the system libnode-dev" "$scratch/said"; then
+    fail "install-deps.sh did not say it installs libnode-dev: $(cat "$scratch/said")"
   fi
 else
   echo "check-deps: not root, so install-deps.sh was not tried as root and as other users"

@@ -104,7 +104,7 @@ fi
 v8_blocker() {
   local said="$1" node
   node="$(dpkg-query -W -f='${Version}' nodejs 2>/dev/null || true)"
-  if [ -n "$node" ] && ! apt-cache madison nodejs | grep -qF "| $node |"; then
+  if [ -n "$node" ] && ! grep -qF "| $node |" <<< "$(apt-cache madison nodejs)"; then
     echo "the installed nodejs $node is not Debian's, and apt will not put libnode108 beside it"
   elif grep -q '^Remv ' <<< "$said"; then
     echo "it would remove $(awk '/^Remv / {print $2}' <<< "$said" | paste -sd ' ')"
