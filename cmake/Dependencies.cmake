@@ -40,5 +40,14 @@ target_link_libraries(moxtrell_shaderc INTERFACE
   GenericCodeGen HLSL SPIRV SPIRV-Tools-opt SPIRV-Tools -Wl,--end-group
   spirv-cross-c-shared Threads::Threads)
 
-find_package(GTest REQUIRED)
-find_package(benchmark QUIET)
+if(MOXTRELL_TESTS)
+  find_package(GTest REQUIRED)
+  find_package(benchmark QUIET)
+  # The tests' and benchmarks' scripts run on the system's python3 (installed with the test tools),
+  # not on whichever python3 comes first on PATH: a version manager's or a virtual environment's
+  # can change under the build or be gone the next day.
+  if(NOT Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
+    set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "The interpreter of the tests' scripts")
+  endif()
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+endif()

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "app/CVar.h"
@@ -45,6 +46,12 @@ std::string WhiteTga() {
   return image;
 }
 
+// The game directory goes with the process when the fuzzer ends its run (a crash keeps it).
+void RemoveGameDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(g_directory, ignored);
+}
+
 }  // namespace
 
 void StartContentEngine() {
@@ -52,6 +59,7 @@ void StartContentEngine() {
   char pattern[] = "/tmp/moxtrell_fuzz_XXXXXX";
   if (mkdtemp(pattern) == nullptr) std::abort();
   g_directory = pattern;
+  std::atexit(RemoveGameDirectory);
   WriteFile("textures/white.tga", WhiteTga());
   WriteFile("effects/base.json",
             R"({ "techniques" : { "Default" : { "passes" : [ { "shader" : "shaders/base.fx" } ] } } })");

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build-fuzz/ and runs each for a bounded time: the
-# rich-text parser's, the FBX structure reader's, then the JSON content loaders' (effects with
-# their render states, materials, vantles), which run the real engine on a hidden window under a
-# virtual display when there is none. Usage: scripts/fuzz.sh [seconds per target] (default 60).
-# Fails on any crash, sanitizer report or failed check; a failing input is left in
-# build-fuzz/fuzz-artifacts/.
+# Installs the test tools, builds the libFuzzer targets with clang in build-fuzz/ and runs each
+# for a bounded time: the rich-text parser's, the FBX structure reader's, then the JSON content
+# loaders' (effects with their render states, materials, vantles), which run the real engine on
+# a hidden window under a virtual display when there is none. Usage: scripts/fuzz.sh [seconds
+# per target] (default 60). Fails on any crash, sanitizer report or failed check; a failing
+# input is left in build-fuzz/fuzz-artifacts/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 build_dir="$root/build-fuzz"
 
+bash "$root/scripts/install-deps.sh" test
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMOXTRELL_FUZZ=ON > /dev/null
 cmake --build "$build_dir" --target fuzz_rich_text fuzz_fbx_structure fuzz_effect_json fuzz_material_json fuzz_vantle_json
@@ -18,6 +19,9 @@ artifacts="$build_dir/fuzz-artifacts"
 mkdir -p "$artifacts"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# The engine's and Mesa's shader caches stay in the build folder, as the tests' do.
+export XDG_CACHE_HOME="$build_dir/cache"
+export MOXTRELL_SHADER_CACHE="$build_dir/cache/moxtrell/shaders"
 
 # run <target> <corpus> <dictionary> [leak checks] [launcher...]
 run() {

@@ -425,8 +425,11 @@ void DeviceContext::ApplyRaster() {
     Enable(GL_POLYGON_OFFSET_LINE, offset);
   }
   const float units = static_cast<float>(desc.DepthBias);
-  if (offset && (Set(gl_.offset_factor, desc.SlopeScaledDepthBias) | Set(gl_.offset_units, units))) {
-    glPolygonOffset(desc.SlopeScaledDepthBias, units);
+  if (offset) {
+    // Both recorded values are brought up to date, whichever of them changed.
+    const bool factor = Set(gl_.offset_factor, desc.SlopeScaledDepthBias);
+    const bool constant = Set(gl_.offset_units, units);
+    if (factor || constant) glPolygonOffset(desc.SlopeScaledDepthBias, units);
   }
 }
 

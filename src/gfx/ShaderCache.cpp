@@ -1,7 +1,9 @@
 // Translated shaders kept between runs (on disk) and between threads of one run (in memory).
 #include "gfx/ShaderCache.h"
 
+#include <dirent.h>
 #include <elf.h>
+#include <fcntl.h>
 #include <link.h>
 #include <spirv_cross/spirv_cross_c.h>
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +23,10 @@ namespace moxtrell::gfx {
 namespace {
 
 constexpr char kMagic[8] = {'M', 'X', 'S', 'H', 'C', 'A', '1', '\n'};
+// How long an entry of another build, or a file a writer left half-written, stays unused before
+// it is dropped: two builds in use side by side keep their entries, those of builds that are
+// gone do not pile up.
+constexpr std::time_t kUnusedLifetime = 24 * 60 * 60;
 
 std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t hash = 14695981039346656037ull) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -117,6 +124,38 @@ bool GetU64(const std::string& in, std::size_t* at, std::uint64_t* value) {
   return true;
 }
 
+bool EndsWith(const std::string& text, const char* end) {
+  const std::size_t size = std::strlen(end);
+  return text.size() >= size && text.compare(text.size() - size, size, end) == 0;
+}
+
+// Whether the entry at path was made by the build whose version line is version: its key
+// starts with that line.
+bool MadeBy(const std::string& path, const std::string& version) {
+  std::ifstream file(path, std::ios::binary);
+  std::string head(sizeof(kMagic) + 8 + version.size() + 1, '\0');
+  if (!file.read(&head[0], static_cast<std::streamsize>(head.size()))) return false;
+  return std::memcmp(head.data(), kMagic, sizeof(kMagic)) == 0 &&
+         head.compare(sizeof(kMagic) + 8, std::string::npos, version + "\n") == 0;
+}
+
+void DropUnusedOfOtherBuilds(const std::string& directory) {
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return;
+  const std::time_t unused_since = std::time(nullptr) - kUnusedLifetime;
+  while (dirent* found = readdir(dir)) {
+    const std::string name = found->d_name;
+    const bool entry = EndsWith(name, ".shader");
+    if (!entry && !EndsWith(name, ".tmp")) continue;
+    const std::string path = directory + "/" + name;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_mtime > unused_since) continue;
+    if (entry && MadeBy(path, CompilerVersion())) continue;
+    unlink(path.c_str());
+  }
+  closedir(dir);
+}
+
 }  // namespace
 
 ShaderCache& ShaderCache::Shared() {
@@ -174,6 +213,18 @@ void ShaderCache::set_directory(const std::string& directory) {
   directory_ = directory;
   directory_checked_ = false;
   directory_usable_ = false;
+  directory_tidied_ = false;
+}
+
+void ShaderCache::TidyOnce() {
+  std::string directory;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (directory_tidied_ || directory_.empty()) return;
+    directory_tidied_ = true;
+    directory = directory_;
+  }
+  DropUnusedOfOtherBuilds(directory);
 }
 
 bool ShaderCache::EnsureDirectory() {
@@ -192,6 +243,7 @@ std::string ShaderCache::PathOf(const std::string& key) const {
 // An entry: the magic, the key's length and text, the code's length and bytes, and a hash of
 // everything before it, so a file cut short or changed on disk is never taken for code.
 bool ShaderCache::ReadEntry(const std::string& key, std::vector<std::uint8_t>* code) {
+  TidyOnce();
   std::string path;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -217,11 +269,14 @@ bool ShaderCache::ReadEntry(const std::string& key, std::vector<std::uint8_t>* c
   if (!ShaderCode::Parse(entry.data() + code_at, code_size, &parsed)) return false;
   code->assign(entry.begin() + static_cast<std::ptrdiff_t>(code_at),
                entry.begin() + static_cast<std::ptrdiff_t>(code_at + code_size));
+  // Its time is when it was last used: what another build finds unused for long goes.
+  utimensat(AT_FDCWD, path.c_str(), nullptr, 0);
   return true;
 }
 
 void ShaderCache::WriteEntry(const std::string& key, const std::vector<std::uint8_t>& code) {
   if (!EnsureDirectory()) return;
+  TidyOnce();
   std::string path;
   {
     std::lock_guard<std::mutex> lock(mutex_);

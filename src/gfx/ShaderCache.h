@@ -20,7 +20,8 @@ namespace moxtrell::gfx {
 // The disk part lives in $MOXTRELL_SHADER_CACHE (empty: no disk cache), else
 // $XDG_CACHE_HOME/moxtrell/shaders, else ~/.cache/moxtrell/shaders. A missing, unwritable,
 // truncated or foreign cache only costs the translation: nothing read from it is used
-// unless its key matches byte for byte and its code parses.
+// unless its key matches byte for byte and its code parses. The first use of a folder drops
+// the entries of other builds that no process has used for a day.
 class ShaderCache {
  public:
   static ShaderCache& Shared();
@@ -47,6 +48,7 @@ class ShaderCache {
   bool ReadEntry(const std::string& key, std::vector<std::uint8_t>* code);
   void WriteEntry(const std::string& key, const std::vector<std::uint8_t>& code);
   bool EnsureDirectory();
+  void TidyOnce();
 
   std::mutex mutex_;
   std::atomic<std::size_t> hits_{0};
@@ -54,6 +56,7 @@ class ShaderCache {
   std::string directory_;
   bool directory_checked_ = false;
   bool directory_usable_ = false;
+  bool directory_tidied_ = false;
 };
 
 }  // namespace moxtrell::gfx

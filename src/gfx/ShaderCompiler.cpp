@@ -10,7 +10,17 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+// GCC 12 with the sanitizers takes the regex compiler's own std::function states for "maybe
+// used uninitialized" (libstdc++'s regex_automaton.h, a false alarm): silenced for that header.
+// Clang has no such warning.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #include <sstream>
 #include <vector>
 

@@ -372,7 +372,9 @@ void JSStateWrapper::CollectGarbage() {
         v8::Local<v8::Value> name;
         if (names->Get(ctx, i).ToLocal(&name)) {
           v8::TryCatch try_catch(isolate_);
-          (void)global->Set(ctx, name, v8::Undefined(isolate_));
+          // A property that refuses the write (read-only, or a setter that throws) keeps its
+          // value; the exception ends with the TryCatch.
+          global->Set(ctx, name, v8::Undefined(isolate_)).FromMaybe(false);
         }
       }
     }

@@ -1,12 +1,16 @@
 """What the docs tests share: a private X server (their windows are the only ones on it, so reading
 the screen needs no other test to keep out of the way, and several can run side by side), and a
-running engine whose output is collected as it comes, and the fenced blocks of a walkthrough."""
+running engine whose output is collected as it comes, the fenced blocks of a walkthrough, and a home
+folder of the walkthrough's own."""
+import contextlib
 import ctypes
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -18,6 +22,16 @@ if E2E not in sys.path:
 def blocks(text, language):
     """The fenced blocks of one language in a page, in the page's order."""
     return re.findall(r"```%s\n(.*?)```" % language, text, re.S)
+
+
+@contextlib.contextmanager
+def fresh_home(prefix):
+    """A home folder of the walkthrough's own, removed afterwards however the walk ended."""
+    home = tempfile.mkdtemp(prefix=prefix)
+    try:
+        yield home
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
 
 
 def _end_with_parent():

@@ -12,7 +12,6 @@ import argparse
 import os
 import subprocess
 import sys
-import tempfile
 
 import display
 import screen
@@ -79,6 +78,11 @@ def repainted(picture):
 
 
 def main():
+    with display.fresh_home("new-3d-scene-") as home:
+        return walk(home)
+
+
+def walk(home):
     parser = argparse.ArgumentParser()
     parser.add_argument("--engine", default=os.path.join(ROOT, "build", "moxtrell"))
     args = parser.parse_args()
@@ -90,7 +94,6 @@ def main():
     assert len(shell) == 4 and len(model) == 1 and len(script) == 1, "the walkthrough's steps changed shape"
     assert "bash scripts/run.sh ~/games/garden" in shell[1]
 
-    home = tempfile.mkdtemp(prefix="new-3d-scene-")
     env = dict(os.environ, HOME=home)
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     subprocess.run(["bash", "-euc", shell[0]], cwd=ROOT, env=env, check=True)

@@ -12,7 +12,6 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
 
 import display
@@ -32,6 +31,11 @@ def count_in(colour, name):
 
 
 def main():
+    with display.fresh_home("new-game-") as home:
+        return walk(home)
+
+
+def walk(home):
     parser = argparse.ArgumentParser()
     parser.add_argument("--engine", default=os.path.join(ROOT, "build", "moxtrell"))
     args = parser.parse_args()
@@ -42,7 +46,6 @@ def main():
     assert len(shell) == 2 and len(script) == 1, "the walkthrough's steps changed shape"
     assert "bash scripts/run.sh ~/games/bounce" in shell[1]
 
-    home = tempfile.mkdtemp(prefix="new-game-")
     env = dict(os.environ, HOME=home)
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     subprocess.run(["bash", "-euc", shell[0]], cwd=ROOT, env=env, check=True)

@@ -13,6 +13,7 @@
 #include "core/GameClock.h"
 #include "core/GameDirectory.h"
 #include "js/JSStateWrapper.h"
+#include "support/TemporaryFolder.h"
 
 namespace moxtrell {
 
@@ -48,7 +49,10 @@ const ContentKind kKinds[] = {
     {"vantle", ContentTypes::Vantle, &CreateContentOf<Vantle>},
 };
 
-std::string GameDir() { return ::testing::TempDir() + "content_game"; }
+std::string GameDir() {
+  static const test::TemporaryFolder dir("content_game");
+  return dir.path();
+}
 
 void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(GameDir() + "/" + path, std::ios::binary) << text;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -132,6 +134,55 @@ TEST_F(ShaderCacheTest, BrokenEntriesAreTranslatedAgainAndReplaced) {
     EXPECT_EQ(Glsl(Shader("0.5")), good) << damage.what;
     EXPECT_EQ(Hits(), before + 1) << damage.what;
   }
+}
+
+TEST_F(ShaderCacheTest, WhatOtherBuildsLeftUnusedForADayIsDropped) {
+  const std::string good = Glsl(Shader("0.5"));
+  const std::vector<std::string> entries = Entries(directory_);
+  ASSERT_EQ(entries.size(), 1u);
+  const std::string own = entries[0];
+  std::ifstream original(own, std::ios::binary);
+  std::string other_build((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
+  other_build[24] ^= 0x01;  // inside the build id that starts the key
+
+  const std::time_t now = std::time(nullptr);
+  const std::time_t two_days_ago = now - 2 * 24 * 60 * 60;
+  struct File {
+    const char* name;
+    std::string content;
+    std::time_t used;
+    bool kept;
+  };
+  const File files[] = {
+      {"other-stale.shader", other_build, two_days_ago, false},
+      {"other-recent.shader", other_build, now - 60 * 60, true},
+      {"unreadable-stale.shader", "not an entry", two_days_ago, false},
+      {"half-written-stale.shader.1.1.tmp", other_build.substr(0, 40), two_days_ago, false},
+      {"half-written-recent.shader.1.2.tmp", other_build.substr(0, 40), now, true},
+      {"notes-stale.txt", "not the cache's", two_days_ago, true},
+  };
+  const auto set_used = [](const std::string& path, std::time_t when) {
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+  };
+  for (const File& file : files) {
+    std::ofstream(directory_ + "/" + file.name, std::ios::binary) << file.content;
+    set_used(directory_ + "/" + file.name, file.used);
+  }
+  // This build's own entry stays however long ago it was used, and using it makes it recent.
+  set_used(own, two_days_ago);
+
+  // The next process to use the folder tidies it.
+  ShaderCache::Shared().set_directory(directory_);
+  const std::size_t before = Hits();
+  EXPECT_EQ(Glsl(Shader("0.5")), good);
+  EXPECT_EQ(Hits(), before + 1);
+  for (const File& file : files) {
+    EXPECT_EQ(access((directory_ + "/" + file.name).c_str(), F_OK) == 0, file.kept) << file.name;
+  }
+  struct stat info {};
+  ASSERT_EQ(stat(own.c_str(), &info), 0);
+  EXPECT_GE(info.st_mtime, now);
 }
 
 TEST_F(ShaderCacheTest, AFolderThatCannotBeMadeOrWrittenOnlyCostsTheTranslation) {

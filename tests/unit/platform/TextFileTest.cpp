@@ -5,14 +5,14 @@
 #include <sys/stat.h>
 
 #include "platform/TextFile.h"
+#include "support/TemporaryFolder.h"
 
 namespace moxtrell {
 namespace {
 
 std::string Dir() {
-  const std::string dir = ::testing::TempDir() + "textfile";
-  mkdir(dir.c_str(), 0755);
-  return dir;
+  static const test::TemporaryFolder dir("textfile");
+  return dir.path();
 }
 
 std::string RawBytes(const std::string& path) {
