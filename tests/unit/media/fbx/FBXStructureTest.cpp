@@ -463,10 +463,11 @@ TEST(FBXStructure, TheLibraryReadsTheExpandedCopyAsTheFileItself) {
     bool expands;
   };
   // Only arrays of more than 64 values are deflated in the fixtures: the squares have none
-  // but the byte array beside the square's vertices.
+  // but the byte array beside the square's vertices, which the library never reads and so
+  // gets as it is.
   const Case cases[] = {{"grid_7400", true},
                         {"grid_7500", true},
-                        {"byte_arrays", true},
+                        {"byte_arrays", false},
                         {"two_triangles_binary", false},
                         {"two_triangles", false}};
   for (const Case& c : cases) {
