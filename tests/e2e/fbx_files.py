@@ -410,10 +410,10 @@ def zero_doubles(count):
     return Raw("", b"d", struct.pack("<III", count, 1, len(body)) + body)
 
 
-def with_extra_arrays(counts, binary=True):
-    """The square with arrays of zeros named Extra0, Extra1, ... at the end of its geometry:
-    records nobody reads, of the given numbers of doubles."""
-    nodes = document([Model("square", two_triangles())])
+def with_extra_arrays(counts, models=None):
+    """The binary square (or the models given) with arrays of zeros named Extra0, Extra1, ... at
+    the end of each geometry: records nobody reads, of the given numbers of doubles."""
+    nodes = document(models or [Model("square", two_triangles())])
     for geometry in nodes[2].children:
         if geometry.name == "Geometry":
             geometry.children += [Node("Extra%d" % n, [zero_doubles(c)]) for n, c in enumerate(counts)]
@@ -492,15 +492,25 @@ def hostile(name):
         return nested_models(int(depth), kind, binary)
     # model_loop, or model_loop_VARIANT: a link type of LINK_TYPES, 1002x, 1002_0 (for 1002.0)
     # or 2_63 (the child's id 2^63).
+    # The loop's links in a scope that declares itself an array: the library reads a scope's
+    # elements whatever precedes it.
+    if name == "model_loop_in_array_scope":
+        return model_loop().replace(b"Connections: {\n", b"Connections: *1 {\n\ta: 0\n")
     if base == "model_loop" or base.startswith("model_loop_"):
         return model_loop(base[len("model_loop_"):] or "OO", binary)
-    # The square and 50,000 nested scopes after a comment ended by the given line end: the
-    # library ends a comment at a carriage return or form feed as at a line feed, and not at a
-    # vertical tab.
+    # An array with two "a" elements, of which the library reads one.
+    if name == "second_values":
+        values = ",".join(repr(v) for v in flat(two_triangles().points))
+        return ascii_text(with_vertices(square, Raw("*12 {\n\t\ta: %s\n\t\ta: %s\n\t}" % (values, values))))
+    # hidden_nesting_END[_N]: the square and N (50,000) nested scopes after a comment ended by
+    # the given line end: the library ends a comment at a carriage return or form feed as at a
+    # line feed, and not at a vertical tab.
     ends = {"cr": b"\r", "ff": b"\f", "lf": b"\n", "vt": b"\v"}
-    if name.startswith("hidden_nesting_") and name[len("hidden_nesting_"):] in ends:
-        return (ascii_text(document(square)) + b"; hidden" + ends[name[len("hidden_nesting_"):]] +
-                b"N: {" * 50000 + b"}" * 50000 + b"\n")
+    hidden = name[len("hidden_nesting_"):].split("_")
+    if name.startswith("hidden_nesting_") and hidden[0] in ends and (len(hidden) == 1 or hidden[1].isdigit()):
+        levels = int(hidden[1]) if len(hidden) > 1 else 50000
+        return (ascii_text(document(square)) + b"; hidden" + ends[hidden[0]] + b"N: {" * levels + b"}" * levels +
+                b"\n")
     # The text ends at its first zero byte for the library: what follows is never read.
     if name == "nesting_after_nul":
         return ascii_text(document(square)) + b"\x00" + b"N: {" * 50000 + b"}" * 50000 + b"\n"
@@ -526,6 +536,18 @@ def hostile(name):
         values = ",".join(repr(v) for v in flat(two_triangles().points))
         return ascii_text(with_vertices(square, Raw("*2147483646 {\n\t\ta: %s\n\t}" % values)))
     return None
+
+
+# The hostile files of at most 48 KB: each link variant of the model loop, short chains, the
+# nesting a comment hides (6,000 levels overflow the fuzzer's stack), arrays that lie about
+# their size and an array of zeros nobody reads.
+HOSTILE_SEEDS = (["model_loop"] + ["model_loop_%s%s" % (variant, suffix) for variant in LINK_TYPES if variant != "OO"
+                                   for suffix in ("", "_binary")] +
+                 ["model_loop_1002x", "model_loop_1002_0", "model_loop_2_63", "model_loop_2_63_binary",
+                  "nested_models_Oo_100", "nested_models_PO_100_binary", "nested_ascii_65", "nested_binary_65",
+                  "hidden_nesting_cr_6000", "hidden_nesting_ff_6000", "hidden_nesting_vt_6000", "declared_count",
+                  "declared_count_raw", "long_stream", "damaged_stream", "ascii_declared_count", "half_written",
+                  "half_written_binary", "extra_array_1048576"])
 
 
 def byte_arrays():
@@ -575,12 +597,14 @@ if __name__ == "__main__":
         for scene in sys.argv[3:]:
             write_scene(scene, "%s/%s.fbx" % (sys.argv[2], scene))
     elif len(sys.argv) == 3 and sys.argv[1] == "fixtures":
-        # Every named scene, as ASCII and as binary in both record widths: the fuzzer's seeds.
+        # Every named scene, as ASCII and as binary in both record widths, and the hostile files
+        # small enough for a fuzzer's input: the fuzzers' seeds.
         for scene, (models, binary, version) in SCENES.items():
             write("%s/%s.fbx" % (sys.argv[2], scene), models, binary, version)
             write("%s/%s_7400.fbx" % (sys.argv[2], scene), models, True, 7400)
             write("%s/%s_7500.fbx" % (sys.argv[2], scene), models, True, 7500)
         write("%s/grid.fbx" % sys.argv[2], [Model("grid", grid(100))], binary=True)
-        write_scene("byte_arrays", "%s/byte_arrays.fbx" % sys.argv[2])
+        for scene in ["byte_arrays"] + HOSTILE_SEEDS:
+            write_scene(scene, "%s/%s.fbx" % (sys.argv[2], scene))
     else:
         sys.exit(__doc__)
