@@ -27,6 +27,10 @@ constexpr std::size_t kBinaryHeaderSize = 27;  // the signature and the version
 // Compressed arrays nobody reads into memory are inflated through this much of it, whatever
 // size they declare.
 constexpr std::size_t kInflateChunk = 64 * 1024;
+// Deflate writes no more than 1032 bytes for each byte it reads (a run of one byte value in
+// matches of 258 bytes at 2 bits each): an array declaring more than that of its data is refused
+// by the stream before any memory is taken for it.
+constexpr std::uint64_t kMostInflated = 1032;
 // Below this many compressed bytes for each thread, starting threads costs more than it saves.
 constexpr std::uint64_t kCompressedPerThread = 64 * 1024;
 
@@ -488,7 +492,8 @@ bool FBXBinarySyntax::WalkRecords(FbxNodeVisitor& visitor, FbxRefusal& refusal) 
       }
       Pending noted;
       noted.array = array;
-      noted.inflating = expanding() && !IsPastLimit(array) && IsReadByLibrary(node.name);
+      noted.inflating = expanding() && !IsPastLimit(array) && IsReadByLibrary(node.name) &&
+                        DeclaredBytes(array) <= kMostInflated * array.length;
       if (noted.inflating) {
         // Stored raw: the type, the count, encoding 0 and the inflated size, then the data.
         unsigned char raw[13] = {static_cast<unsigned char>(array.type)};

@@ -102,10 +102,11 @@ class FBXStructure {
   static constexpr int kMaxHierarchy = 1000;
   // A load may take about 1 GB, and each corner of the model it keeps takes about 290 bytes of
   // that (a grid of 3,000,000 corners loads at a peak of 1.0 GB): the library's mesh, the
-  // engine's vertex and its copy on the GPU. So no model the engine loads has more corners than
-  // this, and none of its arrays holds more than four values a corner (a colour), nor all of
-  // them together more than sixteen. Arrays past those are refused: the library allocates what
-  // an array declares before it reads it, and the check inflates every compressed array.
+  // engine's vertex and its copy on the GPU. So no model the engine loads within it has more
+  // corners than this round 2^22, none of its arrays holds more than four values a corner (a
+  // colour), nor all of them together more than sixteen. Arrays past those are refused: the
+  // library allocates what an array declares before it reads it, and the check inflates every
+  // compressed array, at a few hundred megabytes a second.
   static constexpr std::uint64_t kMaxCorners = std::uint64_t{1} << 22;
   static constexpr std::uint64_t kMaxArrayValues = 4 * kMaxCorners;
   static constexpr std::uint64_t kMaxFileValues = 16 * kMaxCorners;
