@@ -304,7 +304,8 @@ bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
   const bool walked = WalkRecords(visitor, stop);
   // The copy at once, of its whole size: the arrays inflate straight into their places.
   FbxExpandedFile placed;
-  const bool placing = walked && expanding() && pending_bytes_ > 0 && placed.Reserve(expanded_->size() + pending_bytes_);
+  const bool placing =
+      walked && expanding() && pending_bytes_ > 0 && placed.Reserve(expanded_->size() + pending_bytes_);
   // The arrays come before where the walk stopped: one of them refused is the first fault.
   const bool checked = CheckPending(refusal, placing ? &placed : nullptr);
   if (checked && !walked) {
@@ -385,7 +386,8 @@ void FBXBinarySyntax::PlacePending(FbxExpandedFile& placed) const {
 
 bool FBXBinarySyntax::WalkRecords(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
   if (size_ < kBinaryHeaderSize) {
-    return Refuse(refusal, 0, "the file ends inside the binary form's header of " + Decimal(kBinaryHeaderSize) + " bytes");
+    return Refuse(refusal, 0,
+                  "the file ends inside the binary form's header of " + Decimal(kBinaryHeaderSize) + " bytes");
   }
   const std::uint64_t version = Read32(data_ + kSignatureSize);
   // From version 7.5 on, record fields are 64-bit and the end record is 25 bytes long.

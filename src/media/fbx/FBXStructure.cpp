@@ -137,8 +137,9 @@ bool Collector::VisitLink(const FbxNode& node, FbxRefusal& refusal) {
     return true;
   }
   if (type != "OO" && type != "OP" && type != "PO") {
-    return FBXSyntax::Refuse(refusal, node.offset,
-                             "the connection's type " + FBXSyntax::Shown(type) + " is not one of 'OO', 'OP', 'PO', 'PP'");
+    return FBXSyntax::Refuse(
+        refusal, node.offset,
+        "the connection's type " + FBXSyntax::Shown(type) + " is not one of 'OO', 'OP', 'PO', 'PP'");
   }
   Link link;
   link.offset = node.offset;

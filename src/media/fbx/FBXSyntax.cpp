@@ -19,7 +19,8 @@ bool FBXSyntax::CountValues(const FbxArrayRef& array, FbxRefusal& refusal) {
   }
   return Refuse(refusal, array.offset,
                 "the arrays up to this one hold " + Decimal(values_) + " values, more than the " +
-                    Decimal(FBXStructure::kMaxFileValues) + " the arrays of any model the engine loads hold together (" +
+                    Decimal(FBXStructure::kMaxFileValues) +
+                    " the arrays of any model the engine loads hold together (" +
                     Decimal(FBXStructure::kMaxFileValues / FBXStructure::kMaxCorners) + " for each of its " +
                     Decimal(FBXStructure::kMaxCorners) + " corners at most)");
 }
