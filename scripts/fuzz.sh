@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the test tools, builds the libFuzzer targets with clang in build-fuzz/ and runs each
-# for a bounded time: the rich-text parser's, the FBX structure reader's, then the JSON content
-# loaders' (effects with their render states, materials, vantles), which run the real engine on
-# a hidden window under a virtual display when there is none. Usage: scripts/fuzz.sh [seconds
-# per target] (default 60). Fails on any crash, sanitizer report or failed check; a failing
-# input is left in build-fuzz/fuzz-artifacts/.
+# for a bounded time: the rich-text parser's, the FBX structure reader's and the whole model
+# load's, then the JSON content loaders' (effects with their render states, materials,
+# vantles), which run the real engine on a hidden window under a virtual display when there is
+# none. Usage: scripts/fuzz.sh [seconds per target] (default 60). Fails on any crash, sanitizer
+# report or failed check; a failing input is left in build-fuzz/fuzz-artifacts/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
@@ -13,7 +13,7 @@ build_dir="$root/build-fuzz"
 bash "$root/scripts/install-deps.sh" test
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMOXTRELL_FUZZ=ON > /dev/null
-cmake --build "$build_dir" --target fuzz_rich_text fuzz_fbx_structure fuzz_effect_json fuzz_material_json fuzz_vantle_json
+cmake --build "$build_dir" --target fuzz_rich_text fuzz_fbx_structure fuzz_fbx_load fuzz_effect_json fuzz_material_json fuzz_vantle_json
 
 artifacts="$build_dir/fuzz-artifacts"
 mkdir -p "$artifacts"
@@ -47,6 +47,13 @@ run fuzz_rich_text rich_text rich_text.dict 1
 mkdir -p "$build_dir/fuzz-corpus/fbx"
 python3 "$root/tests/e2e/fbx_files.py" fixtures "$build_dir/fuzz-corpus/fbx"
 FUZZ_FLAGS="-malloc_limit_mb=64" run fuzz_fbx_structure fbx fbx.dict 1
+
+# The whole model load, the library's import included, from the same seeds. Inputs of up to 48 KB
+# can nest deep enough to overflow the load's small stack, and inflate to less than 64 MB.
+mkdir -p "$build_dir/fuzz-corpus/fbx_load"
+python3 "$root/tests/e2e/fbx_files.py" fixtures "$build_dir/fuzz-corpus/fbx_load"
+LSAN_OPTIONS="suppressions=$root/fuzz/fbx_load_lsan.supp:print_suppressions=0" \
+  FUZZ_FLAGS="-malloc_limit_mb=64 -max_len=49152" run fuzz_fbx_load fbx_load fbx.dict 1
 
 # The engine's script engine and the display driver keep allocations for the life of the
 # process, which the per-input leak check cannot tell from leaks: the engine's own counting

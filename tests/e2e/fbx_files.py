@@ -34,7 +34,8 @@ class Raw:
 
 
 class Long(int):
-    """A 64-bit integer property (object ids); plain ints are 32-bit."""
+    """A 64-bit integer property (object ids); plain ints are 32-bit. Ids of 2^63 and above are
+    stored with the top bit set, as the library reads them."""
 
 
 class UVLayer:
@@ -156,7 +157,7 @@ def ascii_value(value):
 
 
 # Nodes that are written as a scope even when empty.
-SCOPES = ("Properties70", "Objects", "Connections", "FBXHeaderExtension")
+SCOPES = ("Properties70", "Objects", "Connections", "FBXHeaderExtension", "Model")
 
 
 def ascii_node(node, depth, out):
@@ -192,7 +193,7 @@ def binary_property(value):
     if isinstance(value, bool):
         return b"C" + struct.pack("<B", 1 if value else 0)
     if isinstance(value, Long):
-        return b"L" + struct.pack("<q", value)
+        return b"L" + struct.pack("<Q" if value >= 1 << 63 else "<q", value)
     if isinstance(value, int):
         return b"I" + struct.pack("<i", value)
     if isinstance(value, float):
@@ -224,24 +225,26 @@ def binary_node(node, offset, wide=False):
     name = node.name.encode()
     fields, sentinel = ("<QQQB", 25) if wide else ("<IIIB", 13)
     head_size = struct.calcsize(fields) + len(name)
-    body = b""
+    records = []
     if node.children or node.name in SCOPES:
         at = offset + head_size + len(properties)
         for child in node.children:
-            record = binary_node(child, at, wide)
-            body += record
-            at += len(record)
-        body += b"\x00" * sentinel
+            records.append(binary_node(child, at, wide))
+            at += len(records[-1])
+        records.append(b"\x00" * sentinel)
+    body = b"".join(records)
     end = offset + head_size + len(properties) + len(body)
     return struct.pack(fields, end, len(node.properties), len(properties), len(name)) + name + properties + body
 
 
 def binary_bytes(nodes, version=7400):
     wide = version >= 7500
-    out = b"Kaydara FBX Binary  \x00\x1a\x00" + struct.pack("<I", version)
+    out = [b"Kaydara FBX Binary  \x00\x1a\x00" + struct.pack("<I", version)]
+    at = len(out[0])
     for node in nodes:
-        out += binary_node(node, len(out), wide)
-    return out + b"\x00" * (25 if wide else 13)
+        out.append(binary_node(node, at, wide))
+        at += len(out[-1])
+    return b"".join(out) + b"\x00" * (25 if wide else 13)
 
 
 def write(path, models, binary=False, version=7400):
@@ -389,26 +392,83 @@ def square_doubles():
     return struct.pack("<12d", *flat(two_triangles().points))
 
 
-def nested_models(levels):
-    """The square first, then a chain of empty models each the child of the one before."""
-    models = [Model("square", two_triangles())]
-    nodes = document(models)
+def zeros_stream(size, chunk=1 << 20):
+    """A zlib stream of size zero bytes (a multiple of chunk), made in moments however large:
+    after the first chunk every chunk deflates to the same bytes."""
+    c = zlib.compressobj(9, zlib.DEFLATED, -15)
+    block = b"\x00" * chunk
+    first = c.compress(block) + c.flush(zlib.Z_SYNC_FLUSH)
+    again = c.compress(block) + c.flush(zlib.Z_SYNC_FLUSH)
+    body = first + again * (size // chunk - 1) + c.flush(zlib.Z_FINISH)
+    # The Adler-32 of zeros: the byte sum stays 1, the sum of sums grows by one a byte.
+    return b"\x78\xda" + body + struct.pack(">I", ((size % 65521) << 16) | 1)
+
+
+def zero_doubles(count):
+    """A binary array of count doubles, all zero, deflated honestly."""
+    body = zeros_stream(8 * count) if count * 8 % (1 << 20) == 0 else zlib.compress(b"\x00" * (8 * count), 9)
+    return Raw("", b"d", struct.pack("<III", count, 1, len(body)) + body)
+
+
+def with_extra_arrays(counts, models=None):
+    """The binary square (or the models given) with arrays of zeros named Extra0, Extra1, ... at
+    the end of each geometry: records nobody reads, of the given numbers of doubles."""
+    nodes = document(models or [Model("square", two_triangles())])
+    for geometry in nodes[2].children:
+        if geometry.name == "Geometry":
+            geometry.children += [Node("Extra%d" % n, [zero_doubles(c)]) for n, c in enumerate(counts)]
+    return binary_bytes(nodes)
+
+
+# Ways to write a link of the model tree that the library still reads as one: it takes every
+# type but "PP" as an object link, an "OP" link with an empty property too, and reads the id
+# "1002x" or "1002.0" as 1002. The tests name them; "OO_space" is the type "OO ". A "PP" link
+# and an "OP" link naming a property are no links of the tree to it.
+LINK_TYPES = {"Oo": "Oo", "PO": "PO", "XX": "XX", "OO_space": "OO ", "OP_empty": "OP", "OO": "OO",
+              "OP_named": "OP", "PP": "PP"}
+
+
+def link(kind, child, parent):
+    if kind == "PP":
+        return Node("C", ["PP", child, "Lcl Translation", parent, "Lcl Translation"])
+    properties = [LINK_TYPES[kind], child, parent]
+    if kind.startswith("OP_"):
+        properties.append("" if kind == "OP_empty" else "Lcl Translation")
+    return Node("C", properties)
+
+
+def nested_models(levels, kind="OO", binary=False):
+    """The square first, then a chain of empty models each the child of the one before, linked
+    with the given link type."""
+    nodes = document([Model("square", two_triangles())])
     objects, connections = nodes[2].children, nodes[3].children
     parent = connections[0].properties[1]
     for level in range(1, levels):
         ident = Long(5000 + level)
-        objects.append(model_node(ident, Model("chain%d" % level, kind="Null")))
-        connections.append(Node("C", ["OO", ident, Long(parent)]))
+        objects.append(Node("Model", [ident, "Model::chain%d" % level, "Null"]))
+        connections.append(link(kind, ident, Long(parent)))
         parent = ident
-    return ascii_text(nodes)
+    return binary_bytes(nodes) if binary else ascii_text(nodes)
 
 
-def model_loop():
-    """The square's child is also its parent: a loop through the connections."""
+def model_loop(variant="OO", binary=False):
+    """The square's child is also its parent: a loop through the connections, its last link
+    written the given way (a link type, an id the library reads leniently, or ids of 2^63)."""
     nodes = document([Model("square", two_triangles(), children=[Model("child", kind="Null")])])
-    square, child = nodes[3].children[0].properties[1], nodes[3].children[2].properties[1]
-    nodes[3].children.append(Node("C", ["OO", Long(square), Long(child)]))
-    return ascii_text(nodes)
+    objects, connections = nodes[2].children, nodes[3].children
+    square, child = connections[0].properties[1], connections[2].properties[1]
+    if variant == "2_63":
+        child = Long(1 << 63)
+        objects[2].properties[0] = child
+        connections[2].properties[1] = child
+        variant = "OO"
+    if variant in LINK_TYPES:
+        connections.append(link(variant, Long(square), Long(child)))
+    elif not binary:
+        connections.append(Node("C", ["OO", Long(square), Raw(variant.replace("_", "."))]))
+    else:
+        raise ValueError("a binary file stores its ids as 64-bit integers")
+    return binary_bytes(nodes) if binary else ascii_text(nodes)
 
 
 def hostile(name):
@@ -423,10 +483,42 @@ def hostile(name):
         wide = version >= 7500
         out = binary_bytes(document(square, version), version)[:-(25 if wide else 13)]
         return out + nested_records(int(depth), len(out), wide) + b"\x00" * (25 if wide else 13)
-    if name.startswith("nested_models_") and depth.isdigit():
-        return nested_models(int(depth))
-    if name == "model_loop":
-        return model_loop()
+    binary = name.endswith("_binary")
+    base = name[:-len("_binary")] if binary else name
+    depth = base.rsplit("_", 1)[-1]
+    # nested_models_N, or nested_models_KIND_N with the chain linked by a link type of LINK_TYPES.
+    if base.startswith("nested_models_") and depth.isdigit():
+        kind = base[len("nested_models_"):-len(depth)].rstrip("_") or "OO"
+        return nested_models(int(depth), kind, binary)
+    # model_loop, or model_loop_VARIANT: a link type of LINK_TYPES, 1002x, 1002_0 (for 1002.0)
+    # or 2_63 (the child's id 2^63).
+    # The loop's links in a scope that declares itself an array: the library reads a scope's
+    # elements whatever precedes it.
+    if name == "model_loop_in_array_scope":
+        return model_loop().replace(b"Connections: {\n", b"Connections: *1 {\n\ta: 0\n")
+    if base == "model_loop" or base.startswith("model_loop_"):
+        return model_loop(base[len("model_loop_"):] or "OO", binary)
+    # An array with two "a" elements, of which the library reads one.
+    if name == "second_values":
+        values = ",".join(repr(v) for v in flat(two_triangles().points))
+        return ascii_text(with_vertices(square, Raw("*12 {\n\t\ta: %s\n\t\ta: %s\n\t}" % (values, values))))
+    # hidden_nesting_END[_N]: the square and N (50,000) nested scopes after a comment ended by
+    # the given line end: the library ends a comment at a carriage return or form feed as at a
+    # line feed, and not at a vertical tab.
+    ends = {"cr": b"\r", "ff": b"\f", "lf": b"\n", "vt": b"\v"}
+    hidden = name[len("hidden_nesting_"):].split("_")
+    if name.startswith("hidden_nesting_") and hidden[0] in ends and (len(hidden) == 1 or hidden[1].isdigit()):
+        levels = int(hidden[1]) if len(hidden) > 1 else 50000
+        return (ascii_text(document(square)) + b"; hidden" + ends[hidden[0]] + b"N: {" * levels + b"}" * levels +
+                b"\n")
+    # The text ends at its first zero byte for the library: what follows is never read.
+    if name == "nesting_after_nul":
+        return ascii_text(document(square)) + b"\x00" + b"N: {" * 50000 + b"}" * 50000 + b"\n"
+    # extra_array_N: N doubles of zeros that nobody reads; extra_arrays_K_N: K of them.
+    if name.startswith("extra_array_") and depth.isdigit():
+        return with_extra_arrays([int(depth)])
+    if name.startswith("extra_arrays_") and depth.isdigit() and name.split("_")[2].isdigit():
+        return with_extra_arrays([int(depth)] * int(name.split("_")[2]))
     # 2,147,483,646 doubles declared over 12 of them, deflated or raw.
     if name == "declared_count":
         return binary_bytes(with_vertices(square, vertex_array(2147483646, square_doubles())))
@@ -444,6 +536,18 @@ def hostile(name):
         values = ",".join(repr(v) for v in flat(two_triangles().points))
         return ascii_text(with_vertices(square, Raw("*2147483646 {\n\t\ta: %s\n\t}" % values)))
     return None
+
+
+# The hostile files of at most 48 KB: each link variant of the model loop, short chains, the
+# nesting a comment hides (6,000 levels overflow the fuzzer's stack), arrays that lie about
+# their size and an array of zeros nobody reads.
+HOSTILE_SEEDS = (["model_loop"] + ["model_loop_%s%s" % (variant, suffix) for variant in LINK_TYPES if variant != "OO"
+                                   for suffix in ("", "_binary")] +
+                 ["model_loop_1002x", "model_loop_1002_0", "model_loop_2_63", "model_loop_2_63_binary",
+                  "nested_models_Oo_100", "nested_models_PO_100_binary", "nested_ascii_65", "nested_binary_65",
+                  "hidden_nesting_cr_6000", "hidden_nesting_ff_6000", "hidden_nesting_vt_6000", "declared_count",
+                  "declared_count_raw", "long_stream", "damaged_stream", "ascii_declared_count", "half_written",
+                  "half_written_binary", "extra_array_1048576"])
 
 
 def byte_arrays():
@@ -493,12 +597,14 @@ if __name__ == "__main__":
         for scene in sys.argv[3:]:
             write_scene(scene, "%s/%s.fbx" % (sys.argv[2], scene))
     elif len(sys.argv) == 3 and sys.argv[1] == "fixtures":
-        # Every named scene, as ASCII and as binary in both record widths: the fuzzer's seeds.
+        # Every named scene, as ASCII and as binary in both record widths, and the hostile files
+        # small enough for a fuzzer's input: the fuzzers' seeds.
         for scene, (models, binary, version) in SCENES.items():
             write("%s/%s.fbx" % (sys.argv[2], scene), models, binary, version)
             write("%s/%s_7400.fbx" % (sys.argv[2], scene), models, True, 7400)
             write("%s/%s_7500.fbx" % (sys.argv[2], scene), models, True, 7500)
         write("%s/grid.fbx" % sys.argv[2], [Model("grid", grid(100))], binary=True)
-        write_scene("byte_arrays", "%s/byte_arrays.fbx" % sys.argv[2])
+        for scene in ["byte_arrays"] + HOSTILE_SEEDS:
+            write_scene(scene, "%s/%s.fbx" % (sys.argv[2], scene))
     else:
         sys.exit(__doc__)

@@ -49,3 +49,38 @@ def prepare_fatal(game, scene):
                 "ContentManager.load('model', 'model.fbx');\n"
                 "Log.info('still running');\n"
                 "Game.Update = function () { Game.quit(); };\n")
+
+
+# Files the library would read and could not survive, which the check refuses: each scene of
+# fbx_files with the end of its refusal line. Model loops written as the library still reads them
+# (every link type but "PP", ids it reads leniently, links in a scope that calls itself an array),
+# chains linked the same ways, the nesting a comment ended by a carriage return or form feed
+# hides, and an array larger than any model the engine loads needs.
+TYPE_REFUSED = "the connection's type '%s' is not one of 'OO', 'OP', 'PO', 'PP'"
+TWO_PARENTS = "the model 1000 is linked to a second parent"
+HOSTILE = [
+    ("model_loop_Oo", TYPE_REFUSED % "Oo"),
+    ("model_loop_Oo_binary", TYPE_REFUSED % "Oo"),
+    ("model_loop_XX", TYPE_REFUSED % "XX"),
+    ("model_loop_XX_binary", TYPE_REFUSED % "XX"),
+    ("model_loop_OO_space", TYPE_REFUSED % "OO "),
+    ("model_loop_OO_space_binary", TYPE_REFUSED % "OO "),
+    ("model_loop_PO", TWO_PARENTS),
+    ("model_loop_PO_binary", TWO_PARENTS),
+    ("model_loop_OP_empty", TWO_PARENTS),
+    ("model_loop_OP_empty_binary", TWO_PARENTS),
+    ("model_loop_1002x", "the connection's id '1002x' is not a plain 64-bit integer"),
+    ("model_loop_1002_0", "the connection's id '1002.0' is not a plain 64-bit integer"),
+    ("model_loop_2_63", "the object's id '9223372036854775808' is not a plain 64-bit integer"),
+    ("model_loop_2_63_binary", TWO_PARENTS),
+    ("model_loop_in_array_scope", TWO_PARENTS),
+    ("nested_models_Oo_100000", TYPE_REFUSED % "Oo"),
+    ("nested_models_Oo_100000_binary", TYPE_REFUSED % "Oo"),
+    ("nested_models_PO_1001", "models nested deeper than 1000 levels through the connections"),
+    ("nested_models_PO_1001_binary", "models nested deeper than 1000 levels through the connections"),
+    ("hidden_nesting_cr", "at byte 1760: scopes nested deeper than 64 levels"),
+    ("hidden_nesting_ff", "at byte 1760: scopes nested deeper than 64 levels"),
+    ("extra_array_134217728",
+     "the array declares 134217728 values of 8 bytes (1073741824 bytes), more than the 16777216 values an array of "
+     "any model the engine loads holds (4 for each of its 4194304 corners at most)"),
+]

@@ -1,7 +1,8 @@
-// The ASCII form of FBX files: scopes checked for nesting and closing, arrays' declared sizes
-// against the values they hold.
+// The ASCII form of FBX files, split into tokens, lines and comments as the model library splits
+// them: scopes checked for nesting and closing, arrays' declared sizes against the values they hold.
 #include "media/fbx/FBXAsciiSyntax.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -11,19 +12,32 @@ namespace moxtrell {
 
 namespace {
 
-bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+// What the library's tokens are made of: a space or tab, or a line end (line feed, carriage
+// return, form feed) between them; a vertical tab is part of a token to it. A comment runs to
+// the next line end.
+bool IsLineEnd(unsigned char c) { return c == '\n' || c == '\r' || c == '\f'; }
+
+bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || IsLineEnd(c); }
 
 bool IsSpecial(unsigned char c) { return c == '{' || c == '}' || c == ',' || c == ':' || c == '"' || c == ';'; }
 
+// The library reads the text as a C string: what follows its first zero byte is never read.
+std::size_t TextLength(const unsigned char* data, std::size_t size) {
+  const void* zero = size > 0 ? std::memchr(data, 0, size) : nullptr;
+  return zero == nullptr ? size : static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - data);
+}
+
 }  // namespace
+
+FBXAsciiSyntax::FBXAsciiSyntax(const unsigned char* data, std::size_t size)
+    : FBXSyntax(data, TextLength(data, size)) {}
 
 bool FBXAsciiSyntax::Next(std::uint64_t& p, std::uint64_t end, FbxToken& token, FbxRefusal& refusal) const {
   while (p < end) {
     if (IsSpace(data_[p])) {
       ++p;
     } else if (data_[p] == ';') {
-      // A comment, to the end of the line.
-      while (p < end && data_[p] != '\n') {
+      while (p < end && !IsLineEnd(data_[p])) {
         ++p;
       }
     } else {
@@ -67,29 +81,30 @@ bool FBXAsciiSyntax::Next(std::uint64_t& p, std::uint64_t end, FbxToken& token, 
 }
 
 bool FBXAsciiSyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
-  // A scope opened by an element. An array's element ("Name: *N { a: ... }") is reported when
-  // its scope closes, once the number of its values is known; nothing inside it is reported.
+  values_ = 0;
+  arrays_.clear();
+  // A scope opened by an element. Every element is reported as it ends or opens its scope,
+  // parents before their children, inside arrays too (the library reads an object's elements
+  // whatever precedes its scope). An array's size is checked when its scope closes.
   struct Scope {
     std::uint64_t open = 0;
     FbxNode element;
     bool array = false;
-    bool quiet = false;     // an array's scope or one inside it
-    bool counting = false;  // in the array's "a" element
+    FbxArrayRef values;     // of the array's "a" element
+    bool counting = false;  // in that element
   };
   std::vector<Scope> scopes;
   FbxNode element;
   bool in_element = false;
   bool first_value = false;
   std::uint64_t p = 0;
-  auto quiet = [&] { return !scopes.empty() && scopes.back().quiet; };
-  auto finish = [&] {
-    if (in_element && !quiet()) {
-      visitor.Visit(element);
-    }
+  const auto finish = [&] {
+    const bool visited = !in_element || visitor.Visit(element, refusal);
     in_element = false;
     if (!scopes.empty()) {
       scopes.back().counting = false;
     }
+    return visited;
   };
   while (true) {
     FbxToken token;
@@ -98,7 +113,9 @@ bool FBXAsciiSyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
     }
     switch (token.kind) {
       case FbxTokenKind::Name: {
-        finish();
+        if (!finish()) {
+          return false;
+        }
         const int level = static_cast<int>(scopes.size()) + 1;
         if (level > FBXStructure::kMaxNesting) {
           return Refuse(refusal, token.begin,
@@ -111,11 +128,16 @@ bool FBXAsciiSyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
         element.begin = element.end = p;
         in_element = true;
         first_value = true;
-        if (!scopes.empty() && scopes.back().array && element.name == "a" && !scopes.back().element.array.present) {
-          FbxArrayRef& array = scopes.back().element.array;
-          array.present = true;
-          array.data = p;
-          scopes.back().counting = true;
+        if (!scopes.empty() && scopes.back().array && element.name == "a") {
+          Scope& array = scopes.back();
+          // The library reads one "a" of an array, and which one it finds of two is not said.
+          if (array.values.present) {
+            return Refuse(refusal, token.begin,
+                          "a second 'a' element in the array at byte " + Decimal(array.element.offset));
+          }
+          array.values.present = true;
+          array.values.data = p;
+          array.counting = true;
         }
         break;
       }
@@ -136,12 +158,12 @@ bool FBXAsciiSyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
         }
         element.end = token.end;
         if (!scopes.empty() && scopes.back().counting) {
-          FbxArrayRef& array = scopes.back().element.array;
-          if (array.count == std::numeric_limits<std::uint32_t>::max()) {
-            return Refuse(refusal, token.begin, "an array of more than " + Decimal(array.count) + " values");
+          FbxArrayRef& values = scopes.back().values;
+          if (values.count == std::numeric_limits<std::uint32_t>::max()) {
+            return Refuse(refusal, token.begin, "an array of more than " + Decimal(values.count) + " values");
           }
-          ++array.count;
-          array.length = token.end - array.data;
+          ++values.count;
+          values.length = token.end - values.data;
         }
         break;
       case FbxTokenKind::Comma:
@@ -158,45 +180,47 @@ bool FBXAsciiSyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
         scope.element = element;
         std::string_view first;
         scope.array = ValueAt(element, 0, first) && !first.empty() && first[0] == '*';
-        scope.quiet = scope.array || quiet();
-        if (!scope.quiet) {
-          visitor.Visit(element);
-        }
         in_element = false;
         if (!scopes.empty()) {
           scopes.back().counting = false;
+        }
+        if (!visitor.Visit(element, refusal)) {
+          return false;
         }
         scopes.push_back(scope);
         break;
       }
       case FbxTokenKind::Close: {
-        finish();
+        if (!finish()) {
+          return false;
+        }
         if (scopes.empty()) {
           return Refuse(refusal, token.begin, "a '}' that closes no scope");
         }
-        Scope scope = scopes.back();
+        const Scope scope = scopes.back();
         scopes.pop_back();
-        if (scope.array && !CloseArray(scope.element, refusal)) {
+        if (scope.array && !CloseArray(scope.element, scope.values, refusal)) {
           return false;
-        }
-        if (scope.array && !quiet()) {
-          visitor.Visit(scope.element);
         }
         break;
       }
       case FbxTokenKind::End:
-        finish();
+        if (!finish()) {
+          return false;
+        }
         if (!scopes.empty()) {
           return Refuse(
               refusal, size_,
               "unexpected end of file: the scope opened at byte " + Decimal(scopes.back().open) + " is not closed");
         }
+        std::sort(arrays_.begin(), arrays_.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         return true;
     }
   }
 }
 
-bool FBXAsciiSyntax::CloseArray(FbxNode& element, FbxRefusal& refusal) const {
+bool FBXAsciiSyntax::CloseArray(const FbxNode& element, FbxArrayRef array, FbxRefusal& refusal) {
   std::string_view first;
   std::uint64_t declared = 0;
   const bool sized = ValueAt(element, 0, first) && !first.empty();
@@ -205,7 +229,6 @@ bool FBXAsciiSyntax::CloseArray(FbxNode& element, FbxRefusal& refusal) const {
   if (parsed.ec != std::errc() || parsed.ptr != first.data() + first.size()) {
     return Refuse(refusal, element.offset, "the array's size " + Shown(first) + " is not a number");
   }
-  FbxArrayRef& array = element.array;
   if (declared != array.count) {
     return Refuse(refusal, element.offset,
                   "the array declares " + Decimal(declared) + " values and holds " + Decimal(array.count));
@@ -213,7 +236,20 @@ bool FBXAsciiSyntax::CloseArray(FbxNode& element, FbxRefusal& refusal) const {
   array.present = true;
   array.offset = element.offset;
   array.type = 'a';
+  if (IsPastLimit(array)) {
+    return Refuse(refusal, element.offset, "the array declares " + Decimal(declared) + " values" + PastLimit());
+  }
+  if (!CountValues(array, refusal)) {
+    return false;
+  }
+  arrays_.emplace_back(element.offset, array);
   return true;
+}
+
+FbxArrayRef FBXAsciiSyntax::Array(const FbxNode& node) const {
+  const auto at = std::lower_bound(arrays_.begin(), arrays_.end(), node.offset,
+                                   [](const auto& a, std::uint64_t offset) { return a.first < offset; });
+  return at != arrays_.end() && at->first == node.offset ? at->second : FbxArrayRef();
 }
 
 bool FBXAsciiSyntax::ValueAt(const FbxNode& node, int index, std::string_view& out) const {
@@ -227,9 +263,6 @@ bool FBXAsciiSyntax::ValueAt(const FbxNode& node, int index, std::string_view& o
     }
     if (at++ == index) {
       out = View(token);
-      if (out.size() >= 2 && out.front() == '"' && out.back() == '"') {
-        out = out.substr(1, out.size() - 2);
-      }
       return true;
     }
   }
@@ -241,17 +274,26 @@ bool FBXAsciiSyntax::Text(const FbxNode& node, int index, std::string& out) cons
   if (!ValueAt(node, index, value)) {
     return false;
   }
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    value = value.substr(1, value.size() - 2);
+  }
   out.assign(value.data(), value.size());
   return true;
 }
 
-bool FBXAsciiSyntax::Integer(const FbxNode& node, int index, std::int64_t& out) const {
+FbxIdReading FBXAsciiSyntax::Id(const FbxNode& node, int index, std::uint64_t& out, std::string& shown) const {
   std::string_view value;
-  if (!ValueAt(node, index, value) || value.empty()) {
-    return false;
+  // The library's conversion reads the digits a value starts with, as an unsigned 64-bit
+  // number, and gives up on a value that starts with anything else.
+  if (!ValueAt(node, index, value) || value.empty() || value[0] < '0' || value[0] > '9') {
+    return FbxIdReading::kUnreadable;
   }
+  shown = Shown(value);
   const auto parsed = std::from_chars(value.data(), value.data() + value.size(), out);
-  return parsed.ec == std::errc() && parsed.ptr == value.data() + value.size();
+  // An id of the file's own signed 64-bit type, written as it is.
+  const bool plain = parsed.ec == std::errc() && parsed.ptr == value.data() + value.size() &&
+                     out <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  return plain ? FbxIdReading::kPlain : FbxIdReading::kLenient;
 }
 
 template <typename Number>

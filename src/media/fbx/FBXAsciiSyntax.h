@@ -1,11 +1,12 @@
-// The ASCII form of FBX files: scopes checked for nesting and closing, arrays' declared sizes
-// against the values they hold.
+// The ASCII form of FBX files, split into tokens, lines and comments as the model library splits
+// them: scopes checked for nesting and closing, arrays' declared sizes against the values they hold.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "media/fbx/FBXSyntax.h"
@@ -23,14 +24,15 @@ struct FbxToken {
 };
 
 // A node is an element "Name: values" with an optional scope "{ ... }" of elements; an array is
-// an element "Name: *N { a: values }".
+// an element "Name: *N { a: values }". The text ends at its first zero byte, where the library
+// stops reading it.
 class FBXAsciiSyntax : public FBXSyntax {
  public:
-  using FBXSyntax::FBXSyntax;
+  FBXAsciiSyntax(const unsigned char* data, std::size_t size);
   bool Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) override;
   bool Text(const FbxNode& node, int index, std::string& out) const override;
-  bool Integer(const FbxNode& node, int index, std::int64_t& out) const override;
-  FbxArrayRef Array(const FbxNode& node) const override { return node.array; }
+  FbxIdReading Id(const FbxNode& node, int index, std::uint64_t& out, std::string& shown) const override;
+  FbxArrayRef Array(const FbxNode& node) const override;
   bool Reals(const FbxArrayRef& array, std::vector<double>& out, FbxRefusal& refusal) const override;
   bool Integers(const FbxArrayRef& array, std::vector<std::int32_t>& out, FbxRefusal& refusal) const override;
 
@@ -38,15 +40,19 @@ class FBXAsciiSyntax : public FBXSyntax {
   // The token at p, before end; false with a refusal for a text whose quote is not closed or
   // a ':' that follows no name.
   bool Next(std::uint64_t& p, std::uint64_t end, FbxToken& token, FbxRefusal& refusal) const;
-  // Checks an array's declared size against its values, once its scope is closed.
-  bool CloseArray(FbxNode& element, FbxRefusal& refusal) const;
-  // Value number index of a node (commas between them), without quotes.
+  // Checks an array's declared size against the values of its "a" element, once its scope is
+  // closed, and keeps it for Array.
+  bool CloseArray(const FbxNode& element, FbxArrayRef array, FbxRefusal& refusal);
+  // Value number index of a node (commas between them), as it stands, quotes and all.
   bool ValueAt(const FbxNode& node, int index, std::string_view& out) const;
   std::string_view View(const FbxToken& token) const {
     return std::string_view(reinterpret_cast<const char*>(data_ + token.begin), token.end - token.begin);
   }
   template <typename Number>
   bool Numbers(const FbxArrayRef& array, std::vector<Number>& out, FbxRefusal& refusal) const;
+
+  // The arrays the walk checked, by the offset of their element, in file order once it is done.
+  std::vector<std::pair<std::uint64_t, FbxArrayRef>> arrays_;
 };
 
 }  // namespace moxtrell

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <memory>
+#include <string_view>
 #include <type_traits>
 
 #include "jobs/ParallelJobs.h"
@@ -16,14 +19,45 @@ namespace moxtrell {
 
 namespace {
 
-constexpr unsigned char kBinarySignature[] = "Kaydara FBX Binary  \0\x1a";  // and a last 0
-constexpr std::size_t kSignatureSize = 23;
+// The library takes any file that starts with these 18 bytes for a binary one.
+constexpr unsigned char kBinaryMagic[] = "Kaydara FBX Binary";
+constexpr std::size_t kMagicSize = 18;
+constexpr std::size_t kSignatureSize = 23;     // the magic, two spaces, 0, 0x1a, 0
 constexpr std::size_t kBinaryHeaderSize = 27;  // the signature and the version
-// Compressed arrays are inflated through this much memory, whatever size they declare.
+// Compressed arrays nobody reads into memory are inflated through this much of it, whatever
+// size they declare.
 constexpr std::size_t kInflateChunk = 64 * 1024;
+// Deflate writes no more than 1032 bytes for each byte it reads (a run of one byte value in
+// matches of 258 bytes at 2 bits each): an array declaring more than that of its data is refused
+// by the stream before any memory is taken for it.
+constexpr std::uint64_t kMostInflated = 1032;
 // Below this many compressed bytes for each thread, starting threads costs more than it saves.
 constexpr std::uint64_t kCompressedPerThread = 64 * 1024;
-constexpr std::size_t kPlacedRange = 1024 * 1024;
+
+// The records whose arrays the library reads, and so allocates and inflates: the others' arrays
+// are only checked, and handed on compressed.
+bool IsReadByLibrary(std::string_view name) {
+  static const std::string_view read[] = {
+      "Vertices", "PolygonVertexIndex", "Normals", "NormalsIndex", "UV", "UVIndex", "Colors", "ColorIndex",
+      "Tangents", "Tangent", "TangentsIndex", "TangentIndex", "Binormals", "Binormal", "BinormalsIndex",
+      "BinormalIndex", "Materials", "Indexes", "Weights", "Transform", "TransformLink", "FullWeights", "KeyTime",
+      "KeyValueFloat", "KeyAttrDataFloat", "KeyAttrFlags", "Points", "PointsIndex"};
+  return std::find(std::begin(read), std::end(read), name) != std::end(read);
+}
+
+// Each thread's own: checks run on several at once.
+unsigned char* InflateBuffer() {
+  static thread_local std::unique_ptr<unsigned char[]> buffer(new unsigned char[kInflateChunk]);
+  return buffer.get();
+}
+
+libdeflate_decompressor* Decompressor() {
+  struct Free {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+  };
+  static thread_local std::unique_ptr<libdeflate_decompressor, Free> decompressor(libdeflate_alloc_decompressor());
+  return decompressor.get();
+}
 
 std::uint64_t Read32(const unsigned char* p) {
   return std::uint64_t{p[0]} | std::uint64_t{p[1]} << 8 | std::uint64_t{p[2]} << 16 | std::uint64_t{p[3]} << 24;
@@ -59,7 +93,7 @@ std::string Declared(const FbxArrayRef& array) {
 }  // namespace
 
 bool FBXBinarySyntax::Recognises(const unsigned char* data, std::size_t size) {
-  return size >= kBinaryHeaderSize && std::memcmp(data, kBinarySignature, kSignatureSize) == 0;
+  return size >= kMagicSize && std::memcmp(data, kBinaryMagic, kMagicSize) == 0;
 }
 
 bool FBXBinarySyntax::ReadProperty(std::uint64_t& p, std::uint64_t end, FbxProperty& property,
@@ -137,38 +171,41 @@ FbxArrayRef FBXBinarySyntax::ToArray(const FbxProperty& property, std::uint64_t 
   return array;
 }
 
-bool FBXBinarySyntax::CheckArray(const FbxArrayRef& array, FbxRefusal& refusal) const {
-  if (array.encoding == 1) {
-    return Inflate(array, nullptr, refusal);
-  }
+bool FBXBinarySyntax::CheckArray(const FbxArrayRef& array, FbxRefusal& refusal) {
   if (array.encoding != 0) {
     return Refuse(refusal, array.offset, "the array's encoding " + Decimal(array.encoding) + " is unknown");
   }
   if (array.length != DeclaredBytes(array)) {
     return Refuse(refusal, array.offset, Declared(array) + " but holds " + Decimal(array.length) + " bytes");
   }
-  return true;
+  if (IsPastLimit(array)) {
+    return Refuse(refusal, array.offset, Declared(array) + PastLimit());
+  }
+  return CountValues(array, refusal);
 }
 
 bool FBXBinarySyntax::Inflate(const FbxArrayRef& array, unsigned char* out, FbxRefusal& refusal) const {
   const std::uint64_t at = array.offset;
   const std::uint64_t declared = DeclaredBytes(array);
+  // Data that goes on past the limits is refused for its size, whatever would follow.
+  const bool past = IsPastLimit(array);
+  const std::uint64_t limit = FBXStructure::kMaxArrayValues * ElementSize(array.type);
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) {
     return Refuse(refusal, at, "the array cannot be inflated (zlib has no memory for it)");
   }
   stream.next_in = const_cast<unsigned char*>(data_ + array.data);
   stream.avail_in = static_cast<uInt>(array.length);
-  // Checks run on several threads at once: each has a buffer of its own.
-  std::vector<unsigned char> chunk(out == nullptr ? kInflateChunk : 0);
+  out = past ? nullptr : out;
+  unsigned char* const chunk = out == nullptr ? InflateBuffer() : nullptr;
   std::uint64_t produced = 0;
-  unsigned char past = 0;  // where data past the declared size shows itself
+  unsigned char beyond = 0;  // where data past the declared size shows itself
   std::string wrong;
   while (true) {
-    unsigned char* target = chunk.data();
+    unsigned char* target = chunk;
     std::uint64_t room = kInflateChunk;
     if (out != nullptr) {
-      target = produced < declared ? out + produced : &past;
+      target = produced < declared ? out + produced : &beyond;
       room = produced < declared ? std::min<std::uint64_t>(declared - produced, kInflateChunk) : 1;
     }
     stream.next_out = target;
@@ -177,6 +214,10 @@ bool FBXBinarySyntax::Inflate(const FbxArrayRef& array, unsigned char* out, FbxR
     produced += room - stream.avail_out;
     if (produced > declared) {
       wrong = " but its data inflates to more";
+      break;
+    }
+    if (past && produced > limit) {
+      wrong = PastLimit();
       break;
     }
     if (result == Z_STREAM_END) {
@@ -202,9 +243,9 @@ bool FBXBinarySyntax::Inflate(const FbxArrayRef& array, unsigned char* out, FbxR
   return true;
 }
 
-bool FBXBinarySyntax::InflateOnto(const FbxArrayRef& array, FbxExpandedFile& into) const {
+bool FBXBinarySyntax::InflateInPlace(const FbxArrayRef& array, unsigned char* out) const {
   const unsigned char* in = data_ + array.data;
-  const std::uint64_t declared = DeclaredBytes(array);
+  const std::size_t declared = static_cast<std::size_t>(DeclaredBytes(array));
   // The header as zlib takes it: deflate with a window of at most 32 KB, the check bits right,
   // no preset dictionary. The deflate data is inflated raw and its checksum, the four bytes
   // after it, checked here against what came out.
@@ -216,54 +257,19 @@ bool FBXBinarySyntax::InflateOnto(const FbxArrayRef& array, FbxExpandedFile& int
   if ((method & 15) != 8 || (method >> 4) > 7 || (method * 256 + flags) % 31 != 0 || (flags & 0x20) != 0) {
     return false;
   }
-  z_stream stream{};
-  if (inflateInit2(&stream, -15) != Z_OK) {
+  libdeflate_decompressor* const decompressor = Decompressor();
+  std::size_t used = 0;
+  // Exactly the declared bytes, or it fails.
+  if (decompressor == nullptr ||
+      libdeflate_deflate_decompress_ex(decompressor, in + 2, static_cast<std::size_t>(array.length - 2), out,
+                                       declared, &used, nullptr) != LIBDEFLATE_SUCCESS ||
+      array.length - 2 - used < 4) {
     return false;
   }
-  stream.next_in = const_cast<unsigned char*>(in + 2);
-  stream.avail_in = static_cast<uInt>(array.length - 2);
-  const std::size_t start = into.size();
-  std::uint64_t produced = 0;
-  bool whole = false;
-  while (true) {
-    if (produced == declared) {
-      // The stream must end here, giving nothing more.
-      unsigned char past = 0;
-      stream.next_out = &past;
-      stream.avail_out = 1;
-      whole = inflate(&stream, Z_NO_FLUSH) == Z_STREAM_END && stream.avail_out == 1;
-      break;
-    }
-    // The memory grows as the data fills it, never by the declared size at once.
-    const std::uint64_t room =
-        std::min<std::uint64_t>({declared - produced, std::max<std::uint64_t>(produced, kInflateChunk),
-                                 std::numeric_limits<uInt>::max()});
-    unsigned char* target = into.Grow(static_cast<std::size_t>(room));
-    if (target == nullptr) {
-      break;
-    }
-    stream.next_out = target;
-    stream.avail_out = static_cast<uInt>(room);
-    const int result = inflate(&stream, Z_NO_FLUSH);
-    into.Shrink(stream.avail_out);
-    produced += room - stream.avail_out;
-    if (result == Z_STREAM_END) {
-      whole = produced == declared;
-      break;
-    }
-    if (result != Z_OK) {
-      break;
-    }
-  }
-  const unsigned char* trailer = stream.next_in;
-  const uInt after = stream.avail_in;
-  inflateEnd(&stream);
-  if (!whole || after < 4) {
-    return false;
-  }
+  const unsigned char* trailer = in + 2 + used;
   const std::uint64_t checksum = std::uint64_t{trailer[0]} << 24 | std::uint64_t{trailer[1]} << 16 |
                                  std::uint64_t{trailer[2]} << 8 | trailer[3];
-  return libdeflate_adler32(1, into.At(start), static_cast<std::size_t>(declared)) == checksum;
+  return libdeflate_adler32(1, out, declared) == checksum;
 }
 
 void FBXBinarySyntax::Copy(std::uint64_t from, std::uint64_t to) {
@@ -287,22 +293,34 @@ void FBXBinarySyntax::PutField(std::size_t at, std::uint64_t value, std::uint64_
 }
 
 bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
-  expanding_ = expanded_ != nullptr;
+  values_ = 0;
+  // What the walk writes never takes more than the file: an array it leaves out for inflating
+  // keeps only its header of the same size.
+  expanding_ = expanded_ != nullptr && expanded_->Reserve(size_);
   inflated_.clear();
   pending_.clear();
   pending_bytes_ = 0;
   FbxRefusal stop;
   const bool walked = WalkRecords(visitor, stop);
+  // The copy at once, of its whole size: the arrays inflate straight into their places.
+  FbxExpandedFile placed;
+  const bool placing =
+      walked && expanding() && pending_bytes_ > 0 && placed.Reserve(expanded_->size() + pending_bytes_);
   // The arrays come before where the walk stopped: one of them refused is the first fault.
-  const bool checked = CheckPending(refusal);
+  const bool checked = CheckPending(refusal, placing ? &placed : nullptr);
   if (checked && !walked) {
     refusal = stop;
   }
-  if (checked && walked && expanding() && !pending_.empty()) {
-    PlacePending();
-  }
-  // An expansion that gained nothing is dropped.
-  if (expanded_ != nullptr && (!expanding() || inflated_.empty())) {
+  if (checked && walked && placing && expanding()) {
+    PlacePending(placed);
+    *expanded_ = std::move(placed);
+    for (const Pending& noted : pending_) {
+      if (noted.inflating) {
+        inflated_.emplace_back(noted.array.data, noted.placed);
+      }
+    }
+  } else if (expanded_ != nullptr) {
+    // An expansion that gained nothing is dropped.
     expanded_->Clear();
     inflated_.clear();
   }
@@ -310,12 +328,14 @@ bool FBXBinarySyntax::Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
   return checked && walked;
 }
 
-bool FBXBinarySyntax::CheckPending(FbxRefusal& refusal) {
+bool FBXBinarySyntax::CheckPending(FbxRefusal& refusal, FbxExpandedFile* placed) {
   std::uint64_t compressed = 0;
   for (const Pending& noted : pending_) {
     compressed += noted.array.length;
   }
-  const bool inflating = expanding();
+  if (placed != nullptr) {
+    placed->Fill();
+  }
   // The longest first, so that a large array never waits behind small ones for a thread:
   // zlib's time goes with the bytes it writes and, about eight times as much, those it reads.
   std::vector<std::size_t> order(pending_.size());
@@ -328,13 +348,12 @@ bool FBXBinarySyntax::CheckPending(FbxRefusal& refusal) {
       pending_.size(),
       [&](std::size_t job) {
         Pending& noted = pending_[order[job]];
-        if (inflating && noted.inflating && InflateOnto(noted.array, noted.data)) {
+        if (placed != nullptr && noted.inflating && InflateInPlace(noted.array, placed->At(noted.placed))) {
           noted.checked = true;
           noted.inflated = true;
           return;
         }
-        // Inflated again, which says what is wrong with it.
-        noted.data.Clear();
+        // As a stream, which says what is wrong with it.
         noted.checked = Inflate(noted.array, nullptr, noted.refusal);
       },
       static_cast<std::size_t>(compressed / kCompressedPerThread));
@@ -350,44 +369,26 @@ bool FBXBinarySyntax::CheckPending(FbxRefusal& refusal) {
   return true;
 }
 
-void FBXBinarySyntax::PlacePending() {
-  // What the walk wrote moves up, from the end down, to leave each array its room.
-  const std::size_t written = expanded_->size();
-  if (expanded_->Grow(pending_bytes_) == nullptr) {
-    expanding_ = false;
-    return;
-  }
-  std::size_t to = written;
-  for (std::size_t i = pending_.size(); i-- > 0;) {
-    const Pending& noted = pending_[i];
+void FBXBinarySyntax::PlacePending(FbxExpandedFile& placed) const {
+  // What the walk wrote goes around the arrays, piece by piece.
+  std::size_t from = 0;
+  std::size_t to = 0;
+  for (const Pending& noted : pending_) {
     if (!noted.inflating) {
       continue;
     }
-    const std::size_t shift = noted.placed - noted.written + noted.data.size();
-    std::memmove(expanded_->At(noted.written + shift), expanded_->At(noted.written), to - noted.written);
-    to = noted.written;
+    std::memcpy(placed.At(to), expanded_->At(from), noted.written - from);
+    to = noted.placed + static_cast<std::size_t>(DeclaredBytes(noted.array));
+    from = noted.written;
   }
-  // In ranges, so that the largest array is not copied by one thread alone.
-  std::vector<std::pair<std::size_t, std::size_t>> ranges;
-  for (std::size_t i = 0; i < pending_.size(); ++i) {
-    for (std::size_t at = 0; pending_[i].inflating && at < pending_[i].data.size(); at += kPlacedRange) {
-      ranges.emplace_back(i, at);
-    }
-  }
-  RunJobs(ranges.size(), [&](std::size_t job) {
-    Pending& noted = pending_[ranges[job].first];
-    const std::size_t at = ranges[job].second;
-    std::memcpy(expanded_->At(noted.placed + at), noted.data.At(at), std::min(kPlacedRange, noted.data.size() - at));
-  });
-  for (Pending& noted : pending_) {
-    if (noted.inflating) {
-      noted.data.Clear();
-      inflated_.emplace_back(noted.array.data, noted.placed);
-    }
-  }
+  std::memcpy(placed.At(to), expanded_->At(from), expanded_->size() - from);
 }
 
 bool FBXBinarySyntax::WalkRecords(FbxNodeVisitor& visitor, FbxRefusal& refusal) {
+  if (size_ < kBinaryHeaderSize) {
+    return Refuse(refusal, 0,
+                  "the file ends inside the binary form's header of " + Decimal(kBinaryHeaderSize) + " bytes");
+  }
   const std::uint64_t version = Read32(data_ + kSignatureSize);
   // From version 7.5 on, record fields are 64-bit and the end record is 25 bytes long.
   const bool wide = version >= 7500;
@@ -486,9 +487,15 @@ bool FBXBinarySyntax::WalkRecords(FbxNodeVisitor& visitor, FbxRefusal& refusal) 
         }
         continue;
       }
+      // One past the limits is refused once it has been inflated as far as them; the others
+      // count towards the limit of all the file's arrays.
+      if (!IsPastLimit(array) && !CountValues(array, refusal)) {
+        return false;
+      }
       Pending noted;
       noted.array = array;
-      noted.inflating = expanding() && DeclaredBytes(array) <= std::numeric_limits<std::uint32_t>::max();
+      noted.inflating = expanding() && !IsPastLimit(array) && IsReadByLibrary(node.name) &&
+                        DeclaredBytes(array) <= kMostInflated * array.length;
       if (noted.inflating) {
         // Stored raw: the type, the count, encoding 0 and the inflated size, then the data.
         unsigned char raw[13] = {static_cast<unsigned char>(array.type)};
@@ -518,7 +525,9 @@ bool FBXBinarySyntax::WalkRecords(FbxNodeVisitor& visitor, FbxRefusal& refusal) 
     }
     node.count = count > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
                                                                    : static_cast<std::uint32_t>(count);
-    visitor.Visit(node);
+    if (!visitor.Visit(node, refusal)) {
+      return false;
+    }
     if (node.end == end) {
       PutField(written, Placed(), field);
       p = end;
@@ -556,25 +565,15 @@ bool FBXBinarySyntax::Text(const FbxNode& node, int index, std::string& out) con
   return true;
 }
 
-bool FBXBinarySyntax::Integer(const FbxNode& node, int index, std::int64_t& out) const {
+FbxIdReading FBXBinarySyntax::Id(const FbxNode& node, int index, std::uint64_t& out, std::string& shown) const {
   FbxProperty property;
-  if (!PropertyAt(node, index, property)) {
-    return false;
+  // The library reads an id from a 64-bit integer only, as an unsigned one.
+  if (!PropertyAt(node, index, property) || property.type != 'L') {
+    return FbxIdReading::kUnreadable;
   }
-  const unsigned char* p = data_ + property.data;
-  switch (property.type) {
-    case 'Y':
-      out = static_cast<std::int16_t>(p[0] | p[1] << 8);
-      return true;
-    case 'I':
-      out = static_cast<std::int32_t>(static_cast<std::uint32_t>(Read32(p)));
-      return true;
-    case 'L':
-      out = static_cast<std::int64_t>(Read64(p));
-      return true;
-    default:
-      return false;
-  }
+  out = Read64(data_ + property.data);
+  shown = Decimal(out);
+  return FbxIdReading::kPlain;
 }
 
 FbxArrayRef FBXBinarySyntax::Array(const FbxNode& node) const {

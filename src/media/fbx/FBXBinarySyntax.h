@@ -26,15 +26,16 @@ struct FbxProperty {
 class FBXBinarySyntax : public FBXSyntax {
  public:
   using FBXSyntax::FBXSyntax;
-  // The file starts with the binary form's signature.
+  // The file starts as the library tells the binary form from the ASCII one.
   static bool Recognises(const unsigned char* data, std::size_t size);
-  // The next walk also writes the file into expanded with its compressed arrays inflated; it
-  // is left empty when there are none, or when the records would outgrow their fields.
+  // The next walk also writes the file into expanded with the compressed arrays the library
+  // reads inflated; it is left empty when there are none, or when the records would outgrow
+  // their fields.
   void ExpandInto(FbxExpandedFile* expanded) { expanded_ = expanded; }
 
   bool Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) override;
   bool Text(const FbxNode& node, int index, std::string& out) const override;
-  bool Integer(const FbxNode& node, int index, std::int64_t& out) const override;
+  FbxIdReading Id(const FbxNode& node, int index, std::uint64_t& out, std::string& shown) const override;
   FbxArrayRef Array(const FbxNode& node) const override;
   bool Reals(const FbxArrayRef& array, std::vector<double>& out, FbxRefusal& refusal) const override;
   bool Integers(const FbxArrayRef& array, std::vector<std::int32_t>& out, FbxRefusal& refusal) const override;
@@ -45,21 +46,23 @@ class FBXBinarySyntax : public FBXSyntax {
   bool ReadProperty(std::uint64_t& p, std::uint64_t end, FbxProperty& property, FbxRefusal& refusal) const;
   bool PropertyAt(const FbxNode& node, int index, FbxProperty& property) const;
   static FbxArrayRef ToArray(const FbxProperty& property, std::uint64_t offset);
-  // The array's data against its declared size; refusals name the array's offset.
-  bool CheckArray(const FbxArrayRef& array, FbxRefusal& refusal) const;
-  // Inflates an array's data, checking that it gives exactly the declared bytes: into out
-  // (of the declared size) when given, else through a small buffer.
+  // A raw array's data against its declared size and the limits; refusals name the array's offset.
+  bool CheckArray(const FbxArrayRef& array, FbxRefusal& refusal);
+  // Inflates an array's data as a stream, checking that it gives exactly the declared bytes and
+  // that its checksum holds: into out (of the declared size) when given, else through a small
+  // buffer of the thread's. An array past the limits is inflated only as far as them.
   bool Inflate(const FbxArrayRef& array, unsigned char* out, FbxRefusal& refusal) const;
-  // Inflates an array's data onto the end of into when it is a zlib stream that gives exactly
-  // the declared bytes and checks out; false for any other (Inflate then says why).
-  bool InflateOnto(const FbxArrayRef& array, FbxExpandedFile& into) const;
+  // Inflates an array's data at once into out, of its declared size, when it is a zlib stream
+  // that gives exactly those bytes and checks out; false for any other (Inflate then says why).
+  bool InflateInPlace(const FbxArrayRef& array, unsigned char* out) const;
   // The records, checked as they go by; compressed arrays are only noted in pending_.
   bool WalkRecords(FbxNodeVisitor& visitor, FbxRefusal& refusal);
-  // The compressed arrays the walk noted, checked (and inflated, for the expansion) together;
-  // the first refused in file order is the one reported.
-  bool CheckPending(FbxRefusal& refusal);
-  // The inflated arrays put into their places in expanded_.
-  void PlacePending();
+  // The compressed arrays the walk noted, checked together (the ones the library reads inflated
+  // into their places in placed, when it is given); the first refused in file order is the one
+  // reported.
+  bool CheckPending(FbxRefusal& refusal, FbxExpandedFile* placed);
+  // What the walk wrote put around the inflated arrays in placed.
+  void PlacePending(FbxExpandedFile& placed) const;
   // What the walk writes into expanded_: bytes of the file, and a record field (end offset or
   // property list size) at a place already written. Each gives up the expansion when it fails.
   void Copy(std::uint64_t from, std::uint64_t to);
@@ -73,9 +76,9 @@ class FBXBinarySyntax : public FBXSyntax {
   template <typename Stored, typename Number>
   bool Convert(const FbxArrayRef& array, std::vector<Number>& out, FbxRefusal& refusal) const;
 
-  // A compressed array met by the walk: stored inflated in the expansion at placed (where
-  // expanded_ will hold its data once every array is in place), after the bytes up to written
-  // of what the walk wrote, when inflating is true.
+  // A compressed array met by the walk: stored inflated in the expansion at placed, after the
+  // bytes up to written of what the walk wrote, when inflating is true (it is one the library
+  // reads, within the limits).
   struct Pending {
     FbxArrayRef array;
     bool inflating = false;
@@ -84,10 +87,9 @@ class FBXBinarySyntax : public FBXSyntax {
     bool checked = false;
     bool inflated = false;
     FbxRefusal refusal;
-    FbxExpandedFile data;
   };
   std::vector<Pending> pending_;
-  // The bytes of the pending arrays inflated into the expansion so far.
+  // The bytes the pending arrays take inflated in the expansion.
   std::size_t pending_bytes_ = 0;
   FbxExpandedFile* expanded_ = nullptr;
   bool expanding_ = true;

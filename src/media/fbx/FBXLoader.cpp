@@ -269,14 +269,23 @@ MeshData FBXLoader::Load(const std::string& path) {
 }
 
 bool FBXLoader::TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailure& failure) {
+  return TryLoadFile(GameDirectory::Path(path), nullptr, mesh, failure);
+}
+
+bool FBXLoader::TryLoadBytes(const std::string& full_path, std::vector<unsigned char> bytes, MeshData& mesh,
+                             ModelLoadFailure& failure) {
+  return TryLoadFile(full_path, &bytes, mesh, failure);
+}
+
+bool FBXLoader::TryLoadFile(const std::string& full_path, std::vector<unsigned char>* bytes, MeshData& mesh,
+                            ModelLoadFailure& failure) {
   if (fbx_manager_ == nullptr) {
     Assert(kNullPointerMessage, "FBXLoader::Load::fbx_manager_", __LINE__);
   }
   mesh = MeshData();
-  const std::string full_path = GameDirectory::Path(path);
   FbxFirstMesh file_mesh;
   bool read_as_fbx = false;
-  if (!LoadScene(full_path, file_mesh, read_as_fbx, mesh, failure)) {
+  if (!LoadScene(full_path, bytes, file_mesh, read_as_fbx, mesh, failure)) {
     mesh = MeshData();
     return false;
   }
@@ -324,8 +333,8 @@ void FBXLoader::FinishFreeing() {
   }
 }
 
-bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh, bool& read_as_fbx,
-                          MeshData& sized, ModelLoadFailure& failure) {
+bool FBXLoader::LoadScene(const std::string& full_path, std::vector<unsigned char>* given, FbxFirstMesh& file_mesh,
+                          bool& read_as_fbx, MeshData& sized, ModelLoadFailure& failure) {
   if (fbx_manager_ == nullptr) {
     Assert(kNullPointerMessage, "FBXLoader::LoadScene::fbx_manager_", __LINE__);
   }
@@ -333,7 +342,9 @@ bool FBXLoader::LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh,
   const std::string opening = "Failed importing " + full_path + " into the FBX manager!\n";
   std::vector<unsigned char> bytes;
   std::string error;
-  if (!ReadWholeFile(full_path, bytes, error)) {
+  if (given != nullptr) {
+    bytes.swap(*given);
+  } else if (!ReadWholeFile(full_path, bytes, error)) {
     failure = Failure(opening + error, "FBXLoader::LoadScene::" + full_path, __LINE__);
     return false;
   }
@@ -568,6 +579,9 @@ bool FBXLoader::FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& in
 int FBXLoader::FileVersion(const std::vector<unsigned char>& bytes) {
   const std::size_t size = std::min<std::size_t>(bytes.size(), 4096);
   if (FBXStructure::IsBinary(bytes.data(), bytes.size())) {
+    if (bytes.size() < 27) {
+      return 0;
+    }
     const unsigned char* version = bytes.data() + 23;
     return static_cast<int>(version[0] | version[1] << 8 | version[2] << 16 | static_cast<unsigned>(version[3]) << 24);
   }

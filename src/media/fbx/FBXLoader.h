@@ -36,6 +36,10 @@ class FBXLoader {
   MeshData Load(const std::string& path);
   // The same without stopping: false with the reason when the file cannot be read.
   bool TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailure& failure);
+  // The same for a file's bytes read already, full_path being the file they are taken for: the
+  // whole load but the reading, which the fuzzer runs on bytes of its own.
+  bool TryLoadBytes(const std::string& full_path, std::vector<unsigned char> bytes, MeshData& mesh,
+                    ModelLoadFailure& failure);
 
   // Appends one vertex per corner of every triangle of the mesh and the indices 0 to 3n - 1
   // after what the lists hold; false at the first polygon that is not a triangle. The texture
@@ -57,8 +61,12 @@ class FBXLoader {
   // The lists of sized are made ready for the corners the check counted while the library
   // imports, when there are enough of them to be worth a thread, and that thread works out the
   // corners and their tangents from the file's own arrays into them (tangents_ready).
-  bool LoadScene(const std::string& full_path, FbxFirstMesh& file_mesh, bool& read_as_fbx, MeshData& sized,
-                 ModelLoadFailure& failure);
+  // The file is read here unless its bytes are given (they are taken).
+  bool LoadScene(const std::string& full_path, std::vector<unsigned char>* given, FbxFirstMesh& file_mesh,
+                 bool& read_as_fbx, MeshData& sized, ModelLoadFailure& failure);
+  // TryLoad's work, on the bytes given or, without them, on the file's.
+  bool TryLoadFile(const std::string& full_path, std::vector<unsigned char>* bytes, MeshData& mesh,
+                   ModelLoadFailure& failure);
   // GetMeshData's work, into the lists from vertex_base and index_base on: they are resized to
   // hold the mesh's corners from there, which costs nothing when they come sized already.
   // With tangents_ready set on the way in, the lists hold the corners and tangents worked out

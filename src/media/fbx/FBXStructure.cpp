@@ -16,83 +16,75 @@ namespace moxtrell {
 namespace {
 
 // Keeps what the loader needs as the nodes go by: every model, every mesh geometry with its
-// polygon corners and first UV layer, and the object-to-object connections. Only references
-// into the file are kept; values are read once the first mesh is known.
+// polygon corners and first UV layer, and the links between objects, each judged as the library
+// will judge it. Only references into the file are kept; values are read once the first mesh is
+// known.
 class Collector : public FbxNodeVisitor {
  public:
   explicit Collector(const FBXSyntax& syntax) : syntax_(syntax) {}
 
-  void Visit(const FbxNode& node) override;
+  bool Visit(const FbxNode& node, FbxRefusal& refusal) override;
   bool Resolve(FbxFirstMesh& mesh, FbxRefusal& refusal);
 
  private:
   enum class Kind { Other, Objects, Connections, MeshGeometry, UVLayer };
+  // The nodes whose arrays the loader reads (an ASCII array is known once its scope closes).
   struct Layers {
-    FbxArrayRef points;
-    FbxArrayRef polygon_vertices;
+    FbxNode points;
+    FbxNode polygon_vertices;
     bool has_uv = false;
     std::string mapping;
     std::string reference;
-    FbxArrayRef uv;
-    FbxArrayRef uv_index;
+    FbxNode uv;
+    FbxNode uv_index;
   };
   struct Geometry {
-    std::int64_t id = 0;
+    std::uint64_t id = 0;
     std::int32_t layers = -1;  // into layers_, once it has a child the loader reads
   };
   struct Link {
-    std::int64_t child = 0;
-    std::int64_t parent = 0;
+    std::uint64_t child = 0;
+    std::uint64_t parent = 0;
     std::uint64_t offset = 0;
   };
 
+  bool VisitObject(const FbxNode& node, Kind& kind, FbxRefusal& refusal);
+  bool VisitLink(const FbxNode& node, FbxRefusal& refusal);
   Layers& CurrentLayers();
-  bool IsModel(std::int64_t id) const;
-  const Geometry* FindGeometry(std::int64_t id) const;
+  bool IsModel(std::uint64_t id) const;
+  const Geometry* FindGeometry(std::uint64_t id) const;
   bool CheckHierarchy(FbxRefusal& refusal);
   bool ReadLayers(const Layers& layers, FbxFirstMesh& mesh, FbxRefusal& refusal) const;
 
   const FBXSyntax& syntax_;
   Kind path_[FBXStructure::kMaxNesting + 1] = {};
-  std::vector<std::pair<std::int64_t, std::uint64_t>> models_;  // id, offset
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> models_;  // id, offset
   std::vector<Geometry> geometries_;
   std::vector<Layers> layers_;
-  std::vector<Link> links_;  // "OO" connections, in file order
+  std::vector<Link> links_;  // links between objects, in file order
 };
 
-void Collector::Visit(const FbxNode& node) {
+bool Collector::Visit(const FbxNode& node, FbxRefusal& refusal) {
   if (node.level > FBXStructure::kMaxNesting) {
-    return;
+    return true;
   }
   const Kind parent = node.level > 1 ? path_[node.level - 1] : Kind::Other;
   Kind kind = Kind::Other;
   if (node.level == 1) {
     kind = node.name == "Objects" ? Kind::Objects : node.name == "Connections" ? Kind::Connections : Kind::Other;
   } else if (parent == Kind::Objects) {
-    std::int64_t id = 0;
-    if (syntax_.Integer(node, 0, id)) {
-      std::string type;
-      if (node.name == "Model") {
-        models_.emplace_back(id, node.offset);
-      } else if (node.name == "Geometry" && syntax_.Text(node, 2, type) && type == "Mesh") {
-        geometries_.push_back(Geometry{id, -1});
-        kind = Kind::MeshGeometry;
-      }
+    if (!VisitObject(node, kind, refusal)) {
+      return false;
     }
   } else if (parent == Kind::Connections && node.name == "C") {
-    std::string type;
-    Link link;
-    link.offset = node.offset;
-    // Only object-to-object links make the model tree; "OP" ones name a property.
-    if (syntax_.Text(node, 0, type) && type == "OO" && syntax_.Integer(node, 1, link.child) &&
-        syntax_.Integer(node, 2, link.parent)) {
-      links_.push_back(link);
+    if (!VisitLink(node, refusal)) {
+      return false;
     }
   } else if (parent == Kind::MeshGeometry) {
-    if (node.name == "PolygonVertexIndex" && !CurrentLayers().polygon_vertices.present) {
-      CurrentLayers().polygon_vertices = syntax_.Array(node);
-    } else if (node.name == "Vertices" && !CurrentLayers().points.present) {
-      CurrentLayers().points = syntax_.Array(node);
+    if (node.name == "PolygonVertexIndex" && CurrentLayers().polygon_vertices.name.empty()) {
+      CurrentLayers().polygon_vertices = node;
+    } else if (node.name == "Vertices" && CurrentLayers().points.name.empty()) {
+      CurrentLayers().points = node;
     } else if (node.name == "LayerElementUV" && !CurrentLayers().has_uv) {
       CurrentLayers().has_uv = true;
       kind = Kind::UVLayer;
@@ -103,13 +95,75 @@ void Collector::Visit(const FbxNode& node) {
       syntax_.Text(node, 0, layers.mapping);
     } else if (node.name == "ReferenceInformationType" && layers.reference.empty()) {
       syntax_.Text(node, 0, layers.reference);
-    } else if (node.name == "UV" && !layers.uv.present) {
-      layers.uv = syntax_.Array(node);
-    } else if (node.name == "UVIndex" && !layers.uv_index.present) {
-      layers.uv_index = syntax_.Array(node);
+    } else if (node.name == "UV" && layers.uv.name.empty()) {
+      layers.uv = node;
+    } else if (node.name == "UVIndex" && layers.uv_index.name.empty()) {
+      layers.uv_index = node;
     }
   }
   path_[node.level] = kind;
+  return true;
+}
+
+// Every element of the objects is an object to the library, its first property the id.
+bool Collector::VisitObject(const FbxNode& node, Kind& kind, FbxRefusal& refusal) {
+  std::uint64_t id = 0;
+  std::string shown;
+  switch (syntax_.Id(node, 0, id, shown)) {
+    case FbxIdReading::kLenient:
+      return FBXSyntax::Refuse(refusal, node.offset, "the object's id " + shown + " is not a plain 64-bit integer");
+    case FbxIdReading::kUnreadable:
+      // The library's import stops at it.
+      return true;
+    case FbxIdReading::kPlain:
+      break;
+  }
+  std::string type;
+  if (node.name == "Model") {
+    models_.emplace_back(id, node.offset);
+  } else if (node.name == "Geometry" && syntax_.Text(node, 2, type) && type == "Mesh") {
+    geometries_.push_back(Geometry{id, -1});
+    kind = Kind::MeshGeometry;
+  }
+  return true;
+}
+
+// The library takes every link but a "PP" one, and an "OP" one naming a property, as a link
+// between objects, whatever its type says: a type it knows nothing of is refused, as is an id it
+// would read as a number the file does not spell.
+bool Collector::VisitLink(const FbxNode& node, FbxRefusal& refusal) {
+  std::string type;
+  if (!syntax_.Text(node, 0, type) || type == "PP") {
+    return true;
+  }
+  if (type != "OO" && type != "OP" && type != "PO") {
+    return FBXSyntax::Refuse(
+        refusal, node.offset,
+        "the connection's type " + FBXSyntax::Shown(type) + " is not one of 'OO', 'OP', 'PO', 'PP'");
+  }
+  Link link;
+  link.offset = node.offset;
+  std::uint64_t* const ids[] = {&link.child, &link.parent};
+  bool readable = true;
+  for (int i = 0; i < 2; ++i) {
+    std::string shown;
+    switch (syntax_.Id(node, i + 1, *ids[i], shown)) {
+      case FbxIdReading::kLenient:
+        return FBXSyntax::Refuse(refusal, node.offset,
+                                 "the connection's id " + shown + " is not a plain 64-bit integer");
+      case FbxIdReading::kUnreadable:
+        readable = false;
+        break;
+      case FbxIdReading::kPlain:
+        break;
+    }
+  }
+  std::string property;
+  if (!readable || (type == "OP" && syntax_.Text(node, 3, property) && !property.empty())) {
+    return true;
+  }
+  links_.push_back(link);
+  return true;
 }
 
 Collector::Layers& Collector::CurrentLayers() {
@@ -121,14 +175,14 @@ Collector::Layers& Collector::CurrentLayers() {
   return layers_[static_cast<std::size_t>(geometry.layers)];
 }
 
-bool Collector::IsModel(std::int64_t id) const {
+bool Collector::IsModel(std::uint64_t id) const {
   const auto at = std::lower_bound(models_.begin(), models_.end(), std::make_pair(id, std::uint64_t{0}));
   return at != models_.end() && at->first == id;
 }
 
-const Collector::Geometry* Collector::FindGeometry(std::int64_t id) const {
+const Collector::Geometry* Collector::FindGeometry(std::uint64_t id) const {
   const auto at = std::lower_bound(geometries_.begin(), geometries_.end(), id,
-                                   [](const Geometry& g, std::int64_t wanted) { return g.id < wanted; });
+                                   [](const Geometry& g, std::uint64_t wanted) { return g.id < wanted; });
   return at != geometries_.end() && at->id == id ? &*at : nullptr;
 }
 
@@ -188,12 +242,12 @@ bool Collector::CheckHierarchy(FbxRefusal& refusal) {
   }
   std::stable_sort(tree.begin(), tree.end(), [](const Link& a, const Link& b) { return a.parent < b.parent; });
   // With one parent each, the models under the root form a tree: each is visited once.
-  std::vector<std::pair<std::int64_t, int>> pending{{0, 0}};
+  std::vector<std::pair<std::uint64_t, int>> pending{{0, 0}};
   while (!pending.empty()) {
     const auto [id, depth] = pending.back();
     pending.pop_back();
     auto at =
-        std::lower_bound(tree.begin(), tree.end(), id, [](const Link& l, std::int64_t p) { return l.parent < p; });
+        std::lower_bound(tree.begin(), tree.end(), id, [](const Link& l, std::uint64_t p) { return l.parent < p; });
     for (; at != tree.end() && at->parent == id; ++at) {
       if (depth + 1 > FBXStructure::kMaxHierarchy) {
         return FBXSyntax::Refuse(refusal, at->offset,
@@ -207,9 +261,12 @@ bool Collector::CheckHierarchy(FbxRefusal& refusal) {
 }
 
 bool Collector::ReadLayers(const Layers& layers, FbxFirstMesh& mesh, FbxRefusal& refusal) const {
-  mesh.corners = layers.polygon_vertices.present ? layers.polygon_vertices.count : 0;
-  mesh.points = syntax_.Stored(layers.points);
-  mesh.polygon_vertex_index = syntax_.Stored(layers.polygon_vertices);
+  // A node named as an array that holds none has nothing to read.
+  const auto array = [&](const FbxNode& node) { return node.name.empty() ? FbxArrayRef() : syntax_.Array(node); };
+  const FbxArrayRef polygon_vertices = array(layers.polygon_vertices);
+  mesh.corners = polygon_vertices.present ? polygon_vertices.count : 0;
+  mesh.points = syntax_.Stored(array(layers.points));
+  mesh.polygon_vertex_index = syntax_.Stored(polygon_vertices);
   if (!layers.has_uv) {
     return true;
   }
@@ -217,15 +274,17 @@ bool Collector::ReadLayers(const Layers& layers, FbxFirstMesh& mesh, FbxRefusal&
   FbxUVLayer& uv = mesh.uv;
   uv.mapping = layers.mapping;
   uv.reference = layers.reference;
-  if (layers.uv.present && !syntax_.Reals(layers.uv, uv.uvs, refusal)) {
+  const FbxArrayRef uvs = array(layers.uv);
+  const FbxArrayRef uv_index = array(layers.uv_index);
+  if (uvs.present && !syntax_.Reals(uvs, uv.uvs, refusal)) {
     return false;
   }
-  if (layers.uv_index.present && !syntax_.Integers(layers.uv_index, uv.index, refusal)) {
+  if (uv_index.present && !syntax_.Integers(uv_index, uv.index, refusal)) {
     return false;
   }
   const bool by_control_point = uv.mapping == "ByVertice" || uv.mapping == "ByVertex";
-  if (by_control_point && layers.polygon_vertices.present &&
-      !syntax_.Integers(layers.polygon_vertices, uv.polygon_vertices, refusal)) {
+  if (by_control_point && polygon_vertices.present &&
+      !syntax_.Integers(polygon_vertices, uv.polygon_vertices, refusal)) {
     return false;
   }
   return true;
@@ -233,33 +292,26 @@ bool Collector::ReadLayers(const Layers& layers, FbxFirstMesh& mesh, FbxRefusal&
 
 }  // namespace
 
-unsigned char* FbxExpandedFile::Grow(std::size_t bytes) {
-  if (bytes > capacity_ - size_) {
-    // Doubling: a large block grows by remapping its pages, without copying them.
-    std::size_t capacity = std::max<std::size_t>(capacity_ * 2, 64 * 1024);
-    if (capacity - size_ < bytes) {
-      capacity = size_ + bytes;
-    }
-    void* grown = std::realloc(data_, capacity);
-    if (grown == nullptr) {
-      return nullptr;
-    }
-    data_ = static_cast<unsigned char*>(grown);
-    capacity_ = capacity;
+bool FbxExpandedFile::Reserve(std::size_t bytes) {
+  Clear();
+  // Pages of a large block are mapped as they are first written: what the arrays declare and
+  // never fill costs nothing.
+  data_ = static_cast<unsigned char*>(std::malloc(bytes == 0 ? 1 : bytes));
+  if (data_ == nullptr) {
+    return false;
   }
-  unsigned char* room = data_ + size_;
-  size_ += bytes;
-  return room;
+  capacity_ = bytes;
+  return true;
 }
 
 bool FbxExpandedFile::Append(const unsigned char* bytes, std::size_t count) {
-  unsigned char* room = Grow(count);
-  if (room == nullptr) {
+  if (count > capacity_ - size_) {
     return false;
   }
   if (count > 0) {
-    std::memcpy(room, bytes, count);
+    std::memcpy(data_ + size_, bytes, count);
   }
+  size_ += count;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace moxtrell {
@@ -41,19 +42,24 @@ struct FbxFirstMesh {
   FbxStoredArray polygon_vertex_index;
 };
 
-// A binary file written again with every compressed array stored inflated, for the library to
-// read in place of the file: the check has inflated those arrays already, and the library would
-// inflate them again. Memory of its own, grown as the arrays inflate.
+// A binary file written again with the compressed arrays the library reads stored inflated,
+// for the library to read in place of the file: the check has inflated those arrays already,
+// and the library would inflate them again. Memory of its own, of a size set once: whoever
+// writes it says first how much it will write.
 class FbxExpandedFile {
  public:
   FbxExpandedFile() = default;
   FbxExpandedFile(const FbxExpandedFile&) = delete;
   FbxExpandedFile& operator=(const FbxExpandedFile&) = delete;
-  FbxExpandedFile(FbxExpandedFile&& other) noexcept
-      : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
-    other.data_ = nullptr;
-    other.size_ = 0;
-    other.capacity_ = 0;
+  FbxExpandedFile(FbxExpandedFile&& other) noexcept { *this = std::move(other); }
+  FbxExpandedFile& operator=(FbxExpandedFile&& other) noexcept {
+    if (this != &other) {
+      Clear();
+      std::swap(data_, other.data_);
+      std::swap(size_, other.size_);
+      std::swap(capacity_, other.capacity_);
+    }
+    return *this;
   }
   ~FbxExpandedFile() { Clear(); }
 
@@ -61,12 +67,14 @@ class FbxExpandedFile {
   const unsigned char* data() const { return data_; }
   std::size_t size() const { return size_; }
 
-  // For the reader: room for bytes more at the end (null when there is no memory for it), the
-  // last bytes given back, bytes appended, and everything freed.
-  unsigned char* Grow(std::size_t bytes);
-  void Shrink(std::size_t bytes) { size_ -= bytes; }
+  // For the reader: room for bytes in place of what it held (false when there is no memory for
+  // it), bytes appended in that room (false past its end), the whole room taken as written,
+  // and everything freed.
+  bool Reserve(std::size_t bytes);
   bool Append(const unsigned char* bytes, std::size_t count);
+  void Fill() { size_ = capacity_; }
   unsigned char* At(std::size_t offset) { return data_ + offset; }
+  const unsigned char* At(std::size_t offset) const { return data_ + offset; }
   void Clear();
 
  private:
@@ -92,14 +100,26 @@ class FBXStructure {
   // reason: the library turns the model tree into nodes level by level, one call each. Long
   // skeleton chains stay far below it.
   static constexpr int kMaxHierarchy = 1000;
+  // A load may take about 1 GB, and each corner of the model it keeps takes about 290 bytes of
+  // that (a grid of 3,000,000 corners loads at a peak of 1.0 GB): the library's mesh, the
+  // engine's vertex and its copy on the GPU. So no model the engine loads within it has more
+  // corners than this round 2^22, none of its arrays holds more than four values a corner (a
+  // colour), nor all of them together more than sixteen. Arrays past those are refused: the
+  // library allocates what an array declares before it reads it, and the check inflates every
+  // compressed array, at a few hundred megabytes a second.
+  static constexpr std::uint64_t kMaxCorners = std::uint64_t{1} << 22;
+  static constexpr std::uint64_t kMaxArrayValues = 4 * kMaxCorners;
+  static constexpr std::uint64_t kMaxFileValues = 16 * kMaxCorners;
 
-  // Reads the whole file. False when it is refused: nested deeper than the limits, a record
-  // or value claiming more bytes than the file or the record holding it, an array whose
-  // declared size is not what its data holds (compressed data is inflated as a stream, never
-  // into a buffer of the declared size), a model with two parents, or a broken syntax.
-  // When expanded is given, a binary file read with compressed arrays is also written into it
-  // with those arrays inflated (it stays empty for any other file, and for one whose expanded
-  // records would not fit their 32-bit fields).
+  // Reads the whole file as the library will. False when it is refused: nested deeper than the
+  // limits, a record or value claiming more bytes than the file or the record holding it, an
+  // array whose declared size is not what its data holds (compressed data is inflated as a
+  // stream through a small buffer, or into its place in the copy below) or is past the limits
+  // above, a model with two parents, a connection of a type the library knows nothing of, an
+  // id the library would read as a number it does not spell, or a broken syntax.
+  // When expanded is given, a binary file read with compressed arrays the library reads is also
+  // written into it with those arrays inflated (it stays empty for any other file, and for one
+  // whose expanded records would not fit their 32-bit fields).
   static bool Read(const unsigned char* data, std::size_t size, FbxFirstMesh& mesh, FbxRefusal& refusal,
                    FbxExpandedFile* expanded = nullptr);
 

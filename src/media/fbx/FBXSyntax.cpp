@@ -1,4 +1,5 @@
-// What the FBX structure reader's two syntaxes share: how they refuse a file.
+// What the FBX structure reader's two syntaxes share: how they refuse a file, and the limits on
+// the values its arrays hold.
 #include "media/fbx/FBXSyntax.h"
 
 #include <utility>
@@ -9,6 +10,28 @@ bool FBXSyntax::Refuse(FbxRefusal& refusal, std::uint64_t offset, std::string re
   refusal.offset = offset;
   refusal.reason = std::move(reason);
   return false;
+}
+
+bool FBXSyntax::CountValues(const FbxArrayRef& array, FbxRefusal& refusal) {
+  values_ += array.count;
+  if (values_ <= FBXStructure::kMaxFileValues) {
+    return true;
+  }
+  return Refuse(refusal, array.offset,
+                "the arrays up to this one hold " + Decimal(values_) + " values, more than the " +
+                    Decimal(FBXStructure::kMaxFileValues) +
+                    " the arrays of any model the engine loads hold together (" +
+                    Decimal(FBXStructure::kMaxFileValues / FBXStructure::kMaxCorners) + " for each of its " +
+                    Decimal(FBXStructure::kMaxCorners) + " corners at most)");
+}
+
+bool FBXSyntax::IsPastLimit(const FbxArrayRef& array) { return array.count > FBXStructure::kMaxArrayValues; }
+
+std::string FBXSyntax::PastLimit() {
+  return ", more than the " + Decimal(FBXStructure::kMaxArrayValues) +
+         " values an array of any model the engine loads holds (" +
+         Decimal(FBXStructure::kMaxArrayValues / FBXStructure::kMaxCorners) + " for each of its " +
+         Decimal(FBXStructure::kMaxCorners) + " corners at most)";
 }
 
 std::string FBXSyntax::Shown(std::string_view text) {

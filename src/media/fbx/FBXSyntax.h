@@ -34,11 +34,19 @@ struct FbxNode {
   FbxArrayRef array;        // ASCII: an element "*N { a: ... }"
 };
 
-// Is told of every node as a syntax walks the file.
+// Is told of every node as a syntax walks the file; false with a refusal stops the walk there.
 class FbxNodeVisitor {
  public:
   virtual ~FbxNodeVisitor() = default;
-  virtual void Visit(const FbxNode& node) = 0;
+  virtual bool Visit(const FbxNode& node, FbxRefusal& refusal) = 0;
+};
+
+// How the model library reads a property it takes as an object's id.
+enum class FbxIdReading {
+  kPlain,       // a plain integer: the library reads the same number
+  kLenient,     // a number the library reads out of something else ("1002x" and "1002.0" as 1002,
+                // digits past a 64-bit id as some other number)
+  kUnreadable,  // no id the library reads: its import fails there, before any model is made
 };
 
 // One syntax of the file: it walks the whole file, checking it, and reads the properties its
@@ -52,9 +60,10 @@ class FBXSyntax {
 
   // Every node in file order, parents before their children; false at the first refusal.
   virtual bool Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) = 0;
-  // Property i of a node: a text (quotes removed) or an integer; false when it is neither.
+  // Property i of a node as a text (quotes removed); false when it is none.
   virtual bool Text(const FbxNode& node, int index, std::string& out) const = 0;
-  virtual bool Integer(const FbxNode& node, int index, std::int64_t& out) const = 0;
+  // Property i of a node as the library reads an id; shown is the property as a refusal quotes it.
+  virtual FbxIdReading Id(const FbxNode& node, int index, std::uint64_t& out, std::string& shown) const = 0;
   // The node's array: its first property in binary files, its "a" element in ASCII ones.
   virtual FbxArrayRef Array(const FbxNode& node) const = 0;
   // The values of an array the walk has checked; false with a refusal when they are not numbers.
@@ -68,6 +77,13 @@ class FBXSyntax {
 
   // Sets the refusal; false, for returning at once.
   static bool Refuse(FbxRefusal& refusal, std::uint64_t offset, std::string reason);
+  // Counts an array that holds what it declares into the file's values: false with a refusal
+  // at the array once the file's arrays together hold more than a model the engine loads
+  // needs. An array past the limit of one array (IsPastLimit) is its caller's to refuse.
+  bool CountValues(const FbxArrayRef& array, FbxRefusal& refusal);
+  static bool IsPastLimit(const FbxArrayRef& array);
+  // What a refusal adds after the array's declared size when it is past that limit.
+  static std::string PastLimit();
   // Bytes of the file quoted in a refusal: at most 32, anything unprintable as '?'.
   static std::string Shown(std::string_view text);
   static std::string Decimal(std::uint64_t value) { return std::to_string(value); }
@@ -75,6 +91,8 @@ class FBXSyntax {
  protected:
   const unsigned char* data_;
   std::size_t size_;
+  // The values of the arrays counted so far; a walk starts it at 0.
+  std::uint64_t values_ = 0;
 };
 
 }  // namespace moxtrell

@@ -110,6 +110,45 @@ TEST(FBXStructure, HostileFilesAreRefusedAtTheByteThatGivesThemAway) {
       // Model trees the library would walk forever or too deep.
       {"model_loop", "the model 1000 is linked to a second parent", "C: \"OO\", 1000, 1002"},
       {"nested_models_20000", "models nested deeper than 1000 levels through the connections", "C: \"OO\", 6000, 5999"},
+      // Loops the library walks through links of every type but "PP", read as it reads them.
+      {"model_loop_Oo", "the connection's type 'Oo' is not one of 'OO', 'OP', 'PO', 'PP'", "C: \"Oo\", 1000, 1002"},
+      {"model_loop_XX", "the connection's type 'XX' is not one of 'OO', 'OP', 'PO', 'PP'", "C: \"XX\""},
+      {"model_loop_OO_space", "the connection's type 'OO ' is not one of 'OO', 'OP', 'PO', 'PP'", "C: \"OO \""},
+      {"model_loop_PO", "the model 1000 is linked to a second parent", "C: \"PO\", 1000, 1002"},
+      {"model_loop_OP_empty", "the model 1000 is linked to a second parent", "C: \"OP\", 1000, 1002, \"\""},
+      {"model_loop_1002x", "the connection's id '1002x' is not a plain 64-bit integer", "C: \"OO\", 1000, 1002x"},
+      {"model_loop_1002_0", "the connection's id '1002.0' is not a plain 64-bit integer", "C: \"OO\", 1000, 1002.0"},
+      {"model_loop_2_63", "the object's id '9223372036854775808' is not a plain 64-bit integer",
+       "Model: 9223372036854775808"},
+      {"model_loop_in_array_scope", "the model 1000 is linked to a second parent", "C: \"OO\", 1000, 1002"},
+      {"model_loop_Oo_binary", "the connection's type 'Oo' is not one of 'OO', 'OP', 'PO', 'PP'", nullptr},
+      {"model_loop_XX_binary", "the connection's type 'XX' is not one of 'OO', 'OP', 'PO', 'PP'", nullptr},
+      {"model_loop_OO_space_binary", "the connection's type 'OO ' is not one of 'OO', 'OP', 'PO', 'PP'", nullptr},
+      {"model_loop_PO_binary", "the model 1000 is linked to a second parent", nullptr},
+      {"model_loop_OP_empty_binary", "the model 1000 is linked to a second parent", nullptr},
+      // Ids of 2^63 and above are stored as 64-bit integers, which the library reads unsigned.
+      {"model_loop_2_63_binary", "the model 1000 is linked to a second parent", nullptr},
+      {"nested_models_Oo_100000", "the connection's type 'Oo' is not one of 'OO', 'OP', 'PO', 'PP'",
+       "C: \"Oo\", 5001, 1000"},
+      {"nested_models_Oo_100000_binary", "the connection's type 'Oo' is not one of 'OO', 'OP', 'PO', 'PP'", nullptr},
+      // Nesting after a comment the library ends at a carriage return or a form feed, refused
+      // at the same byte as after a line feed.
+      {"hidden_nesting_cr", "scopes nested deeper than 64 levels", "N: {"},
+      {"hidden_nesting_ff", "scopes nested deeper than 64 levels", "N: {"},
+      {"hidden_nesting_lf", "scopes nested deeper than 64 levels", "N: {"},
+      {"second_values", "a second 'a' element in the array at byte ", "a: "},
+      // Arrays past what any model the engine loads holds: one of them, and four that are not
+      // one by one but are together with the square's.
+      {"extra_array_134217728",
+       "the array declares 134217728 values of 8 bytes (1073741824 bytes), more than the 16777216 values an array "
+       "of any model the engine loads holds (4 for each of its 4194304 corners at most)",
+       "d"},
+      {"extra_array_16777217",
+       "the array declares 16777217 values of 8 bytes (134217736 bytes), more than the 16777216 values", "d"},
+      {"extra_arrays_4_16777216",
+       "the arrays up to this one hold 67108914 values, more than the 67108864 the arrays of any model the engine "
+       "loads hold together (16 for each of its 4194304 corners at most)",
+       "d"},
   };
   std::vector<std::string> scenes;
   for (const Case& c : cases) {
@@ -129,6 +168,9 @@ TEST(FBXStructure, HostileFilesAreRefusedAtTheByteThatGivesThemAway) {
       EXPECT_EQ(there.rfind(c.at, 0), 0u) << "at byte " << result.refusal.offset << ": " << there.substr(0, 40);
     }
   }
+  const std::uint64_t after_line_feed = ReadScene("hidden_nesting_lf").refusal.offset;
+  EXPECT_EQ(ReadScene("hidden_nesting_cr").refusal.offset, after_line_feed);
+  EXPECT_EQ(ReadScene("hidden_nesting_ff").refusal.offset, after_line_feed);
 }
 
 TEST(FBXStructure, OfSeveralFaultsTheFirstInTheFileIsReported) {
@@ -186,16 +228,21 @@ TEST(FBXStructure, OfSeveralFaultsTheFirstInTheFileIsReported) {
 }
 
 TEST(FBXStructure, DeclaredSizesAreNeverAllocated) {
-  WriteScenes({"declared_count", "short_stream", "long_stream", "ascii_declared_count"});
-  const std::vector<unsigned char> files[] = {Bytes("declared_count"), Bytes("short_stream"), Bytes("long_stream"),
-                                              Bytes("ascii_declared_count")};
+  WriteScenes({"declared_count", "short_stream", "long_stream", "ascii_declared_count", "extra_array_134217728",
+               "extra_array_16777216"});
+  const std::vector<unsigned char> files[] = {Bytes("declared_count"),        Bytes("short_stream"),
+                                              Bytes("long_stream"),           Bytes("ascii_declared_count"),
+                                              Bytes("extra_array_134217728"), Bytes("extra_array_16777216")};
   const long before = PeakResidentKb();
   ASSERT_GT(before, 0);
   for (const std::vector<unsigned char>& bytes : files) {
-    EXPECT_FALSE(ReadBytes(bytes).read);
+    const Result result = ReadBytes(bytes);
+    // The last, 128 MB of zeros that nobody reads, is read; it goes to the library compressed.
+    EXPECT_EQ(result.read, &bytes == &files[5]) << result.refusal.reason;
+    EXPECT_EQ(result.expanded, 0u);
   }
-  // 1.6 GB and 16 GB declared, 16 MB inflated at most: the reader inflates through a small
-  // buffer and stops at the first byte past the declared size.
+  // 1.6 GB and 16 GB declared, 1 GB and 128 MB inflated at most: the reader inflates through a
+  // small buffer, and stops at the first byte past the declared size or the limits.
   EXPECT_LT(PeakResidentKb() - before, 32 * 1024);
 }
 
@@ -210,6 +257,8 @@ TEST(FBXStructure, NestingUpToTheLimitsIsReadAndOneLevelMoreIsRefused) {
       {"nested_binary_64", "nested_binary_65", "records nested deeper than 64 levels"},
       {"nested_binary_7500_64", "nested_binary_7500_65", "records nested deeper than 64 levels"},
       {"nested_models_1000", "nested_models_1001", "models nested deeper than 1000 levels"},
+      {"nested_models_PO_1000", "nested_models_PO_1001", "models nested deeper than 1000 levels"},
+      {"nested_models_PO_1000_binary", "nested_models_PO_1001_binary", "models nested deeper than 1000 levels"},
   };
   std::vector<std::string> scenes;
   for (const Case& c : cases) {
@@ -334,8 +383,12 @@ Load LoadScene(const std::string& scene) {
 }
 
 TEST(FBXStructure, TheLoaderLogsARefusalWithTheFileAndTheByteAndFailsTheImport) {
-  const std::vector<std::string> scenes = {"nested_ascii_50000", "nested_binary_100000", "declared_count",
-                                           "short_stream",       "model_loop",           "nested_models_20000"};
+  const std::vector<std::string> scenes = {"nested_ascii_50000",    "nested_binary_100000",
+                                           "declared_count",        "short_stream",
+                                           "model_loop",            "nested_models_20000",
+                                           "model_loop_Oo",         "model_loop_1002x",
+                                           "model_loop_PO_binary",  "hidden_nesting_cr",
+                                           "extra_array_134217728", "nested_models_Oo_100000_binary"};
   WriteScenes(scenes);
   for (const std::string& scene : scenes) {
     SCOPED_TRACE(scene);
@@ -442,15 +495,23 @@ TEST(FBXStructure, TheLibraryReadsTheExpandedCopyAsTheFileItself) {
                                 ".fbx', [fbx_files.Model('grid', fbx_files.grid(200))], True, " + version + ")\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
+  // The grid with 64 MB of zeros nobody reads beside its arrays.
+  const std::string extra = std::string("python3 -c \"import sys; sys.path.insert(0, '") + source +
+                            "/tests/e2e'); import fbx_files; open('" + Directory() +
+                            "/grid_extra.fbx', 'wb').write(fbx_files.with_extra_arrays([1 << 23], "
+                            "[fbx_files.Model('grid', fbx_files.grid(200))]))\"";
+  ASSERT_EQ(std::system(extra.c_str()), 0) << extra;
   struct Case {
     const char* scene;
     bool expands;
   };
   // Only arrays of more than 64 values are deflated in the fixtures: the squares have none
-  // but the byte array beside the square's vertices.
+  // but the byte array beside the square's vertices, which the library never reads and so
+  // gets as it is.
   const Case cases[] = {{"grid_7400", true},
                         {"grid_7500", true},
-                        {"byte_arrays", true},
+                        {"grid_extra", true},
+                        {"byte_arrays", false},
                         {"two_triangles_binary", false},
                         {"two_triangles", false}};
   for (const Case& c : cases) {
@@ -464,6 +525,8 @@ TEST(FBXStructure, TheLibraryReadsTheExpandedCopyAsTheFileItself) {
     if (!c.expands) {
       continue;
     }
+    // What nobody reads goes on compressed: the copy grows by the grid's own arrays only.
+    EXPECT_LT(expanded.size(), bytes.size() + 64 * 1024) << "a copy of " << expanded.size() << " bytes";
     FbxExpandedFile again;
     Result copy;
     copy.read = FBXStructure::Read(expanded.data(), expanded.size(), copy.mesh, copy.refusal, &again);
@@ -572,6 +635,27 @@ TEST(FBXStructure, UVLayersTheLoaderCannotUseStopItWithTheirMessage) {
     EXPECT_EQ(load.failure.message, c.message);
     EXPECT_EQ(load.failure.context, "FBXLoader::GetMeshData");
     EXPECT_TRUE(load.mesh.vertices.empty());
+  }
+}
+
+TEST(FBXStructure, WhatTheLibraryReadsAsHarmlessIsReadAndLoads) {
+  const char* const scenes[] = {
+      // Links that are none of the model tree to the library.
+      "model_loop_PP", "model_loop_PP_binary", "model_loop_OP_named", "model_loop_OP_named_binary",
+      // Nesting that stays in a comment (a vertical tab ends no line) or after the text's end.
+      "hidden_nesting_vt", "nesting_after_nul",
+      // An array of zeros nobody reads, as large as one may be.
+      "extra_array_16777216"};
+  WriteScenes(std::vector<std::string>(std::begin(scenes), std::end(scenes)));
+  for (const char* scene : scenes) {
+    SCOPED_TRACE(scene);
+    const Result result = ReadScene(scene);
+    ASSERT_TRUE(result.read) << result.refusal.reason << " at byte " << result.refusal.offset;
+    EXPECT_TRUE(result.mesh.found);
+    EXPECT_EQ(result.mesh.corners, 6u);
+    const Load load = LoadScene(scene);
+    ASSERT_TRUE(load.ok) << load.failure.message;
+    EXPECT_EQ(load.mesh.vertices.size(), 6u);
   }
 }
 

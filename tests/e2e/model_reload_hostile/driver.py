@@ -1,0 +1,68 @@
+# The square of models.textured at (-50, 0), its file replaced in turn by every file of
+# models.HOSTILE, made before the engine starts: each is refused with its line, the reload fails
+# keeping the model loaded before, and the square stays on screen. The engine's peak resident
+# size may not grow by more than a small multiple of the largest file (11 MB), where the large
+# array alone took 2.2 GB. Last, a loop the library leaves out of its tree ("PP" links) reloads.
+import os
+import shutil
+import time
+
+import fbx_files
+import models
+import screen
+
+GROWTH_KB = 96 * 1024
+KEPT = "! Failed reloading model 'square.fbx' (Failed importing the file to the FBX scene), keeping the model loaded before\n"
+FAILED = "! Failed to hot reload file 'square.fbx', keeping the version loaded before\n"
+
+
+def prepare(game):
+    models.write_scenes(game, {"square.fbx": "two_triangles"})
+    os.mkdir(os.path.join(game, "hostile"))
+    for name, _ in models.HOSTILE:
+        fbx_files.write_scene(name, os.path.join(game, "hostile", name + ".fbx"))
+    fbx_files.write_scene("model_loop_PP", os.path.join(game, "hostile", "model_loop_PP.fbx"))
+
+
+def peak_kb(ctx):
+    with open("/proc/%d/status" % ctx.proc.pid) as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise AssertionError("no VmHWM for the engine")
+
+
+def replace(ctx, name):
+    # Whole at once: a copy of megabytes on a busy machine can outlast the watch's settling time.
+    time.sleep(0.2)
+    shutil.copyfile(os.path.join(ctx.game, "hostile", name + ".fbx"), os.path.join(ctx.game, "next.fbx"))
+    os.replace(os.path.join(ctx.game, "next.fbx"), os.path.join(ctx.game, "square.fbx"))
+
+
+def drive(ctx):
+    window = screen.window_of(ctx)
+    square = lambda p: models.textured(p, -50, 0, 100, "square")
+    at = ctx.wait_for("$ phase 1\n")
+    screen.wait_for_picture(window, square)
+    before = peak_kb(ctx)
+    screen.signal(ctx, "step1")
+
+    at = ctx.wait_for("$ phase 2\n", after=at)
+    for name, reason in models.HOSTILE:
+        replace(ctx, name)
+        refusal = "! (FBXLoader) Refused '%s/square.fbx' at byte " % ctx.game
+        refused = ctx.wait_for(refusal, after=at)
+        line = ctx.output()[refused - len(refusal):].split("\n", 1)[0]
+        assert line.endswith(reason), "%s: refused with %r, expected one ending %r" % (name, line, reason)
+        at = ctx.wait_for(KEPT, after=refused)
+        at = ctx.wait_for(FAILED, after=at)
+    screen.wait_for_picture(window, square)
+    grown = peak_kb(ctx) - before
+    assert grown < GROWTH_KB, "the peak resident size grew by %d kB over the hostile files" % grown
+    screen.signal(ctx, "step2")
+
+    at = ctx.wait_for("$ phase 3\n", after=at)
+    replace(ctx, "model_loop_PP")
+    at = ctx.wait_for("$ Hot reloaded file 'square.fbx'\n", after=at)
+    screen.wait_for_picture(window, square)
+    screen.signal(ctx, "step3")
