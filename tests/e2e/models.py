@@ -2,6 +2,7 @@
 a model file rewritten while it runs, the fatal cases' one-line game, and the check of a model
 of the file's unit square drawn with quadrants.png."""
 import os
+import shutil
 import time
 
 import fbx_files
@@ -39,6 +40,23 @@ def rewrite(ctx, path, scene):
     # Past the watch's settling time, so the change is seen as one edit.
     time.sleep(0.2)
     fbx_files.write_scene(scene, os.path.join(ctx.game, path))
+
+
+def peak_kb(ctx):
+    """The engine's peak resident size so far."""
+    with open("/proc/%d/status" % ctx.proc.pid) as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise AssertionError("no VmHWM for the engine")
+
+
+def replace_from(ctx, folder, name, path):
+    """Puts the game's folder/name.fbx in place of path, whole at once: a copy of megabytes on a
+    busy machine can outlast the watch's settling time."""
+    time.sleep(0.2)
+    shutil.copyfile(os.path.join(ctx.game, folder, name + ".fbx"), os.path.join(ctx.game, "next.fbx"))
+    os.replace(os.path.join(ctx.game, "next.fbx"), os.path.join(ctx.game, path))
 
 
 def prepare_fatal(game, scene):

@@ -4,8 +4,6 @@
 # size may not grow by more than a small multiple of the largest file (11 MB), where the large
 # array alone took 2.2 GB. Last, a loop the library leaves out of its tree ("PP" links) reloads.
 import os
-import shutil
-import time
 
 import fbx_files
 import models
@@ -24,19 +22,8 @@ def prepare(game):
     fbx_files.write_scene("model_loop_PP", os.path.join(game, "hostile", "model_loop_PP.fbx"))
 
 
-def peak_kb(ctx):
-    with open("/proc/%d/status" % ctx.proc.pid) as status:
-        for line in status:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    raise AssertionError("no VmHWM for the engine")
-
-
 def replace(ctx, name):
-    # Whole at once: a copy of megabytes on a busy machine can outlast the watch's settling time.
-    time.sleep(0.2)
-    shutil.copyfile(os.path.join(ctx.game, "hostile", name + ".fbx"), os.path.join(ctx.game, "next.fbx"))
-    os.replace(os.path.join(ctx.game, "next.fbx"), os.path.join(ctx.game, "square.fbx"))
+    models.replace_from(ctx, "hostile", name, "square.fbx")
 
 
 def drive(ctx):
@@ -44,7 +31,7 @@ def drive(ctx):
     square = lambda p: models.textured(p, -50, 0, 100, "square")
     at = ctx.wait_for("$ phase 1\n")
     screen.wait_for_picture(window, square)
-    before = peak_kb(ctx)
+    before = models.peak_kb(ctx)
     screen.signal(ctx, "step1")
 
     at = ctx.wait_for("$ phase 2\n", after=at)
@@ -57,7 +44,7 @@ def drive(ctx):
         at = ctx.wait_for(KEPT, after=refused)
         at = ctx.wait_for(FAILED, after=at)
     screen.wait_for_picture(window, square)
-    grown = peak_kb(ctx) - before
+    grown = models.peak_kb(ctx) - before
     assert grown < GROWTH_KB, "the peak resident size grew by %d kB over the hostile files" % grown
     screen.signal(ctx, "step2")
 

@@ -4,8 +4,6 @@
 # gigabytes. Under the address sanitizer freed memory waits in a quarantine, kept small by
 # case.json so that its filling is not read as growth.
 import os
-import shutil
-import time
 
 import fbx_files
 import models
@@ -24,19 +22,8 @@ def prepare(game):
         fbx_files.write_scene(name, os.path.join(game, "hostile", name + ".fbx"))
 
 
-def peak_kb(ctx):
-    with open("/proc/%d/status" % ctx.proc.pid) as status:
-        for line in status:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    raise AssertionError("no VmHWM for the engine")
-
-
 def replace(ctx, name):
-    # Whole at once: a copy of megabytes on a busy machine can outlast the watch's settling time.
-    time.sleep(0.2)
-    shutil.copyfile(os.path.join(ctx.game, "hostile", name + ".fbx"), os.path.join(ctx.game, "next.fbx"))
-    os.replace(os.path.join(ctx.game, "next.fbx"), os.path.join(ctx.game, "square.fbx"))
+    models.replace_from(ctx, "hostile", name, "square.fbx")
 
 
 def drive(ctx):
@@ -44,7 +31,7 @@ def drive(ctx):
     square = lambda p: models.textured(p, -50, 0, 100, "square")
     at = ctx.wait_for("$ phase 1\n")
     screen.wait_for_picture(window, square)
-    before = peak_kb(ctx)
+    before = models.peak_kb(ctx)
     screen.signal(ctx, "step1")
 
     at = ctx.wait_for("$ phase 2\n", after=at)
@@ -52,7 +39,7 @@ def drive(ctx):
         replace(ctx, name)
         at = ctx.wait_for("! Failed to hot reload file 'square.fbx', keeping the version loaded before\n", after=at)
         screen.wait_for_picture(window, square)
-    grown = peak_kb(ctx) - before
+    grown = models.peak_kb(ctx) - before
     assert grown < GROWTH_KB, "the peak resident size grew by %d kB over the hostile files" % grown
     screen.signal(ctx, "step2")
 
