@@ -3,6 +3,8 @@
 require('phases');
 var camera;
 var target;
+// Held here: an element whose script object is collected is deleted, and its square with it.
+var model;
 
 var stepper = new PhaseStepper({1: function () {}, 2: function () {}, 3: function () {}});
 stepper.play(function () { Game.render(camera, target); });
@@ -14,11 +16,11 @@ Game.Initialise = function () {
   camera = new Camera(CameraType.Orthographic);
   target = new RenderTarget('models');
   target.setTechnique('Diffuse');
-  var m = new Model('square.fbx');
-  m.setTranslation(-50, 0, 1);
-  m.setScale(100, 100, 100);
-  m.setDiffuseMap('quadrants.png');
-  m.setTechnique('Diffuse');
-  m.spawn('models');
+  model = new Model('square.fbx');
+  model.setTranslation(-50, 0, 1);
+  model.setScale(100, 100, 100);
+  model.setDiffuseMap('quadrants.png');
+  model.setTechnique('Diffuse');
+  model.spawn('models');
   stepper.enter(1);
 };
