@@ -6,7 +6,9 @@ var target;
 // Held here: an element whose script object is collected is deleted, and its square with it.
 var model;
 
-var stepper = new PhaseStepper({1: function () {}, 2: function () {}, 3: function () {}});
+// Phase 3 collects all garbage first, so the reload is drawn by an element that outlives a
+// collection, as in a game that runs for long.
+var stepper = new PhaseStepper({1: function () {}, 2: function () {}, 3: function () { Game.cleanUp(); }});
 stepper.play(function () { Game.render(camera, target); });
 Game.OnReload = function (path) { Log.info('reloaded ' + path); };
 
