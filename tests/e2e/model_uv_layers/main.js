@@ -3,6 +3,8 @@
 require('phases');
 var camera;
 var target;
+// Held, as an element the script drops goes with its script object when V8 collects it.
+var models = [];
 
 function model(path, x, y) {
   var m = new Model(path);
@@ -26,8 +28,8 @@ Game.Initialise = function () {
   camera = new Camera(CameraType.Orthographic);
   target = new RenderTarget('models');
   target.setTechnique('Diffuse');
-  model('by_point.fbx', -270, 0);
-  model('by_point_binary.fbx', -50, 0);
-  model('short_index.fbx', 170, 0);
+  models.push(model('by_point.fbx', -270, 0));
+  models.push(model('by_point_binary.fbx', -50, 0));
+  models.push(model('short_index.fbx', 170, 0));
   stepper.enter(1);
 };
