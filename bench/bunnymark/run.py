@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs the engine's bunnymark and the same bunnymark in LÖVE 11.4 on this machine, in turn,
-several times, with llvmpipe on all cores and on one thread, and prints the tables of the median
-mean frame times.
+several times, with llvmpipe on all cores and on one thread, and with the engine's sprite as the
+one-level DDS file and as a PNG file (which gets a full mip chain), and prints the tables of the
+median mean frame times.
 
-    python3 bench/bunnymark/run.py [--engine build/moxtrell] [--runs 5] [--threads all,1]
+    python3 bench/bunnymark/run.py [--engine build/moxtrell] [--runs 5] [--threads all,1] [--sprites dds,png]
 
 Before each pair of runs it waits until the load average is below 2; the tables say what the
 load was. Needs Xvfb (xvfb-run) and the Debian package love; both render with Mesa's llvmpipe.
@@ -25,14 +26,18 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--threads", default="all,1",
                         help="llvmpipe's threads for each table: all (its default) or a number")
+    parser.add_argument("--sprites", default="dds,png",
+                        help="the engine's sprite for each table: dds (one level) or png (a mip chain)")
     args = parser.parse_args()
     if not shutil.which("love"):
         print("love is not installed (apt-get install love): engine numbers only")
     engine = [os.path.abspath(args.engine), "-src_directory", os.path.join(HERE, "game")]
     love = ["love", os.path.join(HERE, "love")]
     print(peers.machine())
-    for threads in args.threads.split(","):
-        runs, title = peers.frames_in_turn(engine, love, "bunnymark", args.runs, threads)
+    for threads, sprite in [(t, s) for t in args.threads.split(",") for s in args.sprites.split(",")]:
+        runs, title = peers.frames_in_turn(engine + ["-bench_sprite", "bunny." + sprite], love, "bunnymark",
+                                           args.runs, threads)
+        title = "sprite bunny.%s; %s" % (sprite, title)
 
         def median(name, n):
             values = [r[n] for r in runs[name] if n in r]

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(times.begin(), times.end());
-  std::printf("import corners %u runs %d median_ms %.3f min_ms %.3f\n", corners, repeats, times[times.size() / 2],
-              times[0]);
+  std::printf("import corners %u runs %d median_ms %.3f min_ms %.3f max_ms %.3f\n", corners, repeats,
+              times[times.size() / 2], times[0], times.back());
   return 0;
 }

@@ -15,7 +15,8 @@ function summary(values) {
   var sum = 0;
   for (var i = 0; i < values.length; i++) sum += values[i];
   return 'runs ' + values.length + ' mean_ms ' + (sum / values.length).toFixed(3) + ' median_ms ' +
-         values[Math.floor(values.length / 2)].toFixed(3) + ' min_ms ' + values[0].toFixed(3);
+         values[Math.floor(values.length / 2)].toFixed(3) + ' min_ms ' + values[0].toFixed(3) + ' max_ms ' +
+         values[values.length - 1].toFixed(3);
 }
 
 Game.Initialise = function () {

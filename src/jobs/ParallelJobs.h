@@ -45,14 +45,17 @@ class JobPool {
       count_ = count;
       next_ = 0;
       joining_ = threads - 1;
-      finished_ = 0;
+      working_ = 0;
       ++batch_number_;
     }
     wake_.notify_all();
     Work();
+    // The batch is over once its jobs are taken and the workers that took part have returned.
+    // A worker that has not woken yet (its core busy with another program) is not waited for:
+    // it finds the batch closed and goes back to sleep.
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      done_.wait(lock, [&] { return finished_ == joining_; });
+      done_.wait(lock, [&] { return working_ == 0; });
       job_ = nullptr;
     }
     in_batch_ = false;
@@ -78,13 +81,20 @@ class JobPool {
         std::unique_lock<std::mutex> lock(mutex_);
         wake_.wait(lock, [&] { return batch_number_ != seen && index < joining_; });
         seen = batch_number_;
+        if (job_ == nullptr) {
+          continue;
+        }
+        ++working_;
       }
       Work();
+      bool last = false;
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        ++finished_;
+        last = --working_ == 0;
       }
-      done_.notify_one();
+      if (last) {
+        done_.notify_one();
+      }
     }
   }
 
@@ -105,7 +115,8 @@ class JobPool {
   std::size_t count_ = 0;
   std::atomic<std::size_t> next_{0};
   std::size_t joining_ = 0;
-  std::size_t finished_ = 0;
+  // Workers inside the current batch's Work.
+  std::size_t working_ = 0;
   std::size_t batch_number_ = 0;
 };
 

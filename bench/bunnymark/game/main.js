@@ -3,14 +3,16 @@
 // over 120 frames after 30 frames of warm-up, then goes on to the next N; after the last it
 // quits. bench/bunnymark/run.py runs it beside the same bunnymark in LÖVE.
 //
-// The texture is a DDS file of one level, like LÖVE's image without mipmaps: an image file of
-// another kind gets a full mip chain, which llvmpipe samples about a tenth more slowly.
+// The texture is a DDS file of one level, like LÖVE's image without mipmaps, or with
+// -bench_sprite bunny.png the same picture as a PNG file, which gets a full mip chain as a
+// user's own sprite does.
 var counts = [1000, 2000, 5000, 10000];
 var warmup = 30;
 var measured = 120;
 var width = 800;
 var height = 600;
 var size = 32;
+var sprite = CVar.exists('bench_sprite') ? CVar.get('bench_sprite') : 'bunny.dds';
 
 var camera;
 var target;
@@ -35,7 +37,7 @@ function fill(n) {
   while (widgets.length < n) {
     var widget = new Widget();
     widget.setScale(size, size);
-    widget.setDiffuseMap('bunny.dds');
+    widget.setDiffuseMap(sprite);
     widget.spawn('bunnies');
     widgets.push(widget);
   }
@@ -45,7 +47,7 @@ Game.Initialise = function () {
   Window.setSize(width, height);
   RenderSettings.setResolution(width, height);
   RenderSettings.setVsync(false);
-  ContentManager.load('texture', 'bunny.dds');
+  ContentManager.load('texture', sprite);
   camera = new Camera(CameraType.Orthographic);
   target = new RenderTarget('bunnies');
   // The target is copied onto the window as it is.

@@ -32,8 +32,9 @@ class TextureFileTest : public ::testing::Test {
     return Ref<Texture2D>(static_cast<Texture2D*>(resource.get()));
   }
 
-  // Draws the texture over a 4 x 4 target with point sampling and reads the target.
-  std::vector<std::uint8_t> Sampled(ShaderResourceView* view) {
+  // Draws the texture over a size x size target (point sampling unless told) and reads it.
+  std::vector<std::uint8_t> Sampled(ShaderResourceView* view, const SamplerDesc* given = nullptr,
+                                    std::uint32_t size = 4) {
     Program program = h.Compile(R"(
 Texture2D Tex : register(t0);
 SamplerState Sampler : register(s0);
@@ -41,13 +42,14 @@ struct PSIn { float4 Position : SV_POSITION; float2 Tex : TEXCOORD0; };
 PSIn VS(float4 p : POSITION, float2 t : TEXCOORD0) { PSIn o; o.Position = p; o.Tex = t; return o; }
 float4 PS(PSIn i) : SV_Target { return Tex.Sample(Sampler, i.Tex); }
 )");
-    Target target = h.MakeTarget(4, 4);
+    Target target = h.MakeTarget(size, size);
     RenderTargetView* views[] = {target.view.get()};
     h.context->OMSetRenderTargets(1, views, nullptr);
-    h.SetViewport(4, 4);
+    h.SetViewport(size, size);
     h.Use(program);
     SamplerDesc desc;
     desc.Filter = Filter::MinMagMipPoint;
+    if (given != nullptr) desc = *given;
     Ref<SamplerState> sampler;
     h.device->CreateSamplerState(&desc, sampler.put());
     SamplerState* samplers[] = {sampler.get()};
@@ -125,6 +127,48 @@ TEST_F(TextureFileTest, PngIsReadTopRowFirst) {
   EXPECT_EQ(drawn[(3 * 4 + 0) * 4 + 2], 255);    // bottom-left blue
   EXPECT_EQ(drawn[(3 * 4 + 3) * 4 + 0], 255);    // bottom-right white
   EXPECT_EQ(drawn[(3 * 4 + 3) * 4 + 1], 255);
+}
+
+// The chain made for a PNG holds, level by level, what a red-first texture given the same
+// picture makes of it, and samples the same at every level: the order the texels are stored in
+// is the driver's business, never the picture's.
+TEST_F(TextureFileTest, PngMipChainHoldsTheSamePictureAtEveryLevel) {
+  const std::uint32_t width = 37, height = 21;  // odd sizes round down level by level
+  std::vector<std::uint8_t> pixels(width * height * 4);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>((i * 73 + i / 7 * 29) ^ (i >> 3));
+  const std::string file = Path("gfx_chain.png");
+  ASSERT_NE(stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4), 0);
+  Ref<ShaderResourceView> view;
+  ASSERT_EQ(CreateShaderResourceViewFromFile(h.device.get(), file, view.put()), S_OK);
+  Ref<Texture2D> loaded = TextureOf(view.get());
+  ASSERT_EQ(loaded->desc().MipLevels, 6u);
+
+  Texture2DDesc desc;
+  desc.Width = width;
+  desc.Height = height;
+  desc.MipLevels = 0;
+  desc.Format = Format::R8G8B8A8_UNORM;
+  desc.BindFlags = BindFlag::ShaderResource;
+  Ref<Texture2D> reference;
+  ASSERT_TRUE(Succeeded(h.device->CreateTexture2D(&desc, nullptr, reference.put())));
+  ASSERT_EQ(reference->Upload(0, pixels.data(), width * 4, nullptr), S_OK);
+  Ref<ShaderResourceView> reference_view;
+  ASSERT_TRUE(Succeeded(h.device->CreateShaderResourceView(reference.get(), nullptr, reference_view.put())));
+  h.context->GenerateMips(reference_view.get());
+
+  for (std::uint32_t level = 0; level < 6; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    std::vector<std::uint8_t> got, expected;
+    ASSERT_EQ(loaded->ReadBack(level, got), S_OK);
+    ASSERT_EQ(reference->ReadBack(level, expected), S_OK);
+    EXPECT_EQ(got, expected);
+    for (Filter filter : {Filter::MinMagMipPoint, Filter::MinMagMipLinear}) {
+      SamplerDesc sampler;
+      sampler.Filter = filter;
+      sampler.MinLOD = sampler.MaxLOD = static_cast<float>(level);
+      EXPECT_EQ(Sampled(view.get(), &sampler, 16), Sampled(reference_view.get(), &sampler, 16));
+    }
+  }
 }
 
 // A DDS header for a 2D image without mips.
