@@ -51,12 +51,21 @@ def peak_kb(ctx):
     raise AssertionError("no VmHWM for the engine")
 
 
-def replace_from(ctx, folder, name, path):
-    """Puts the game's folder/name.fbx in place of path, whole at once: a copy of megabytes on a
-    busy machine can outlast the watch's settling time."""
+def prepare_hostile(game, names):
+    """The reload cases' game: square.fbx, and each named scene as hostile/<name>.fbx, made
+    before the engine starts so that writing them takes no time from the run."""
+    write_scenes(game, {"square.fbx": "two_triangles"})
+    os.mkdir(os.path.join(game, "hostile"))
+    for name in names:
+        fbx_files.write_scene(name, os.path.join(game, "hostile", name + ".fbx"))
+
+
+def replace_square(ctx, name):
+    """Puts hostile/<name>.fbx, made by prepare_hostile, in place of square.fbx, whole at once: a
+    copy of megabytes on a busy machine can outlast the watch's settling time."""
     time.sleep(0.2)
-    shutil.copyfile(os.path.join(ctx.game, folder, name + ".fbx"), os.path.join(ctx.game, "next.fbx"))
-    os.replace(os.path.join(ctx.game, "next.fbx"), os.path.join(ctx.game, path))
+    shutil.copyfile(os.path.join(ctx.game, "hostile", name + ".fbx"), os.path.join(ctx.game, "next.fbx"))
+    os.replace(os.path.join(ctx.game, "next.fbx"), os.path.join(ctx.game, "square.fbx"))
 
 
 def prepare_fatal(game, scene):

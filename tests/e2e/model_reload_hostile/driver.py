@@ -3,9 +3,6 @@
 # keeping the model loaded before, and the square stays on screen. The engine's peak resident
 # size may not grow by more than a small multiple of the largest file (11 MB), where the large
 # array alone took 2.2 GB. Last, a loop the library leaves out of its tree ("PP" links) reloads.
-import os
-
-import fbx_files
 import models
 import screen
 
@@ -15,15 +12,7 @@ FAILED = "! Failed to hot reload file 'square.fbx', keeping the version loaded b
 
 
 def prepare(game):
-    models.write_scenes(game, {"square.fbx": "two_triangles"})
-    os.mkdir(os.path.join(game, "hostile"))
-    for name, _ in models.HOSTILE:
-        fbx_files.write_scene(name, os.path.join(game, "hostile", name + ".fbx"))
-    fbx_files.write_scene("model_loop_PP", os.path.join(game, "hostile", "model_loop_PP.fbx"))
-
-
-def replace(ctx, name):
-    models.replace_from(ctx, "hostile", name, "square.fbx")
+    models.prepare_hostile(game, [name for name, _ in models.HOSTILE] + ["model_loop_PP"])
 
 
 def drive(ctx):
@@ -36,7 +25,7 @@ def drive(ctx):
 
     at = ctx.wait_for("$ phase 2\n", after=at)
     for name, reason in models.HOSTILE:
-        replace(ctx, name)
+        models.replace_square(ctx, name)
         refusal = "! (FBXLoader) Refused '%s/square.fbx' at byte " % ctx.game
         refused = ctx.wait_for(refusal, after=at)
         line = ctx.output()[refused - len(refusal):].split("\n", 1)[0]
@@ -49,7 +38,7 @@ def drive(ctx):
     screen.signal(ctx, "step2")
 
     at = ctx.wait_for("$ phase 3\n", after=at)
-    replace(ctx, "model_loop_PP")
+    models.replace_square(ctx, "model_loop_PP")
     at = ctx.wait_for("$ Hot reloaded file 'square.fbx'\n", after=at)
     screen.wait_for_picture(window, square)
     screen.signal(ctx, "step3")

@@ -3,9 +3,6 @@
 # small multiple of the largest of them (16 MB inflated, 2.9 MB on disk), where the library took
 # gigabytes. Under the address sanitizer freed memory waits in a quarantine, kept small by
 # case.json so that its filling is not read as growth.
-import os
-
-import fbx_files
 import models
 import screen
 
@@ -16,14 +13,7 @@ GROWTH_KB = 96 * 1024
 
 
 def prepare(game):
-    models.write_scenes(game, {"square.fbx": "two_triangles"})
-    os.mkdir(os.path.join(game, "hostile"))
-    for name in HOSTILE + ["uv_by_control_point_indexed"]:
-        fbx_files.write_scene(name, os.path.join(game, "hostile", name + ".fbx"))
-
-
-def replace(ctx, name):
-    models.replace_from(ctx, "hostile", name, "square.fbx")
+    models.prepare_hostile(game, HOSTILE + ["uv_by_control_point_indexed"])
 
 
 def drive(ctx):
@@ -36,7 +26,7 @@ def drive(ctx):
 
     at = ctx.wait_for("$ phase 2\n", after=at)
     for name in HOSTILE:
-        replace(ctx, name)
+        models.replace_square(ctx, name)
         at = ctx.wait_for("! Failed to hot reload file 'square.fbx', keeping the version loaded before\n", after=at)
         screen.wait_for_picture(window, square)
     grown = models.peak_kb(ctx) - before
@@ -45,7 +35,7 @@ def drive(ctx):
 
     # UVs indexed by control point, which the library drops: the same picture, from the new file.
     at = ctx.wait_for("$ phase 3\n", after=at)
-    replace(ctx, "uv_by_control_point_indexed")
+    models.replace_square(ctx, "uv_by_control_point_indexed")
     at = ctx.wait_for("$ reloaded square.fbx\n", after=at)
     screen.wait_for_picture(window, square)
     screen.signal(ctx, "step3")

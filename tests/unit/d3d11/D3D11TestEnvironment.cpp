@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "D3D11TestSupport.h"
@@ -23,21 +23,22 @@
 #include "gfx/RenderTargetView.h"
 #include "gfx/Texture2D.h"
 #include "js/JSStateWrapper.h"
+#include "support/TemporaryFolder.h"
 #include "window/Win32Window.h"
 
 namespace moxtrell::test {
 
 namespace {
 
+std::unique_ptr<TemporaryFolder> g_folder;
 std::string g_directory;
 SharedPtr<Window>* g_window = nullptr;
 
 class EngineEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    char pattern[] = "/tmp/moxtrell_d3d11_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_directory = pattern;
+    g_folder = std::make_unique<TemporaryFolder>("moxtrell_d3d11");
+    g_directory = g_folder->path();
     ASSERT_EQ(mkdir((g_directory + "/shaders").c_str(), 0755), 0);
     WriteGameFile("shaders/ui.fx", kGameInterfaceShader);
 
@@ -61,8 +62,7 @@ class EngineEnvironment : public ::testing::Environment {
     JSStateWrapper::Instance()->Destroy();
     delete g_window;
     g_window = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(g_directory, ignored);
+    g_folder.reset();
   }
 };
 

@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "gfx/ShaderCache.h"
 #include "gfx/ShaderCode.h"
 #include "gfx/ShaderCompiler.h"
+#include "support/TemporaryFolder.h"
 
 namespace moxtrell::gfx {
 namespace {
@@ -42,16 +43,15 @@ std::vector<std::string> Entries(const std::string& directory) {
 class ShaderCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/moxtrell-shader-cache-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    folder_ = std::make_unique<test::TemporaryFolder>("moxtrell-shader-cache");
+    root_ = folder_->path();
     directory_ = root_ + "/nested/shaders";
     previous_ = ShaderCache::Shared().directory();
     ShaderCache::Shared().set_directory(directory_);
   }
   void TearDown() override {
     ShaderCache::Shared().set_directory(previous_);
-    std::system(("rm -rf '" + root_ + "'").c_str());
+    folder_.reset();
   }
 
   // The translated GLSL of one entry point, or "" with the messages in *said.
@@ -73,6 +73,7 @@ class ShaderCacheTest : public ::testing::Test {
 
   static std::size_t Hits() { return ShaderCache::Shared().hits(); }
 
+  std::unique_ptr<test::TemporaryFolder> folder_;
   std::string root_;
   std::string directory_;
   std::string previous_;

@@ -32,11 +32,7 @@ TEST(FBXLoader, LoaderTurnsTheFirstNodesMeshIntoOneVertexPerCorner) {
       {"no_nodes", 0, "FBX file version 7.4.0"},
       {"no_uv", 0, "FBX file version 7.4.0"},
   };
-  std::vector<std::string> scenes;
-  for (const Case& c : cases) {
-    scenes.push_back(c.scene);
-  }
-  WriteScenes(scenes);
+  WriteScenesOf(cases);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     const Read read = ReadScene(c.scene);
@@ -107,11 +103,7 @@ TEST(FBXLoader, FilesThatCannotBeReadAreRefusedWithTheirMessage) {
       {"garbage", import, load + "garbage.fbx", "unexpected token"},
       {"old_version", import, load + "old_version.fbx", "old format version"},
   };
-  std::vector<std::string> scenes;
-  for (const Case& c : cases) {
-    scenes.push_back(c.scene);
-  }
-  WriteScenes(scenes);
+  WriteScenesOf(cases);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     const Read read = ReadScene(c.scene);

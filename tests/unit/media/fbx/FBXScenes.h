@@ -1,9 +1,11 @@
 // The fixture script's FBX scenes written into the game directory and read through the one
-// loader, for the loader's tests and the model item's.
+// loader, for the loader's, the structure reader's and the model item's tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -29,13 +31,32 @@ inline void WriteScene(const std::string& scene, const std::string& path) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-// Writes each named scene as <name>.fbx in the game directory, in one run of the script.
+// Writes each named scene as <name>.fbx in the game directory, in one run of the script; a
+// scene written before in this test program is not written again.
 inline void WriteScenes(const std::vector<std::string>& scenes) {
+  static std::vector<std::string> written;
   std::string command = FixtureScript() + "scenes '" + GameDirectory() + "'";
+  bool any = false;
   for (const std::string& scene : scenes) {
-    command += " " + scene;
+    if (std::find(written.begin(), written.end(), scene) == written.end()) {
+      command += " " + scene;
+      written.push_back(scene);
+      any = true;
+    }
   }
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  if (any) {
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+}
+
+// Writes the scene of every case of a table (a struct with a `scene` member).
+template <typename Case, std::size_t N>
+void WriteScenesOf(const Case (&cases)[N]) {
+  std::vector<std::string> scenes;
+  for (const Case& c : cases) {
+    scenes.push_back(c.scene);
+  }
+  WriteScenes(scenes);
 }
 
 // The loader, initialised once for the whole test program.

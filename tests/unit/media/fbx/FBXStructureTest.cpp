@@ -26,24 +26,8 @@ namespace {
 // The folder's game directory, which the loader reads too.
 std::string Directory() { return test::GameDirectory(); }
 
-// Writes the fixture script's named scenes as <name>.fbx in the test's directory, once each.
-void WriteScenes(const std::vector<std::string>& scenes) {
-  static std::vector<std::string> written;
-  const char* source = std::getenv("MOXTRELL_SOURCE_DIR");
-  ASSERT_NE(source, nullptr) << "MOXTRELL_SOURCE_DIR names the source tree";
-  std::string command = std::string("python3 '") + source + "/tests/e2e/fbx_files.py' scenes '" + Directory() + "'";
-  bool any = false;
-  for (const std::string& scene : scenes) {
-    if (std::find(written.begin(), written.end(), scene) == written.end()) {
-      command += " " + scene;
-      written.push_back(scene);
-      any = true;
-    }
-  }
-  if (any) {
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  }
-}
+using test::WriteScenes;
+using test::WriteScenesOf;
 
 std::vector<unsigned char> Bytes(const std::string& scene) {
   std::ifstream file(Directory() + "/" + scene + ".fbx", std::ios::binary);
@@ -150,11 +134,7 @@ TEST(FBXStructure, HostileFilesAreRefusedAtTheByteThatGivesThemAway) {
        "loads hold together (16 for each of its 4194304 corners at most)",
        "d"},
   };
-  std::vector<std::string> scenes;
-  for (const Case& c : cases) {
-    scenes.push_back(c.scene);
-  }
-  WriteScenes(scenes);
+  WriteScenesOf(cases);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     const std::vector<unsigned char> bytes = Bytes(c.scene);
@@ -330,11 +310,7 @@ TEST(FBXStructure, TheFirstMeshIsTheRootsFirstModelsOwnWithItsFirstUVLayer) {
       {"camera_first", false, 0, nullptr, 0, {}, 0},
       {"no_nodes", false, 0, nullptr, 0, {}, 0},
   };
-  std::vector<std::string> scenes;
-  for (const Case& c : cases) {
-    scenes.push_back(c.scene);
-  }
-  WriteScenes(scenes);
+  WriteScenesOf(cases);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     const Result result = ReadScene(c.scene);
@@ -623,11 +599,7 @@ TEST(FBXStructure, UVLayersTheLoaderCannotUseStopItWithTheirMessage) {
       {"uv_by_control_point_index_out_of_range",
        "The mesh's UV layer names UV 4 for corner 2, past the end of its 4 UVs"},
   };
-  std::vector<std::string> scenes;
-  for (const Case& c : cases) {
-    scenes.push_back(c.scene);
-  }
-  WriteScenes(scenes);
+  WriteScenesOf(cases);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     const Load load = LoadScene(c.scene);

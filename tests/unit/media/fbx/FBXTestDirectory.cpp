@@ -1,39 +1,37 @@
 // The game directory of the FBX tests: a fresh one for the test program, named the game's
 // directory before any test runs, so that the loader reads the scenes the tests write there.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/GameDirectory.h"
+#include "support/TemporaryFolder.h"
 #include "unit/media/fbx/FBXScenes.h"
 
 namespace moxtrell::test {
 
 namespace {
 
-std::string g_directory;
+std::unique_ptr<TemporaryFolder> g_directory;
 
 class GameDirectoryEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    char pattern[] = "/tmp/moxtrell-fbx-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_directory = pattern;
-    ::moxtrell::GameDirectory::Set(g_directory);
+    g_directory = std::make_unique<TemporaryFolder>("moxtrell-fbx");
+    ::moxtrell::GameDirectory::Set(g_directory->path());
   }
 
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(g_directory, ignored);
-  }
+  void TearDown() override { g_directory.reset(); }
 };
 
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new GameDirectoryEnvironment);
 
 }  // namespace
 
-const std::string& GameDirectory() { return g_directory; }
+const std::string& GameDirectory() {
+  static const std::string none;
+  return g_directory != nullptr ? g_directory->path() : none;
+}
 
 }  // namespace moxtrell::test
