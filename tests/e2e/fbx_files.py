@@ -496,6 +496,13 @@ def hostile(name):
     # elements whatever precedes it.
     if name == "model_loop_in_array_scope":
         return model_loop().replace(b"Connections: {\n", b"Connections: *1 {\n\ta: 0\n")
+    # A geometry layer that names no index, which the library reads all the same.
+    if base == "layer_without_index":
+        nodes = document(square)
+        for element in nodes[2].children[1].children:
+            if element.name == "Layer":
+                element.properties = []
+        return binary_bytes(nodes) if binary else ascii_text(nodes)
     if base == "model_loop" or base.startswith("model_loop_"):
         return model_loop(base[len("model_loop_"):] or "OO", binary)
     # An array with two "a" elements, of which the library reads one.
@@ -547,7 +554,7 @@ HOSTILE_SEEDS = (["model_loop"] + ["model_loop_%s%s" % (variant, suffix) for var
                   "nested_models_Oo_100", "nested_models_PO_100_binary", "nested_ascii_65", "nested_binary_65",
                   "hidden_nesting_cr_6000", "hidden_nesting_ff_6000", "hidden_nesting_vt_6000", "declared_count",
                   "declared_count_raw", "long_stream", "damaged_stream", "ascii_declared_count", "half_written",
-                  "half_written_binary", "extra_array_1048576"])
+                  "half_written_binary", "extra_array_1048576", "layer_without_index", "layer_without_index_binary"])
 
 
 def byte_arrays():

@@ -269,6 +269,11 @@ bool FBXAsciiSyntax::ValueAt(const FbxNode& node, int index, std::string_view& o
   return false;
 }
 
+bool FBXAsciiSyntax::Has(const FbxNode& node, int index) const {
+  std::string_view value;
+  return ValueAt(node, index, value);
+}
+
 bool FBXAsciiSyntax::Text(const FbxNode& node, int index, std::string& out) const {
   std::string_view value;
   if (!ValueAt(node, index, value)) {

@@ -30,6 +30,7 @@ class FBXAsciiSyntax : public FBXSyntax {
  public:
   FBXAsciiSyntax(const unsigned char* data, std::size_t size);
   bool Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) override;
+  bool Has(const FbxNode& node, int index) const override;
   bool Text(const FbxNode& node, int index, std::string& out) const override;
   FbxIdReading Id(const FbxNode& node, int index, std::uint64_t& out, std::string& shown) const override;
   FbxArrayRef Array(const FbxNode& node) const override;

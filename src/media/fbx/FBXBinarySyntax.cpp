@@ -556,6 +556,11 @@ bool FBXBinarySyntax::PropertyAt(const FbxNode& node, int index, FbxProperty& pr
   return true;
 }
 
+bool FBXBinarySyntax::Has(const FbxNode& node, int index) const {
+  FbxProperty property;
+  return PropertyAt(node, index, property);
+}
+
 bool FBXBinarySyntax::Text(const FbxNode& node, int index, std::string& out) const {
   FbxProperty property;
   if (!PropertyAt(node, index, property) || property.type != 'S') {

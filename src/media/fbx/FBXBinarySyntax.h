@@ -34,6 +34,7 @@ class FBXBinarySyntax : public FBXSyntax {
   void ExpandInto(FbxExpandedFile* expanded) { expanded_ = expanded; }
 
   bool Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) override;
+  bool Has(const FbxNode& node, int index) const override;
   bool Text(const FbxNode& node, int index, std::string& out) const override;
   FbxIdReading Id(const FbxNode& node, int index, std::uint64_t& out, std::string& shown) const override;
   FbxArrayRef Array(const FbxNode& node) const override;

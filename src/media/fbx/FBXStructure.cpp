@@ -81,6 +81,10 @@ bool Collector::Visit(const FbxNode& node, FbxRefusal& refusal) {
       return false;
     }
   } else if (parent == Kind::MeshGeometry) {
+    // The library reads each layer's index without asking whether there is one.
+    if (node.name == "Layer" && !syntax_.Has(node, 0)) {
+      return FBXSyntax::Refuse(refusal, node.offset, "the geometry's layer names no index");
+    }
     if (node.name == "PolygonVertexIndex" && CurrentLayers().polygon_vertices.name.empty()) {
       CurrentLayers().polygon_vertices = node;
     } else if (node.name == "Vertices" && CurrentLayers().points.name.empty()) {

@@ -60,6 +60,8 @@ class FBXSyntax {
 
   // Every node in file order, parents before their children; false at the first refusal.
   virtual bool Walk(FbxNodeVisitor& visitor, FbxRefusal& refusal) = 0;
+  // Whether the node has a property i, of any type.
+  virtual bool Has(const FbxNode& node, int index) const = 0;
   // Property i of a node as a text (quotes removed); false when it is none.
   virtual bool Text(const FbxNode& node, int index, std::string& out) const = 0;
   // Property i of a node as the library reads an id; shown is the property as a refusal quotes it.

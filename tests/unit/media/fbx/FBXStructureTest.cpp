@@ -121,6 +121,9 @@ TEST(FBXStructure, HostileFilesAreRefusedAtTheByteThatGivesThemAway) {
       {"hidden_nesting_ff", "scopes nested deeper than 64 levels", "N: {"},
       {"hidden_nesting_lf", "scopes nested deeper than 64 levels", "N: {"},
       {"second_values", "a second 'a' element in the array at byte ", "a: "},
+      // A geometry layer without its index, which the library reads all the same.
+      {"layer_without_index", "the geometry's layer names no index", "Layer: {"},
+      {"layer_without_index_binary", "the geometry's layer names no index", nullptr},
       // Arrays past what any model the engine loads holds: one of them, and four that are not
       // one by one but are together with the square's.
       {"extra_array_134217728",
