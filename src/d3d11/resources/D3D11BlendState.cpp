@@ -1,10 +1,9 @@
 // The blend kind: its JSON keys and names, its defaults, and what its bind compares and calls.
-#include "d3d11/D3D11BlendState.h"
+#include "d3d11/resources/D3D11BlendState.h"
 
 #include "core/Log.h"
-#include "d3d11/D3D11GraphicsAccess.h"
-#include "d3d11/D3D11RenderDevice.h"
-#include "d3d11/D3D11StateDescription.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11StateDescription.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
 
@@ -99,7 +98,7 @@ void Bind(gfx::BlendState* state) { GraphicsContext()->OMSetBlendState(state, nu
 }  // namespace
 
 const D3D11BlendState::Row D3D11BlendState::kRow = {
-    &kFormat, &SameForBinding, &gfx::Device::CreateBlendState, &Bind, &D3D11BoundState::blend_state,
+    &kFormat, &SameForBinding, &gfx::Device::CreateBlendState, &Bind,
     "CreateBlendState", "D3D11BlendState::Create", "D3D11BlendState::~D3D11BlendState::blend_state_",
     "Attempted to set an invalid blend state, blending will fail",
 };

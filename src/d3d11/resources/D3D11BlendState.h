@@ -1,7 +1,7 @@
 // A blend state read from its JSON description, bound only when the bound one differs.
 #pragma once
 
-#include "d3d11/D3D11RenderState.h"
+#include "d3d11/resources/D3D11RenderState.h"
 #include "gfx/Types.h"
 
 namespace moxtrell::gfx {

@@ -1,5 +1,5 @@
 // The four constant buffers, rewritten from their records and bound to both stages.
-#include "d3d11/D3D11ConstantBuffer.h"
+#include "d3d11/resources/D3D11ConstantBuffer.h"
 
 #include <cstring>
 #include <tuple>
@@ -7,7 +7,7 @@
 
 #include "core/Log.h"
 #include "core/SharedPtr.h"
-#include "d3d11/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
 #include "gfx/Buffer.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
@@ -53,7 +53,7 @@ void D3D11ConstantBuffer::Create() {
     gfx::Buffer* created = nullptr;
     CheckCreated(device->CreateBuffer(&description, nullptr, &created), "CreateBuffer", std::get<2>(buffer),
                  __LINE__);
-    ReplaceHeld(*std::get<0>(buffer), created, this);
+    ReplaceHeld(*std::get<0>(buffer), created);
   }
   valid_ = true;
 }

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "d3d11/LightAttributes.h"
+#include "d3d11/resources/LightAttributes.h"
 #include "math/Math.h"
 
 namespace moxtrell::gfx {

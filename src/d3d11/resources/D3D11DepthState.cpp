@@ -1,10 +1,9 @@
 // The depth-stencil kind: its JSON keys and names, its defaults, and what its bind compares and calls.
-#include "d3d11/D3D11DepthState.h"
+#include "d3d11/resources/D3D11DepthState.h"
 
 #include "core/Log.h"
-#include "d3d11/D3D11GraphicsAccess.h"
-#include "d3d11/D3D11RenderDevice.h"
-#include "d3d11/D3D11StateDescription.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11StateDescription.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
 
@@ -100,7 +99,7 @@ void Bind(gfx::DepthStencilState* state) { GraphicsContext()->OMSetDepthStencilS
 }  // namespace
 
 const D3D11DepthState::Row D3D11DepthState::kRow = {
-    &kFormat, &SameForBinding, &gfx::Device::CreateDepthStencilState, &Bind, &D3D11BoundState::depth_state,
+    &kFormat, &SameForBinding, &gfx::Device::CreateDepthStencilState, &Bind,
     "CreateDepthStencilState", "D3D11DepthState::Create", "D3D11DepthState::~D3D11DepthState::depth_state_",
     "Attempted to set an invalid depth state",
 };

@@ -1,8 +1,8 @@
 // The font atlas's image on the GPU.
-#include "d3d11/D3D11FontAtlasTexture.h"
+#include "d3d11/resources/D3D11FontAtlasTexture.h"
 
 #include <algorithm>
-#include "d3d11/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
 #include "gfx/DeviceContext.h"
 #include "gfx/Resource.h"
 #include "gfx/ShaderResourceView.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/SharedPtr.h"
-#include "d3d11/D3D11Texture.h"
+#include "d3d11/resources/D3D11Texture.h"
 #include "media/fonts/FontAtlas.h"
 
 namespace moxtrell {

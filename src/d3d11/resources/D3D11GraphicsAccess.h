@@ -6,7 +6,7 @@
 
 #include "core/Log.h"
 #include "core/SharedPtr.h"
-#include "d3d11/D3D11RenderDevice.h"
+#include "d3d11/resources/D3D11BoundState.h"
 #include "gfx/Result.h"
 #include "gfx/Unknown.h"
 
@@ -17,13 +17,27 @@ class DeviceContext;
 
 namespace moxtrell {
 
-gfx::Device* GraphicsDevice();
-inline gfx::DeviceContext* GraphicsContext() { return D3D11RenderDevice::Instance()->context(); }
+// What the resources reach of the render device, which sets itself here when it has made its
+// device and context and clears itself when it disposes of them.
+class IGraphicsAccess {
+ public:
+  virtual gfx::Device* device() const = 0;
+  virtual gfx::DeviceContext* context() const = 0;
+  virtual D3D11BoundState& bound() = 0;
 
-// The device's record of what is bound. Resources call this from their destructors, also
-// while the device itself is being released at exit (its default states and textures go with
-// it) and after it is gone (content is released later): without a device a spare record
-// stands in, so nobody reaches a released device.
+ protected:
+  ~IGraphicsAccess() = default;
+};
+
+void SetGraphicsAccess(IGraphicsAccess* access);
+
+// Null while no device is set.
+gfx::Device* GraphicsDevice();
+gfx::DeviceContext* GraphicsContext();
+
+// The device's record of what is bound. Resources reach it also while the device itself is
+// being released at exit (its default states and textures go with it) and after it is gone
+// (content is released later): without a device a spare record stands in.
 D3D11BoundState& GraphicsBound();
 
 // "(" + call + ") " + the layer's text for the code: the text of every fatal creation failure.
@@ -51,11 +65,10 @@ void ReleaseHeld(T*& object, const std::string& context, const int& line) {
 }
 
 // Puts a newly made object in the holder's slot. The one it replaces may still be on the
-// pipeline, so the record forgets the holder: its next Set binds again.
+// pipeline; the record, seeing the holder's new object, lets its next Set bind again.
 template <typename T>
-void ReplaceHeld(T*& slot, T* made, const void* holder) {
+void ReplaceHeld(T*& slot, T* made) {
   if (slot != nullptr) {
-    GraphicsBound().Forget(holder);
     slot->Release();
   }
   slot = made;

@@ -1,8 +1,8 @@
 // The input layout of the Vertex record.
-#include "d3d11/D3D11InputLayout.h"
+#include "d3d11/resources/D3D11InputLayout.h"
 
 #include "core/Log.h"
-#include "d3d11/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
 #include "gfx/Blob.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
@@ -49,7 +49,7 @@ void D3D11InputLayout::Create(const std::vector<gfx::InputElementDesc>& elements
                                                    vertex_shader_code->GetBufferPointer(),
                                                    vertex_shader_code->GetBufferSize(), &created),
                "CreateInputLayout", "D3D11InputLayout::Create", __LINE__);
-  ReplaceHeld(input_layout_, created, this);
+  ReplaceHeld(input_layout_, created);
   valid_ = true;
 }
 

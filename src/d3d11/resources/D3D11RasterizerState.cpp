@@ -1,10 +1,9 @@
 // The rasterizer kind: its JSON keys and names, its defaults, and what its bind compares and calls.
-#include "d3d11/D3D11RasterizerState.h"
+#include "d3d11/resources/D3D11RasterizerState.h"
 
 #include "core/Log.h"
-#include "d3d11/D3D11GraphicsAccess.h"
-#include "d3d11/D3D11RenderDevice.h"
-#include "d3d11/D3D11StateDescription.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11StateDescription.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
 
@@ -70,7 +69,7 @@ void Bind(gfx::RasterizerState* state) { GraphicsContext()->RSSetState(state); }
 }  // namespace
 
 const D3D11RasterizerState::Row D3D11RasterizerState::kRow = {
-    &kFormat, &SameForBinding, &gfx::Device::CreateRasterizerState, &Bind, &D3D11BoundState::rasterizer_state,
+    &kFormat, &SameForBinding, &gfx::Device::CreateRasterizerState, &Bind,
     "CreateRasterizerState", "D3D11RasterizerState::Create",
     "D3D11RasterizerState::~D3D11RasterizerState::rasterizer_", "Attempted to set an invalid rasterizer state",
 };

@@ -1,5 +1,5 @@
 // The one set of render settings: vertical sync, render resolution and invert-Y.
-#include "d3d11/D3D11RenderSettings.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
 
 #include "core/AllocatedMemory.h"
 #include "core/SharedPtr.h"

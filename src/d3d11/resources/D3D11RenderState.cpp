@@ -1,13 +1,13 @@
 // What the render state kinds do alike: reading the JSON, creating the layer object, and
-// binding it unless the bound state of the kind has an equal description.
-#include "d3d11/D3D11RenderState.h"
+// binding it through the record, which skips it when the bound state has an equal description.
+#include "d3d11/resources/D3D11RenderState.h"
 
 #include "core/Log.h"
-#include "d3d11/D3D11BlendState.h"
-#include "d3d11/D3D11DepthState.h"
-#include "d3d11/D3D11GraphicsAccess.h"
-#include "d3d11/D3D11RasterizerState.h"
-#include "d3d11/D3D11StateDescription.h"
+#include "d3d11/resources/D3D11BlendState.h"
+#include "d3d11/resources/D3D11DepthState.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11RasterizerState.h"
+#include "d3d11/resources/D3D11StateDescription.h"
 #include "gfx/BlendState.h"
 #include "gfx/DepthStencilState.h"
 #include "gfx/Device.h"
@@ -18,7 +18,6 @@ namespace moxtrell {
 
 template <typename State, typename Desc, typename Obj>
 D3D11RenderState<State, Desc, Obj>::~D3D11RenderState() {
-  GraphicsBound().Forget(this);
   if (valid_) {
     ReleaseHeld(object_, State::kRow.release_context, __LINE__);
   }
@@ -43,7 +42,7 @@ void D3D11RenderState<State, Desc, Obj>::Create(const Description& description) 
   Object* created = nullptr;
   CheckCreated((GraphicsDevice()->*State::kRow.create)(&description, &created), State::kRow.create_call,
                State::kRow.create_context, __LINE__);
-  ReplaceHeld(object_, created, this);
+  ReplaceHeld(object_, created);
   description_ = description;
   valid_ = true;
 }
@@ -54,13 +53,7 @@ void D3D11RenderState<State, Desc, Obj>::Set() {
     Log(LogSeverity::Warning, State::kRow.invalid_set);
     return;
   }
-  State*& bound = GraphicsBound().*State::kRow.bound;
-  // The same state is bound already whatever its description; most draws share one.
-  if (bound == this || (bound != nullptr && SameBinding(bound->description(), description_))) {
-    return;
-  }
-  bound = static_cast<State*>(this);
-  State::kRow.bind(object_);
+  GraphicsBound().BindState(static_cast<State&>(*this));
 }
 
 template <typename State, typename Desc, typename Obj>

@@ -6,6 +6,7 @@
 
 #include <v8.h>
 
+#include "d3d11/resources/D3D11BoundState.h"
 #include "gfx/Result.h"
 
 namespace moxtrell::gfx {
@@ -14,12 +15,11 @@ class Device;
 
 namespace moxtrell {
 
-struct D3D11BoundState;
 template <typename Desc>
 struct StateFormat;
 
-// One kind's traits: its JSON format, its bind comparison, its device calls, its entry in the
-// record of what is bound, and the texts of its messages.
+// One kind's traits: its JSON format, its bind comparison, its device calls and the texts of its
+// messages.
 template <typename State, typename Description, typename Object>
 struct RenderStateRow {
   // The keys, value names and defaults.
@@ -27,11 +27,10 @@ struct RenderStateRow {
   // The fields the bind comparison looks at. A row's initialiser is read inside its class,
   // where SameBinding is the template's own, so the kind's function needs another name.
   bool (*same_binding)(const Description& a, const Description& b);
-  // The device call that makes the layer object, and the context call that binds it.
+  // The device call that makes the layer object, and the context call that binds it, which the
+  // record of what is bound makes.
   gfx::HRESULT (gfx::Device::*create)(const Description* description, Object** made);
   void (*bind)(Object* object);
-  // The kind's entry in the record of what is bound.
-  State* D3D11BoundState::*bound;
   // The device call and the operation a failed creation names.
   const char* create_call;
   const char* create_context;
@@ -43,7 +42,7 @@ struct RenderStateRow {
 
 // State is the kind's class, deriving from this and holding its row as kRow.
 template <typename State, typename Desc, typename Obj>
-class D3D11RenderState {
+class D3D11RenderState : public D3D11Bindable {
  public:
   using Description = Desc;
   using Object = Obj;
@@ -68,6 +67,7 @@ class D3D11RenderState {
 
   const bool& valid() const { return valid_; }
   const Description& description() const { return description_; }
+  Object* object() const { return object_; }
 
  private:
   bool valid_ = false;

@@ -1,11 +1,11 @@
 // The fixed samplers and their bind to pixel-shader slot 0.
-#include "d3d11/D3D11SamplerState.h"
+#include "d3d11/resources/D3D11SamplerState.h"
 
 #include <cfloat>
 
 #include "core/Log.h"
-#include "d3d11/D3D11GraphicsAccess.h"
-#include "d3d11/D3D11StateDescription.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11StateDescription.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
 #include "gfx/SamplerState.h"

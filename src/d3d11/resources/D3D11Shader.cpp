@@ -1,12 +1,12 @@
 // HLSL shader files compiled through the graphics layer.
-#include "d3d11/D3D11Shader.h"
+#include "d3d11/resources/D3D11Shader.h"
 
 #include <cstring>
 
 #include "content/ContentRef.h"
 #include "core/GameDirectory.h"
 #include "core/Log.h"
-#include "d3d11/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
 #include "gfx/Blob.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
@@ -32,7 +32,6 @@ std::string MessageText(gfx::Blob* messages) {
 D3D11Shader::D3D11Shader() : Content(ContentTypes::Shader) { ContentLife::Born(this); }
 
 D3D11Shader::~D3D11Shader() {
-  GraphicsBound().Forget(this);
   ContentLife::Died(this);
   gfx::ReleaseReference(vs_buffer_);
   gfx::ReleaseReference(ps_buffer_);
@@ -99,8 +98,7 @@ void D3D11Shader::Load(const std::string& path) {
   CheckCreated(made_vs, "CreateVertexShader", "D3D11Shader::Load::" + path, __LINE__);
   CheckCreated(made_ps, "CreatePixelShader", "D3D11Shader::Load::" + path, __LINE__);
   if (valid_) {
-    // The pipeline still holds the old programs: the next Set must bind the new ones.
-    GraphicsBound().Forget(this);
+    // The pipeline may still hold the old programs; the record, seeing new ones, binds them next.
     gfx::ReleaseReference(vs_);
     gfx::ReleaseReference(ps_);
   }
@@ -114,14 +112,7 @@ void D3D11Shader::Set() {
     Log(LogSeverity::Warning, "Attempted to set an invalid shader");
     return;
   }
-  D3D11BoundState& bound = GraphicsBound();
-  if (bound.shader == this) {
-    return;
-  }
-  gfx::DeviceContext* context = GraphicsContext();
-  context->VSSetShader(vs_);
-  context->PSSetShader(ps_);
-  bound.shader = this;
+  GraphicsBound().BindShader(*this);
 }
 
 }  // namespace moxtrell

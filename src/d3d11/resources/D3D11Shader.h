@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "d3d11/resources/D3D11BoundState.h"
 
 namespace moxtrell::gfx {
 class Blob;
@@ -15,7 +16,7 @@ class VertexShader;
 
 namespace moxtrell {
 
-class D3D11Shader : public Content {
+class D3D11Shader : public Content, public D3D11Bindable {
  public:
   D3D11Shader();
   ~D3D11Shader() override;
@@ -31,6 +32,8 @@ class D3D11Shader : public Content {
   static void CompileAhead(const std::vector<std::string>& sources);
 
   gfx::Blob* vs_buffer() const { return vs_buffer_; }
+  gfx::VertexShader* vs() const { return vs_; }
+  gfx::PixelShader* ps() const { return ps_; }
   // True once both programs have been made by some load.
   const bool& valid() const { return valid_; }
 

@@ -1,5 +1,5 @@
 // The JSON side of render-state descriptions.
-#include "d3d11/D3D11StateDescription.h"
+#include "d3d11/resources/D3D11StateDescription.h"
 
 #include "content/ContentJson.h"
 #include "js/JSJson.h"

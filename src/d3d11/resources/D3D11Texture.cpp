@@ -1,14 +1,14 @@
 // Textures from files and memory, cube maps drawn from six faces, and the slot binds.
-#include "d3d11/D3D11Texture.h"
+#include "d3d11/resources/D3D11Texture.h"
 
 #include "content/ContentManager.h"
 #include "content/ContentRef.h"
 #include "core/GameDirectory.h"
 #include "core/Log.h"
-#include "d3d11/D3D11GraphicsAccess.h"
-#include "d3d11/D3D11Shader.h"
-#include "d3d11/D3D11VertexBuffer.h"
-#include "d3d11/D3D11Viewport.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11Shader.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11Viewport.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
 #include "gfx/RenderTargetView.h"
@@ -43,7 +43,6 @@ std::vector<Vertex> FaceQuad() {
 D3D11Texture::D3D11Texture() : Content(ContentTypes::Texture) { ContentLife::Born(this); }
 
 D3D11Texture::~D3D11Texture() {
-  GraphicsBound().Forget(this);
   ContentLife::Died(this);
   if (has_view_ && owns_view_) {
     ReleaseHeld(texture_, "D3D11Texture::~D3D11Texture::texture_", __LINE__);
@@ -51,8 +50,6 @@ D3D11Texture::~D3D11Texture() {
 }
 
 void D3D11Texture::ReleaseView() {
-  // A slot that shows this texture shows the old view: the next Set has to bind again.
-  GraphicsBound().Forget(this);
   if (texture_ != nullptr && owns_view_) {
     texture_->Release();
   }
@@ -226,37 +223,12 @@ void D3D11Texture::Set(const int& slot) {
   if (!has_view_ || slot < 0 || slot >= kSlots) {
     return;
   }
-  D3D11Texture*& recorded = GraphicsBound().textures[slot];
-  if (recorded == this) {
-    return;
-  }
-  GraphicsContext()->PSSetShaderResources(static_cast<std::uint32_t>(slot), 1, &texture_);
-  recorded = this;
+  GraphicsBound().BindTexture(*this, slot);
 }
 
 void D3D11Texture::SetMultiple(const int& first, const int& count, D3D11Texture* const* textures,
                                const int& texture_count, const bool& force) {
-  if (first < 0 || first >= kSlots || count <= 0) {
-    return;
-  }
-  // The record and the one call cover only the slots there are.
-  const int slots = count < kSlots - first ? count : kSlots - first;
-  D3D11Texture** recorded = GraphicsBound().textures;
-  gfx::ShaderResourceView* views[kSlots] = {};
-  bool changed = false;
-  for (int i = 0; i < slots; ++i) {
-    // Slots past the list are bound empty, and recorded so.
-    D3D11Texture* texture = i < texture_count ? textures[i] : nullptr;
-    views[i] = texture != nullptr && texture->has_view_ ? texture->texture_ : nullptr;
-    if (recorded[first + i] == nullptr || recorded[first + i] != texture) {
-      changed = true;
-    }
-    recorded[first + i] = texture;
-  }
-  if (changed || force) {
-    GraphicsContext()->PSSetShaderResources(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(slots),
-                                            views);
-  }
+  GraphicsBound().BindTextures(first, count, textures, texture_count, force);
 }
 
 void D3D11Texture::SetMultiple(const int& first, const int& count, const std::vector<D3D11Texture*>& textures,

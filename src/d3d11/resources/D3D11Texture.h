@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "d3d11/resources/D3D11BoundState.h"
 #include "gfx/Result.h"
 #include "gfx/Types.h"
 
@@ -16,10 +17,10 @@ class ShaderResourceView;
 
 namespace moxtrell {
 
-class D3D11Texture : public Content {
+class D3D11Texture : public Content, public D3D11Bindable {
  public:
   // The pixel-shader slots the device keeps a record of.
-  static constexpr int kSlots = 8;
+  static constexpr int kSlots = D3D11BoundState::kTextureSlots;
 
   D3D11Texture();
   ~D3D11Texture() override;
@@ -52,7 +53,7 @@ class D3D11Texture : public Content {
   gfx::ShaderResourceView* texture() const { return texture_; }
 
  private:
-  // Drops the view (releasing it when owned) and makes the record forget this texture.
+  // Drops the view, releasing it when owned.
   void ReleaseView();
 
   bool has_view_ = false;

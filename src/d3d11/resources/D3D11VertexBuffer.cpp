@@ -1,5 +1,5 @@
 // Meshes on the CPU and in dynamic GPU buffers: tangents, bounds, the ray test and the bind.
-#include "d3d11/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/Log.h"
-#include "d3d11/D3D11GraphicsAccess.h"
-#include "d3d11/D3D11RenderSettings.h"
-#include "d3d11/D3D11Shader.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
+#include "d3d11/resources/D3D11Shader.h"
 #include "gfx/Buffer.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
@@ -83,7 +83,6 @@ struct BufferReading {
 D3D11VertexBuffer::D3D11VertexBuffer(const VertexBufferType& type) : type_(type) {}
 
 D3D11VertexBuffer::~D3D11VertexBuffer() {
-  GraphicsBound().Forget(this);
   if (valid_) {
     ReleaseHeld(vertex_buffer_, "D3D11VertexBuffer::~D3D11VertexBuffer::vertex_buffer_", __LINE__);
     ReleaseHeld(index_buffer_, "D3D11VertexBuffer::~D3D11VertexBuffer::index_buffer_", __LINE__);
@@ -95,8 +94,7 @@ bool D3D11VertexBuffer::IndicesInRange(const std::vector<int>& indices, const st
 }
 
 void D3D11VertexBuffer::Release() {
-  // The pipeline may still hold the old buffers: the record must not let the next Set skip.
-  GraphicsBound().Forget(this);
+  // The pipeline may still hold the old buffers; the record, seeing new ones, binds them next.
   ReleaseHeld(vertex_buffer_, "D3D11VertexBuffer::Create::vertex_buffer_", __LINE__);
   ReleaseHeld(index_buffer_, "D3D11VertexBuffer::Create::index_buffer_", __LINE__);
   valid_ = false;
@@ -219,19 +217,8 @@ void D3D11VertexBuffer::Set() {
     Log(LogSeverity::Warning, "Attempted to set an invalid vertex buffer");
     return;
   }
-  D3D11BoundState& bound = GraphicsBound();
-  const int type = static_cast<int>(type_);
-  const bool already_bound =
-      type_ == VertexBufferType::Other ? bound.vertex_buffer == this : bound.vertex_buffer_type == type;
+  GraphicsBound().BindVertexBuffer(*this);
   gfx::DeviceContext* context = GraphicsContext();
-  if (!already_bound) {
-    bound.vertex_buffer_type = type;
-    bound.vertex_buffer = this;
-    const std::uint32_t stride = sizeof(Vertex);
-    const std::uint32_t offset = 0;
-    context->IASetVertexBuffers(0, 1, &vertex_buffer_, &stride, &offset);
-    context->IASetIndexBuffer(index_buffer_, gfx::Format::R32_UINT, 0);
-  }
   gfx::PrimitiveTopology current = gfx::PrimitiveTopology::Undefined;
   context->IAGetPrimitiveTopology(&current);
   const gfx::PrimitiveTopology wanted = static_cast<gfx::PrimitiveTopology>(topology_);
@@ -245,7 +232,7 @@ void D3D11VertexBuffer::Draw() {
     Log(LogSeverity::Warning, "Attempted to draw an invalid vertex buffer");
     return;
   }
-  const D3D11Shader* shader = GraphicsBound().shader;
+  const D3D11Shader* shader = GraphicsBound().shader();
   if (shader == nullptr || !shader->valid()) {
     return;
   }

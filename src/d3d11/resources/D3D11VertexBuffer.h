@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "d3d11/resources/D3D11BoundState.h"
 #include "math/Math.h"
 #include "media/Vertex.h"
 
@@ -14,7 +15,7 @@ class Buffer;
 
 namespace moxtrell {
 
-class D3D11VertexBuffer {
+class D3D11VertexBuffer : public D3D11Bindable {
  public:
   explicit D3D11VertexBuffer(const VertexBufferType& type);
   D3D11VertexBuffer(const D3D11VertexBuffer&) = delete;
@@ -48,6 +49,8 @@ class D3D11VertexBuffer {
   const int& topology() const { return topology_; }
   const bool& valid() const { return valid_; }
   const VertexBufferType& type() const { return type_; }
+  gfx::Buffer* buffer() const { return vertex_buffer_; }
+  gfx::Buffer* index_buffer() const { return index_buffer_; }
   const std::vector<Vertex>& vertices() const { return vertices_; }
   const std::vector<int>& indices() const { return indices_; }
 

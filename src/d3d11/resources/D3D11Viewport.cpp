@@ -1,10 +1,10 @@
 // A viewport rectangle with the pipeline record built from it.
-#include "d3d11/D3D11Viewport.h"
+#include "d3d11/resources/D3D11Viewport.h"
 
 #include <cmath>
 
 #include "core/Log.h"
-#include "d3d11/D3D11RenderDevice.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
 #include "gfx/DeviceContext.h"
 
 namespace moxtrell {
@@ -59,7 +59,7 @@ void D3D11Viewport::Set() {
     Log(LogSeverity::Warning, "Tried to set an invalid viewport, rendering will fail");
     return;
   }
-  D3D11RenderDevice::Instance()->context()->RSSetViewports(1, &viewport_);
+  GraphicsContext()->RSSetViewports(1, &viewport_);
 }
 
 }  // namespace moxtrell

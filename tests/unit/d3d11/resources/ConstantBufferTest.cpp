@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "D3D11TestSupport.h"
-#include "d3d11/D3D11BlendState.h"
-#include "d3d11/D3D11ConstantBuffer.h"
-#include "d3d11/D3D11GraphicsAccess.h"
 #include "d3d11/D3D11Uniforms.h"
-#include "d3d11/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11BlendState.h"
+#include "d3d11/resources/D3D11ConstantBuffer.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 #include "gfx/Blob.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
 #include "gfx/PixelShader.h"
 #include "gfx/ShaderCompiler.h"
 #include "gfx/VertexShader.h"
+#include "unit/d3d11/D3D11TestSupport.h"
 
 namespace moxtrell::test {
 namespace {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "D3D11TestSupport.h"
 #include "core/AllocatedMemory.h"
 #include "core/SharedPtr.h"
-#include "d3d11/D3D11BlendState.h"
-#include "d3d11/D3D11DepthState.h"
-#include "d3d11/D3D11RasterizerState.h"
-#include "d3d11/D3D11SamplerState.h"
+#include "d3d11/resources/D3D11BlendState.h"
+#include "d3d11/resources/D3D11DepthState.h"
+#include "d3d11/resources/D3D11RasterizerState.h"
+#include "d3d11/resources/D3D11SamplerState.h"
 #include "js/JSJson.h"
 #include "js/JSStateWrapper.h"
+#include "unit/d3d11/D3D11TestSupport.h"
 
 namespace moxtrell::test {
 namespace {
@@ -261,11 +261,11 @@ void CheckBindSkipping(const char* equal, const char* other, Slot slot) {
 
 TEST(RenderStates, EqualDescriptionsAreNotBoundAgain) {
   CheckBindSkipping<D3D11BlendState>(R"({"BlendEnable": true, "SrcBlend": "SrcAlpha"})", R"({"BlendOp": "Max"})",
-                                     [](D3D11BoundState& b) -> void* { return b.blend_state; });
+                                     [](D3D11BoundState& b) -> void* { return b.blend_state(); });
   CheckBindSkipping<D3D11DepthState>(R"({"DepthFunc": "Less"})", R"({"BackFaceDepthFail": "Keep"})",
-                                     [](D3D11BoundState& b) -> void* { return b.depth_state; });
+                                     [](D3D11BoundState& b) -> void* { return b.depth_state(); });
   CheckBindSkipping<D3D11RasterizerState>(R"({"CullMode": "Back"})", R"({"ScissorEnable": "true"})",
-                                          [](D3D11BoundState& b) -> void* { return b.rasterizer_state; });
+                                          [](D3D11BoundState& b) -> void* { return b.rasterizer_state(); });
 }
 
 TEST(RenderStates, DepthClippingDoesNotTellRasterizerStatesApart) {
@@ -278,7 +278,7 @@ TEST(RenderStates, DepthClippingDoesNotTellRasterizerStatesApart) {
   second->Create(clipping);
   first->Set();
   second->Set();
-  EXPECT_EQ(bound.rasterizer_state, first.get());
+  EXPECT_EQ(bound.rasterizer_state(), first.get());
   ForgetBindings();
 }
 

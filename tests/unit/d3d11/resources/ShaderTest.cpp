@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "D3D11TestSupport.h"
 #include "content/ContentManager.h"
-#include "d3d11/D3D11Shader.h"
-#include "d3d11/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11Shader.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
+#include "unit/d3d11/D3D11TestSupport.h"
 
 namespace moxtrell::test {
 namespace {
@@ -102,7 +102,7 @@ TEST(Shader, AFailedReloadKeepsDrawingWithTheOldPrograms) {
   target.Bind();
   DrawCovering(shader);
   EXPECT_EQ(target.Pixel(2, 2), (std::vector<float>{0, 1, 0, 1}));
-  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().shader, shader);
+  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().shader(), shader);
   ForgetBindings();
 }
 

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <vector>
 
-#include "D3D11TestSupport.h"
 #include "content/ContentManager.h"
 #include "core/AllocatedMemory.h"
 #include "core/SharedPtr.h"
-#include "d3d11/D3D11GraphicsAccess.h"
-#include "d3d11/D3D11Texture.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11Texture.h"
 #include "gfx/DeviceContext.h"
 #include "gfx/ShaderResourceView.h"
 #include "gfx/Texture2D.h"
+#include "unit/d3d11/D3D11TestSupport.h"
 
 namespace moxtrell::test {
 namespace {
@@ -53,7 +53,7 @@ TEST(Texture, ASlotIsBoundOnlyWhenTheRecordShowsAnotherTexture) {
   red->Set(8);
   red->Set(-1);
   red = SharedPtr<D3D11Texture>();
-  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().textures[1], nullptr);
+  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().texture(1), nullptr);
   ForgetBindings();
 }
 
@@ -76,7 +76,7 @@ TEST(Texture, SetMultipleBindsARunWhenOneChangedOrWhenForced) {
   EXPECT_EQ(InSlot(3), c->texture());
   // A run past slot 7 is cut at the record's end.
   D3D11Texture::SetMultiple(6, 4, run, 4, false);
-  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().textures[7], b.get());
+  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().texture(7), b.get());
   ForgetBindings();
 }
 
@@ -128,8 +128,8 @@ TEST(Texture, CubeMapSlicesComeFromTheFacesInDirect3DOrder) {
   faces.clear();
   list.clear();
   const D3D11BoundState& bound = D3D11RenderDevice::Instance()->bound();
-  EXPECT_EQ(bound.textures[0], nullptr);
-  EXPECT_EQ(bound.vertex_buffer, nullptr);
+  EXPECT_EQ(bound.texture(0), nullptr);
+  EXPECT_EQ(bound.vertex_buffer(), nullptr);
   ForgetBindings();
 }
 
@@ -165,7 +165,7 @@ TEST(Texture, AnImageFileLoadsReloadsInPlaceAndUnloadsAtTheEndOfTheFrame) {
   EXPECT_EQ(texture->width(), 5);
   EXPECT_EQ(texture->height(), 4);
   // The slot showed the old view: the reload made the record forget it, so it binds again.
-  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().textures[2], nullptr);
+  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().texture(2), nullptr);
   texture->Set(2);
   EXPECT_EQ(InSlot(2), texture->texture());
   (void)first_view;
@@ -175,7 +175,7 @@ TEST(Texture, AnImageFileLoadsReloadsInPlaceAndUnloadsAtTheEndOfTheFrame) {
   EXPECT_EQ(content->Get<D3D11Texture>("textures/red.tga"), texture);
   content->ProcessUnloads();
   EXPECT_FALSE(content->Has("textures/red.tga"));
-  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().textures[2], nullptr);
+  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().texture(2), nullptr);
   ForgetBindings();
 }
 

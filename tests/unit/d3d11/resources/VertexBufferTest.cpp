@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "D3D11TestSupport.h"
-#include "d3d11/D3D11RenderSettings.h"
-#include "d3d11/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 #include "gfx/DeviceContext.h"
-#include "d3d11/D3D11GraphicsAccess.h"
+#include "unit/d3d11/D3D11TestSupport.h"
 
 namespace moxtrell::test {
 namespace {
@@ -376,30 +376,30 @@ TEST(VertexBuffer, QuadBuffersShareOneBindAndOthersBindEach) {
   second.Create(quad, {0, 1, 2, 2, 1, 3}, false);
   first.Set();
   second.Set();
-  EXPECT_EQ(bound.vertex_buffer, &first);
-  EXPECT_EQ(bound.vertex_buffer_type, static_cast<int>(VertexBufferType::Quad));
+  EXPECT_EQ(bound.vertex_buffer(), &first);
+  EXPECT_EQ(bound.vertex_buffer_type(), static_cast<int>(VertexBufferType::Quad));
   {
     D3D11VertexBuffer other(VertexBufferType::Other);
     D3D11VertexBuffer another(VertexBufferType::Other);
     other.Create(quad, {0, 1, 2}, false);
     another.Create(quad, {1, 2, 3}, false);
     other.Set();
-    EXPECT_EQ(bound.vertex_buffer, &other);
+    EXPECT_EQ(bound.vertex_buffer(), &other);
     another.set_topology(2);
     another.Set();
-    EXPECT_EQ(bound.vertex_buffer, &another);
+    EXPECT_EQ(bound.vertex_buffer(), &another);
     gfx::PrimitiveTopology topology = gfx::PrimitiveTopology::Undefined;
     GraphicsContext()->IAGetPrimitiveTopology(&topology);
     EXPECT_EQ(topology, gfx::PrimitiveTopology::LineList);
   }
   // A buffer that went is no longer recorded, so the next Quad buffer binds again.
-  EXPECT_EQ(bound.vertex_buffer, nullptr);
-  EXPECT_EQ(bound.vertex_buffer_type, -1);
+  EXPECT_EQ(bound.vertex_buffer(), nullptr);
+  EXPECT_EQ(bound.vertex_buffer_type(), -1);
   second.Set();
-  EXPECT_EQ(bound.vertex_buffer, &second);
+  EXPECT_EQ(bound.vertex_buffer(), &second);
   // Making the buffers again leaves the old ones on the pipeline: the record must let go.
   second.Create(quad, {3, 2, 1}, false);
-  EXPECT_EQ(bound.vertex_buffer, nullptr);
+  EXPECT_EQ(bound.vertex_buffer(), nullptr);
   ForgetBindings();
 }
 
