@@ -29,7 +29,7 @@ class CountedItem : public Content {
  public:
   explicit CountedItem(const ContentTypes& type) : Content(type) { ++g_live_items; }
   ~CountedItem() override { --g_live_items; }
-  void Load(const std::string& path) override {
+  void Load(const std::string&) override {
     ++loads_;
     if (g_loads_fail) FailReload();
   }
