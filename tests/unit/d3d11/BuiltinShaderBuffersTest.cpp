@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "d3d11/D3D11BuiltinShaders.h"
-#include "d3d11/D3D11ConstantBuffer.h"
-#include "d3d11/LightAttributes.h"
+#include "d3d11/resources/D3D11ConstantBuffer.h"
+#include "d3d11/resources/LightAttributes.h"
 
 namespace moxtrell::test {
 namespace {
