@@ -47,7 +47,7 @@ bool GameDirectory::Readable(const std::string& relative) {
     return false;
   }
   if (FileKindAt(Path(relative)) == FileKind::Other) {
-    Log(LogSeverity::Error, "The path '" + relative + "' names a pipe, a device or a socket, not a file, refusing it");
+    Log(LogSeverity::Error, "The path '" + relative + "' names " + kNotAFile + ", refusing it");
     return false;
   }
   return true;

@@ -16,6 +16,9 @@ enum class FileKind { Missing, Regular, Folder, Other };
 // may not read counts as Missing. Only regular files are opened to find out.
 FileKind FileKindAt(const std::string& path);
 
+// What the log calls a path of kind Other.
+constexpr const char* kNotAFile = "a pipe, a device or a socket, not a file";
+
 // The whole file into *bytes, true only for a regular file read to its end. The kind is judged
 // on what was opened, so a file swapped for a pipe after a look at its name is still refused,
 // and the open never waits. *kind, when given, says what the path named (Regular when only the

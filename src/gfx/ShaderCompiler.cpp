@@ -102,7 +102,7 @@ shaderc_include_result* ResolveInclude(void* base, const char* requested, int, c
     file->name.clear();
   } else if (!ReadRegularFile(file->name, &file->content, &kind)) {
     file->content = "Cannot open include file '" + std::string(requested) + "'" +
-                    (kind == FileKind::Other ? " (a pipe, a device or a socket, not a file)" : "");
+                    (kind == FileKind::Other ? std::string(" (") + kNotAFile + ")" : "");
     file->name.clear();
   }
   file->result.source_name = file->name.c_str();

@@ -218,7 +218,8 @@ JSStateWrapper::RunResult JSStateWrapper::CompileAndRun(const std::string& path,
   TextFile file;
   if (!GameDirectory::Readable(path) || !file.Open(full_path)) {
     if (reloading) {
-      // Deleted or made read-only while the game runs: the game keeps the version it ran.
+      // Deleted, or made a pipe or a link to a device, while the game runs: the game keeps the
+      // version it ran.
       Log(LogSeverity::Error, "The file '" + path + "' could not be opened!");
       return RunResult::DidNotCompile;
     }

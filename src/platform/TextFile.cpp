@@ -53,7 +53,7 @@ bool Win32TextFile::Save(const std::string& path, const std::string& text) {
   std::string why = "it is read-only";
   const FileKind kind = FileKindAt(path);
   if (kind == FileKind::Other) {
-    why = "it is a pipe, a device or a socket, not a file";
+    why = std::string("it is ") + kNotAFile;
   }
   if (kind == FileKind::Other || ReadOnlyAt(path) || !ReplaceFileWith(path, out, &why)) {
     Log(LogSeverity::Error, "Could not save '" + path + "': " + why + ", nothing was changed");

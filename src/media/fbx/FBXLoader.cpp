@@ -193,7 +193,7 @@ bool ReadWholeFile(const std::string& full_path, std::vector<unsigned char>& byt
     return true;
   }
   if (kind == FileKind::Other) {
-    error = "The path names a pipe, a device or a socket, not a file";
+    error = std::string("The path names ") + kNotAFile;
   } else {
     error = std::strerror(kind == FileKind::Folder ? EISDIR : errno);
   }
