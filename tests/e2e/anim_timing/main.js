@@ -116,8 +116,10 @@ Game.Initialise = function () {
 Game.Update = function (dt) {
   if (step == 0) {
     checkers.forEach(function (c) { c.check(); });
-    // Until every frame of both has been seen whole a few times, or a slow machine gives up.
-    if ((seconds > 2.5 && checkers.every(function (c) { return c.enough(); })) || seconds > 30) {
+    // Until both have been checked often enough and every frame of both has been seen whole a
+    // few times, however many seconds a busy machine takes; only a machine too slow to show a
+    // frame of a fifteenth of a second gives up.
+    if (checkers.every(function (c) { return c.checked >= 30 && c.enough(); }) || seconds > 75) {
       checkers.forEach(function (c) { c.report(); });
       checkers[0].animation.setSpeed(-3);
       step = 1;
