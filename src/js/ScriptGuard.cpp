@@ -52,6 +52,14 @@ struct GuardState {
   int pipe_read = -1;
   int pipe_write = -1;
   std::thread watcher;
+
+  // A process that never shut V8 down (a test of its own, a fatal stop) leaves the watcher
+  // blocked on its pipe; the exit must not wait for it.
+  ~GuardState() {
+    if (watcher.joinable()) {
+      watcher.detach();
+    }
+  }
 };
 
 GuardState g_guard;
