@@ -191,16 +191,13 @@ void ScriptGuard::Stop() {
   }
   g_guard.changed.notify_all();
   if (g_guard.watcher.joinable()) {
-    const int write_end = g_guard.pipe_write;
-    g_guard.pipe_write = -1;
     const unsigned char wake = 0;
-    if (write(write_end, &wake, 1) < 0) {
-      // The watcher reads a closed pipe as the end too.
+    if (write(g_guard.pipe_write, &wake, 1) < 0) {
+      // Only a watcher past its read leaves the pipe full; the condition wakes that one.
     }
-    close(write_end);
     g_guard.watcher.join();
-    close(g_guard.pipe_read);
-    g_guard.pipe_read = -1;
+    // The pipe stays open until the process ends: a signal handler may be writing to it right
+    // now, and a closed descriptor could by then name another file.
   }
   g_guard.isolate->RemoveNearHeapLimitCallback(NearHeapLimit, 0);
   g_guard.isolate = nullptr;
