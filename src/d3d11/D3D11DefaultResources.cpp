@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "content/ContentManager.h"
-#include "d3d11/D3D11BlendState.h"
-#include "d3d11/D3D11DepthState.h"
 #include "d3d11/D3D11Effect.h"
 #include "d3d11/D3D11Material.h"
-#include "d3d11/D3D11RasterizerState.h"
-#include "d3d11/D3D11Shader.h"
-#include "d3d11/D3D11Texture.h"
-#include "d3d11/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11BlendState.h"
+#include "d3d11/resources/D3D11DepthState.h"
+#include "d3d11/resources/D3D11RasterizerState.h"
+#include "d3d11/resources/D3D11Shader.h"
+#include "d3d11/resources/D3D11Texture.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 #include "media/Vertex.h"
 
 namespace moxtrell {

@@ -6,26 +6,26 @@
 #include "content/ContentManager.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
-#include "d3d11/D3D11BlendState.h"
 #include "d3d11/D3D11BuiltinShaders.h"
 #include "d3d11/D3D11Camera.h"
-#include "d3d11/D3D11ConstantBuffer.h"
-#include "d3d11/D3D11DepthState.h"
 #include "d3d11/D3D11Effect.h"
-#include "d3d11/D3D11GraphicsAccess.h"
-#include "d3d11/D3D11InputLayout.h"
 #include "d3d11/D3D11Lighting.h"
 #include "d3d11/D3D11LineBatch.h"
 #include "d3d11/D3D11Material.h"
-#include "d3d11/D3D11RasterizerState.h"
-#include "d3d11/D3D11RenderSettings.h"
 #include "d3d11/D3D11RenderTarget.h"
-#include "d3d11/D3D11SamplerState.h"
-#include "d3d11/D3D11Shader.h"
-#include "d3d11/D3D11Texture.h"
 #include "d3d11/D3D11Uniforms.h"
-#include "d3d11/D3D11VertexBuffer.h"
-#include "d3d11/D3D11Viewport.h"
+#include "d3d11/resources/D3D11BlendState.h"
+#include "d3d11/resources/D3D11ConstantBuffer.h"
+#include "d3d11/resources/D3D11DepthState.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11InputLayout.h"
+#include "d3d11/resources/D3D11RasterizerState.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
+#include "d3d11/resources/D3D11SamplerState.h"
+#include "d3d11/resources/D3D11Shader.h"
+#include "d3d11/resources/D3D11Texture.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11Viewport.h"
 #include "gfx/Adapter.h"
 #include "gfx/DepthStencilView.h"
 #include "gfx/Device.h"
@@ -67,10 +67,11 @@ D3D11RenderDevice::~D3D11RenderDevice() {
   // them must not reach for the device that is going.
   g_device_exists = false;
   current_ = nullptr;
+  SetGraphicsAccess(nullptr);
 }
 
 std::string D3D11RenderDevice::HRESULTToString(const gfx::HRESULT& code, const std::string& call) {
-  return "(" + call + ") " + gfx::ErrorText(code);
+  return GraphicsErrorText(code, call);
 }
 
 void D3D11RenderDevice::WindowSize(int& width, int& height) const {
@@ -105,7 +106,6 @@ bool D3D11RenderDevice::Initialise() {
       SharedPtr<D3D11SamplerState>(AllocatedMemory::Construct<D3D11SamplerState>(SamplingType::Anisotropic));
   sampler_point_ = SharedPtr<D3D11SamplerState>(AllocatedMemory::Construct<D3D11SamplerState>(SamplingType::Point));
   sampler_linear_->Set();
-  std::fill(std::begin(bound_.textures), std::end(bound_.textures), nullptr);
 
   defaults_.CreateStates();
   defaults_.CreateTextures();
@@ -148,6 +148,7 @@ void D3D11RenderDevice::CreateDevice() {
   if (gfx::Failed(result)) {
     Assert(HRESULTToString(result, "D3D11CreateDeviceAndSwapChain"), "D3D11DisplayDevice::CreateDevice", __LINE__);
   }
+  SetGraphicsAccess(this);
   context_->IASetPrimitiveTopology(gfx::PrimitiveTopology::TriangleList);
 }
 
@@ -337,8 +338,8 @@ void D3D11RenderDevice::Draw() {
   for (size_t i = 0; i < frame_queue_.size(); ++i) {
     camera_ = frame_queue_[i].first;
     RenderTarget(frame_queue_[i].second);
-    gfx::ShaderResourceView* const none[D3D11Texture::kSlots] = {};
-    context_->PSSetShaderResources(0, D3D11Texture::kSlots, none);
+    gfx::ShaderResourceView* const none[D3D11BoundState::kTextureSlots] = {};
+    bound_.BindViews(D3D11BoundState::kTextureSlots, none);
   }
   swap_chain_->Present(D3D11RenderSettings::Instance()->vsync() ? 1 : 0, 0);
   camera_ = nullptr;
@@ -354,12 +355,7 @@ void D3D11RenderDevice::RenderTarget(D3D11RenderTarget* target) {
   BeginTarget(target);
   DrawScene(target);
   Compose(target);
-
-  // Binding the target's textures and drawing went past the record: start it afresh.
-  std::fill(std::begin(bound_.textures), std::end(bound_.textures), nullptr);
-  bound_.shader = nullptr;
   current_target_ = nullptr;
-  bound_.rasterizer_state = nullptr;
 }
 
 // The target's depth, viewport and camera, then the target cleared and bound for drawing.
@@ -395,7 +391,7 @@ void D3D11RenderDevice::BeginTarget(D3D11RenderTarget* target) {
 
 // The target's queue of elements, then its lines.
 void D3D11RenderDevice::DrawScene(D3D11RenderTarget* target) {
-  target->Draw(context_);
+  target->Draw();
   if (camera_ != nullptr) {
     UpdateCameraBuffer();
   }
@@ -410,10 +406,9 @@ void D3D11RenderDevice::Compose(D3D11RenderTarget* target) {
   back_buffer_->Set(context_, nullptr);
   viewport_->Set();
   screen_quad->Set();
-  target->SetAsTexture(context_, depth_stencil_resource_);
+  target->SetAsTexture(depth_stencil_resource_);
   defaults_.blend_state()->Set();
-  // Directly, past the record: the record still names the default depth state.
-  context_->OMSetDepthStencilState(nullptr, 1);
+  bound_.BindNoDepthState();
   if (D3D11Uniforms* uniforms = target->uniforms()) {
     uniforms->Apply();
   }
@@ -496,7 +491,6 @@ void D3D11RenderDevice::ResizeBuffers(const int& width, const int& height) {
     target->Create(static_cast<int>(RenderTargetType::Texture), swap_chain_, device_, -1, -1);
   }
   CreateViewports();
-  bound_.rasterizer_state = nullptr;
   ready_ = true;
 }
 
@@ -516,6 +510,9 @@ void D3D11RenderDevice::Dispose() {
   ReleaseHeld(swap_chain_, "D3D11RenderDevice::Dispose::swap_chain_", __LINE__);
   ReleaseHeld(device_, "D3D11RenderDevice::Dispose::device_", __LINE__);
   ReleaseHeld(context_, "D3D11RenderDevice::Dispose::context_", __LINE__);
+  // With the context gone, what it held is gone too; nothing binds from here on.
+  SetGraphicsAccess(nullptr);
+  bound_.Clear();
   ReleaseHeld(depth_stencil_view_, "D3D11RenderDevice::Dispose::depth_stencil_view_", __LINE__);
   ReleaseHeld(depth_stencil_buffer_, "D3D11RenderDevice::Dispose::depth_stencil_buffer_", __LINE__);
   ReleaseHeld(depth_stencil_resource_, "D3D11RenderDevice::Dispose::depth_stencil_resource_", __LINE__);

@@ -10,6 +10,8 @@
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11DefaultResources.h"
 #include "d3d11/IRenderDeviceBase.h"
+#include "d3d11/resources/D3D11BoundState.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
 #include "gfx/Result.h"
 
 namespace moxtrell::gfx {
@@ -41,34 +43,7 @@ class D3D11VertexBuffer;
 class D3D11Viewport;
 enum class SamplingType : std::int32_t;
 
-// What the binding classes last bound. Each Set compares with it and skips an unchanged bind;
-// a resource that is destroyed or reloaded clears its own entries (Forget), so the record
-// never holds a freed pointer.
-struct D3D11BoundState {
-  D3D11Texture* textures[8] = {};
-  D3D11Shader* shader = nullptr;
-  D3D11VertexBuffer* vertex_buffer = nullptr;
-  int vertex_buffer_type = -1;
-  D3D11BlendState* blend_state = nullptr;
-  D3D11DepthState* depth_state = nullptr;
-  D3D11RasterizerState* rasterizer_state = nullptr;
-
-  void Forget(const void* object) {
-    for (D3D11Texture*& texture : textures) {
-      if (texture == object) texture = nullptr;
-    }
-    if (shader == object) shader = nullptr;
-    if (vertex_buffer == object) {
-      vertex_buffer = nullptr;
-      vertex_buffer_type = -1;
-    }
-    if (blend_state == object) blend_state = nullptr;
-    if (depth_state == object) depth_state = nullptr;
-    if (rasterizer_state == object) rasterizer_state = nullptr;
-  }
-};
-
-class D3D11RenderDevice : public IRenderDeviceBase {
+class D3D11RenderDevice : public IRenderDeviceBase, public IGraphicsAccess {
  public:
   using FramePair = std::pair<D3D11Camera*, D3D11RenderTarget*>;
 
@@ -109,8 +84,8 @@ class D3D11RenderDevice : public IRenderDeviceBase {
   // The window's client size, 0 by 0 without a window.
   void WindowSize(int& width, int& height) const;
 
-  gfx::Device* device() const { return device_; }
-  gfx::DeviceContext* context() const { return context_; }
+  gfx::Device* device() const override { return device_; }
+  gfx::DeviceContext* context() const override { return context_; }
   gfx::SwapChain* swap_chain() const { return swap_chain_; }
   D3D11RenderTarget* back_buffer() const { return back_buffer_.get(); }
   D3D11RenderTarget* back_buffer_or_null() const { return back_buffer_.empty() ? nullptr : back_buffer_.get(); }
@@ -136,7 +111,8 @@ class D3D11RenderDevice : public IRenderDeviceBase {
   // Counts the calls of Draw: the frame being drawn, from 1 on.
   const std::uint64_t& frame() const { return frame_; }
 
-  D3D11BoundState& bound() { return bound_; }
+  // The record of what is bound, which the resources reach through IGraphicsAccess.
+  D3D11BoundState& bound() override { return bound_; }
 
  private:
   // The device once made, until its destruction begins; Made() makes it on the first call.
