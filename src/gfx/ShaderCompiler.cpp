@@ -387,8 +387,8 @@ bool Translator::Run(const std::uint32_t* words, std::size_t count, ShaderCode* 
   return true;
 }
 
-// HLSL text to GLSL laid out for the device, on a thread with stack bytes of stack; includes stay inside folder.
-// compiler's messages, and the refusal of a text too deep for that stack, go to messages.
+// HLSL text to GLSL laid out for the device, on a thread with stack bytes of stack, its includes kept
+// inside folder. The compiler's messages, and the refusal of a text too deep for that stack, go to messages.
 bool CompileAndTranslate(const std::string& text, const std::string& name, const char* function,
                          shaderc_shader_kind kind, std::size_t stack, const std::string& folder, ShaderCode* result,
                          std::string* messages) {
