@@ -53,7 +53,7 @@ bool D3D11Shader::Compile(const std::string& path, const char* function, const c
     gfx::ReleaseReference(*code);
     return false;
   }
-  if (gfx::Failed(result) && loaded_) {
+  if (gfx::Failed(result) && reloading()) {
     // Deleted or unreadable while the game runs: the programs it has keep drawing.
     Log(LogSeverity::Error, GraphicsErrorText(result, std::string("D3DX10CompileFromFileA::") + function) + " ('" +
                                 path + "')");
@@ -71,8 +71,6 @@ void D3D11Shader::Load(const std::string& path) {
   gfx::ReleaseReference(vs_buffer_);
   gfx::ReleaseReference(ps_buffer_);
   const bool compiled = Compile(path, "VS", "vs_4_0", &vs_buffer_) && Compile(path, "PS", "ps_4_0", &ps_buffer_);
-  const bool reloading = loaded_;
-  loaded_ = true;
   if (!compiled) {
     FailReload();
     return;
@@ -87,7 +85,7 @@ void D3D11Shader::Load(const std::string& path) {
   const gfx::HRESULT made_ps = gfx::Failed(made_vs) ? made_vs
                                                      : device->CreatePixelShader(ps_buffer_->GetBufferPointer(),
                                                                                  ps_buffer_->GetBufferSize(), nullptr, &ps);
-  if (reloading && (gfx::Failed(made_vs) || gfx::Failed(made_ps))) {
+  if (reloading() && (gfx::Failed(made_vs) || gfx::Failed(made_ps))) {
     gfx::ReleaseReference(vs);
     gfx::ReleaseReference(ps);
     Log(LogSeverity::Error,

@@ -47,9 +47,6 @@ class D3D11Shader : public Content, public D3D11Bindable {
   gfx::VertexShader* vs_ = nullptr;
   gfx::PixelShader* ps_ = nullptr;
   bool valid_ = false;
-  // Set by the first Load: later loads are hot reloads, whose unreadable files are errors
-  // that leave the shader as it was instead of the first load's fatal assertion.
-  bool loaded_ = false;
 };
 
 }  // namespace moxtrell
