@@ -8,6 +8,7 @@
 #include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/resources/D3D11BlendState.h"
 #include "d3d11/resources/D3D11ConstantBuffer.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
 #include "d3d11/resources/D3D11VertexBuffer.h"
 #include "d3d11/resources/D3D11Viewport.h"
 #include "gfx/DeviceContext.h"
@@ -39,6 +40,24 @@ void D3D11Lighting::RemoveLight(D3D11Light* light) {
   }
 }
 
+LightBuffer D3D11Lighting::Shared() const {
+  LightBuffer buffer;
+  buffer.ambient = ambient_colour_;
+  buffer.shadow = shadow_colour_;
+  buffer.y_sign = D3D11RenderSettings::Instance()->invert_y() ? 1.0f : -1.0f;
+  return buffer;
+}
+
+void D3D11Lighting::SetComposition(D3D11ConstantBuffer* constant_buffer, const bool& lit) const {
+  LightBuffer buffer = Shared();
+  buffer.light.type = kNoLight;
+  buffer.light.colour = math::XMFLOAT4(0.0f, 0.0f, 0.0f, 0.0f);
+  if (!lit) {
+    buffer.shadow = math::XMFLOAT4(0.0f, 0.0f, 0.0f, 1.0f);
+  }
+  constant_buffer->UpdateLight(buffer);
+}
+
 void D3D11Lighting::Draw(D3D11ConstantBuffer* constant_buffer, D3D11VertexBuffer* quad) {
   blend_state_->Set();
   D3D11RenderDevice* device = D3D11RenderDevice::Instance();
@@ -48,9 +67,7 @@ void D3D11Lighting::Draw(D3D11ConstantBuffer* constant_buffer, D3D11VertexBuffer
   scissor.right = static_cast<std::int32_t>(window->width());
   scissor.bottom = static_cast<std::int32_t>(window->height());
 
-  LightBuffer buffer;
-  buffer.ambient = ambient_colour_;
-  buffer.shadow = shadow_colour_;
+  LightBuffer buffer = Shared();
   for (size_t i = 0; i < lights_.size(); ++i) {
     const LightAttributes& attributes = lights_[i]->attributes();
     if (!attributes.activated) {

@@ -7,13 +7,13 @@
 #include <v8.h>
 
 #include "core/SharedPtr.h"
+#include "d3d11/resources/D3D11ConstantBuffer.h"
 #include "js/JSObject.h"
 #include "math/Math.h"
 
 namespace moxtrell {
 
 class D3D11BlendState;
-class D3D11ConstantBuffer;
 class D3D11Light;
 class D3D11VertexBuffer;
 
@@ -26,6 +26,9 @@ class D3D11Lighting : public JSObject {
 
   void AddLight(D3D11Light* light);
   void RemoveLight(D3D11Light* light);
+  // The record a post-processing pass composes the target with: no light, and the shadow
+  // colour only where the target is lit (black elsewhere).
+  void SetComposition(D3D11ConstantBuffer* constant_buffer, const bool& lit) const;
   // Shades each activated light with whatever the current post-processing pass bound.
   void Draw(D3D11ConstantBuffer* constant_buffer, D3D11VertexBuffer* quad);
 
@@ -40,6 +43,9 @@ class D3D11Lighting : public JSObject {
   static void JSAmbientColour(const v8::FunctionCallbackInfo<v8::Value>& args);
   static void JSSetShadowColour(const v8::FunctionCallbackInfo<v8::Value>& args);
   static void JSShadowColour(const v8::FunctionCallbackInfo<v8::Value>& args);
+
+  // The colours and the y sign every record of a frame shares.
+  LightBuffer Shared() const;
 
   std::vector<D3D11Light*> lights_;
   math::XMFLOAT4 ambient_colour_{0.0f, 0.0f, 0.0f, 1.0f};

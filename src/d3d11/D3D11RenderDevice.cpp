@@ -425,6 +425,8 @@ void D3D11RenderDevice::Compose(D3D11RenderTarget* target) {
     if (passes > 0) {
       effect->Apply(technique, pass);
     }
+    // The pass's own quad adds no light: each light is added once, after it.
+    lighting_->SetComposition(constant_buffer_, target->lighting_enabled());
     screen_quad->Draw();
     if (target->lighting_enabled()) {
       lighting_->Draw(constant_buffer_, screen_quad);

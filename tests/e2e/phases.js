@@ -38,3 +38,23 @@ PhaseStepper.prototype.play = function (draw) {
   Game.Shutdown = function () {};
   Game.OnReload = function (path) {};
 };
+
+// Phases 1, 2, ... that each show one case of the table in turn.
+function CasePhases(cases, show) {
+  var phases = {};
+  cases.forEach(function (c, i) { phases[i + 1] = function () { show(c); }; });
+  return phases;
+}
+
+// A target of the given name set up for lighting: its depth cleared, its lighting on, and the
+// two further targets the lit shader writes its normals and ambient colours into, kept on it.
+function LitTarget(name) {
+  var target = new RenderTarget(name);
+  target.setClearDepth(true);
+  target.setLightingEnabled(true);
+  target.normals = new RenderTarget(name + ' normals');
+  target.ambient = new RenderTarget(name + ' ambient');
+  target.addMultiTarget(target.normals);
+  target.addMultiTarget(target.ambient);
+  return target;
+}

@@ -88,3 +88,24 @@ def signal(ctx, name):
 
 def window_of(ctx):
     return x11.find_window(ctx.proc.pid)
+
+
+def run_logged_cases(ctx, test_for):
+    """For each phase in turn: reads the JSON the script logged as "case ..." before the phase's
+    line, waits for the picture to pass test_for(case), and lets the script go on, until the game
+    quits after its last phase."""
+    import json
+    window = window_of(ctx)
+    phase = 1
+    while True:
+        try:
+            end = ctx.wait_for("$ phase %d\n" % phase)
+        except AssertionError:
+            if phase > 1 and ctx.proc.poll() is not None:
+                return
+            raise
+        out = ctx.output()[:end]
+        start = out.rindex("$ case ") + len("$ case ")
+        wait_for_picture(window, test_for(json.loads(out[start:out.index("\n", start)])))
+        signal(ctx, "step%d" % phase)
+        phase += 1

@@ -51,6 +51,10 @@ struct LightBuffer {
   LightAttributes light;
   math::XMFLOAT4 ambient;
   math::XMFLOAT4 shadow;
+  // What a script's y is multiplied by in world space: -1 while invert-Y is off, 1 while it is
+  // on. Lights keep the y their scripts gave them.
+  float y_sign = -1.0f;
+  float padding[3] = {};
 };
 
 static_assert(sizeof(GlobalBuffer) == 224 && offsetof(GlobalBuffer, view) == 16 &&
@@ -67,8 +71,8 @@ static_assert(sizeof(PerObjectBuffer) == 224 && offsetof(PerObjectBuffer, inv_wo
                   offsetof(PerObjectBuffer, animation_coords) == 128 && offsetof(PerObjectBuffer, blend) == 144 &&
                   offsetof(PerObjectBuffer, alpha) == 156 && offsetof(PerObjectBuffer, material) == 160,
               "PerObjectBuffer is the HLSL cbuffer PerObject");
-static_assert(sizeof(LightBuffer) == 96 && offsetof(LightBuffer, ambient) == 64 &&
-                  offsetof(LightBuffer, shadow) == 80,
+static_assert(sizeof(LightBuffer) == 112 && offsetof(LightBuffer, ambient) == 64 &&
+                  offsetof(LightBuffer, shadow) == 80 && offsetof(LightBuffer, y_sign) == 96,
               "LightBuffer is the HLSL cbuffer LightBuffer");
 
 // One float4 register of the Uniforms buffer.

@@ -15,8 +15,12 @@ enum class LightType : std::int32_t {
   Spot = 2,
 };
 
+// The type of the record a lit target is composed with before its lights are added: no light,
+// so that the composition adds the shadow colour alone, once.
+constexpr std::int32_t kNoLight = -1;
+
 struct LightAttributes {
-  // As the script gives it: the built-in lighting shader negates y itself.
+  // As the script gives it: the built-in lighting shader turns y as invert-Y says.
   math::XMFLOAT4 translation{0.0f, 0.0f, 0.0f, 1.0f};
   // Not normalised by the engine.
   math::XMFLOAT4 direction{0.0f, -1.0f, 0.0f, 0.0f};

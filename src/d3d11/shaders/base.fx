@@ -76,7 +76,7 @@ PSInput VS(VSInput input)
   output.normal = normalize(mul(input.normal, (float3x3)InvWorld));
   output.tangent = normalize(mul(input.tangent, (float3x3)InvWorld));
   output.bitangent = normalize(mul(input.bitangent, (float3x3)InvWorld));
-  output.surface = input.position;
+  output.surface = mul(input.position, World);
   return output;
 }
 
@@ -85,18 +85,26 @@ float2 Animated(float2 coords)
   return float2(coords.x * AnimationCoords.z + AnimationCoords.x, coords.y * AnimationCoords.w + AnimationCoords.y);
 }
 
+// One unit long; a zero vector stays zero rather than dividing by nothing.
+float3 Unit(float3 v)
+{
+  return v / max(length(v), 1e-20);
+}
+
 PSOutput PS(PSInput input)
 {
   float2 c = Animated(input.tex_coords);
 
-  // The normal map in tangent space, flattened towards (0, 0, 1) as the normal scale falls.
-  float4 n = normalize(TexNormal.Sample(Sampler, c) * 2.0 - 1.0);
-  n.rgb = lerp(n.rgb, float3(0.0, 0.0, 1.0), 1.0 - Material.NormalScale);
-  n = float4(n.x * input.tangent + n.y * input.bitangent + n.z * input.normal, 1.0);
+  // The normal map in tangent space, flattened towards (0, 0, 1) as the normal scale falls; the
+  // texel's alpha is no part of the direction.
+  float3 m = Unit(TexNormal.Sample(Sampler, c).rgb * 2.0 - 1.0);
+  m = lerp(m, float3(0.0, 0.0, 1.0), 1.0 - Material.NormalScale);
+  float3 n = Unit(m.x * input.tangent + m.y * input.bitangent + m.z * input.normal);
 
-  float3 facing = float3(input.normal.x, -input.normal.y, input.normal.z);
+  // What the eye sees mirrored in the surface: the way from the eye to the surface point turned
+  // back about the surface's normal, both in world space.
   float3 incident = normalize(input.surface.xyz - EyePosition.xyz);
-  float4 reflected = TexCube.Sample(Sampler, reflect(incident, facing));
+  float4 reflected = TexCube.Sample(Sampler, reflect(incident, Unit(input.normal)));
 
   float specular = saturate(Material.SpecularIntensity * TexSpecular.Sample(Sampler, c).r);
 
@@ -105,7 +113,7 @@ PSOutput PS(PSInput input)
                   Material.Diffuse * float4(Blend, 1.0) * input.colour;
   // The colour target's alpha carries the specular power to the lighting pass.
   output.colour.a = Material.SpecularPower / 256.0;
-  output.normal = float4((n.rgb + 1.0) / 2.0, specular);
+  output.normal = float4((n + 1.0) / 2.0, specular);
   output.ambient = float4(Material.Ambient.rgb, saturate(TexLight.Sample(Sampler, c).r * Material.Emissive));
   return output;
 }

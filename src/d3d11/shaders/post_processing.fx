@@ -1,7 +1,9 @@
-// A target composed onto the back buffer with one light.
+// A target composed onto the back buffer, then each light added to it.
 static const int LIGHT_POINT = 0;
 static const int LIGHT_DIRECTIONAL = 1;
 static const int LIGHT_SPOT = 2;
+// The record the target is composed with before its lights are added.
+static const int LIGHT_NONE = -1;
 
 cbuffer Global : register(b0)
 {
@@ -31,6 +33,8 @@ cbuffer LightBuffer : register(b3)
   LightAttributes Light;
   float4 Ambient;
   float4 Shadow;
+  // -1 while invert-Y is off, 1 while it is on.
+  float YSign;
 };
 
 Texture2D TexColour : register(t0);
@@ -65,11 +69,16 @@ PSInput VS(VSInput input)
   return output;
 }
 
-// Lights keep the y scripts gave them, which world space holds negated while invert-Y is off
-// (the shader cannot see the setting).
+// Lights keep the y scripts gave them; world space holds it negated while invert-Y is off.
 float3 WorldFromScript(float3 value)
 {
-  return float3(value.x, -value.y, value.z);
+  return float3(value.x, YSign * value.y, value.z);
+}
+
+// One unit long; a zero vector stays zero rather than dividing by nothing.
+float3 Unit(float3 v)
+{
+  return v / max(length(v), 1e-20);
 }
 
 // l points from the surface towards the light, v towards the eye, both in world space.
@@ -100,7 +109,20 @@ float4 PS(PSInput input) : SV_TARGET
   float3 v = normalize(EyePosition.xyz - p.xyz);
   float intensity = normal.a;
   float power = diffuse.a * 256.0;
-  float3 n = normal.rgb * 2.0 - 1.0;
+  // Eight bits a component leave the stored normal a little off one unit.
+  float3 n = Unit(normal.rgb * 2.0 - 1.0);
+
+  float emissive = ambient.a;
+  float4 A = float4(Ambient.rgb + ambient.rgb, 1.0);
+  float4 surface = saturate(diffuse * A);
+
+  // The pass's own quad: the shadow colour and the glow, once, however many lights follow.
+  if (Light.Type == LIGHT_NONE)
+  {
+    float4 composed = saturate(surface * Shadow + emissive);
+    composed.a = 1.0;
+    return composed;
+  }
 
   float4 D = float4(0.0, 0.0, 0.0, 0.0);
   float4 S = float4(0.0, 0.0, 0.0, 0.0);
@@ -122,9 +144,8 @@ float4 PS(PSInput input) : SV_TARGET
     S = SpecularTerm(l, n, v, intensity, power) * attenuation;
   }
 
-  float emissive = ambient.a;
-  float4 A = float4(Ambient.rgb + ambient.rgb, 1.0);
-  float4 result = saturate(saturate(diffuse * A) * (Shadow + D) + S + emissive);
-  result.a = S.a;
+  // One light, added onto the composition.
+  float4 result = saturate(surface * D + S);
+  result.a = 0.0;
   return result;
 }

@@ -1,7 +1,6 @@
 # Where a flat floor seen from above shows its light, worked out from the scene the script logs
 # before each phase: a mirror-like floor is brightest where it mirrors the light into the eye, a
 # matte one right under a point light, and evenly lit under a directional one.
-import json
 import math
 
 import fbx_files
@@ -87,19 +86,4 @@ def check_for(scene):
 
 
 def drive(ctx):
-    window = screen.window_of(ctx)
-    phase = 1
-    while True:
-        try:
-            end = ctx.wait_for("$ phase %d\n" % phase)
-        except AssertionError:
-            # The game quits after its last phase.
-            if phase > 1 and ctx.proc.poll() is not None:
-                return
-            raise
-        out = ctx.output()[:end]
-        start = out.rindex("$ case ") + len("$ case ")
-        scene = json.loads(out[start:out.index("\n", start)])
-        screen.wait_for_picture(window, check_for(scene))
-        screen.signal(ctx, "step%d" % phase)
-        phase += 1
+    screen.run_logged_cases(ctx, check_for)

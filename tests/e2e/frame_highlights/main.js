@@ -5,8 +5,6 @@
 require('phases');
 var camera;
 var target;
-var normals;
-var ambient;
 var floors = {};
 var lights = {};
 
@@ -46,9 +44,7 @@ function show(c) {
   Log.info('case ' + JSON.stringify({look: c.look, light: light, eye: [0, 20, 0]}));
 }
 
-var phases = {};
-CASES.forEach(function (c, i) { phases[i + 1] = function () { show(c); }; });
-var stepper = new PhaseStepper(phases);
+var stepper = new PhaseStepper(CasePhases(CASES, show));
 stepper.play(function () { Game.render(camera, target); });
 
 Game.Initialise = function () {
@@ -61,13 +57,7 @@ Game.Initialise = function () {
   camera = new Camera(CameraType.Perspective);
   camera.setTranslation(0, 20, 0);
   camera.setRotation(Math.PI / 2, 0, 0);
-  target = new RenderTarget('world');
-  target.setClearDepth(true);
-  target.setLightingEnabled(true);
-  normals = new RenderTarget('normals');
-  ambient = new RenderTarget('ambient');
-  target.addMultiTarget(normals);
-  target.addMultiTarget(ambient);
+  target = LitTarget('world');
 
   // Three floors of 60 by 60 units around the origin, facing up.
   floors.quad = new Quad();

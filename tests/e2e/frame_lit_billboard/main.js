@@ -4,8 +4,6 @@
 require('phases');
 var camera;
 var target;
-var normals;
-var ambient;
 var sun;
 var quad;
 var billboard;
@@ -32,13 +30,7 @@ Game.Initialise = function () {
   ContentManager.load('texture', 'flat.png');
   ContentManager.load('material', 'matte.json');
   camera = new Camera(CameraType.Perspective);
-  target = new RenderTarget('world');
-  target.setClearDepth(true);
-  target.setLightingEnabled(true);
-  normals = new RenderTarget('normals');
-  ambient = new RenderTarget('ambient');
-  target.addMultiTarget(normals);
-  target.addMultiTarget(ambient);
+  target = LitTarget('world');
 
   sun = new Light(LightType.Directional);
   sun.setColour(0.5, 0.5, 0.5);

@@ -1,12 +1,13 @@
 # The camera looks down from 20 units above the terrain's centre: the 15-unit grid covers window
-# x and y from 230 to 410, lit by the light straight above to half its green (the lit
-# composition's share of the light). The raised block's slopes turn away from the light once
-# flushed; without the light the terrain is black.
+# x and y from 230 to 410, lit by the light straight above to 1 / sqrt(3) of its green: the
+# terrain's normal map is the engine's default, whose texel (0, 0, 1) tilts the normal 55
+# degrees from the surface's. The raised block's slopes turn away from the light once flushed;
+# without the light the terrain is black.
 import elements_screen
 import screen
 
 SQUARE = (230, 150, 410, 330)
-LIT = (0, 127, 0)
+LIT = (0, 147, 0)
 flat = elements_screen.scene([(SQUARE, LIT, "terrain")], "flat terrain")
 
 

@@ -42,7 +42,7 @@ Game.Initialise = function () {
   light.setDirection(0, -1, 0);
   terrain = new Terrain();
   terrain.create(16, 16);
-  // The whole grid painted, its normal map flat.
+  // The whole grid painted; its normal map is the engine's default.
   terrain.brushTexture('brush.tga', 'grass.tga', 8, 8, 8);
   // Centred under the camera: window x and y from 230 to 410.
   terrain.setTranslation(-7.5, 0, -7.5);

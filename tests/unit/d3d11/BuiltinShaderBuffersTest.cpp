@@ -213,7 +213,8 @@ const std::map<std::string, Buffer> kRecords = {
      {"b3",
       {{"Light", "LightAttributes", offsetof(LightBuffer, light), sizeof(LightAttributes), kLight},
        RECORD_MEMBER(LightBuffer, "Ambient", "float4", ambient),
-       RECORD_MEMBER(LightBuffer, "Shadow", "float4", shadow)}}},
+       RECORD_MEMBER(LightBuffer, "Shadow", "float4", shadow),
+       RECORD_MEMBER(LightBuffer, "YSign", "float", y_sign)}}},
 };
 
 #undef RECORD_MEMBER
@@ -246,7 +247,7 @@ TEST(BuiltinShaderBuffers, EveryBufferLiesAsTheEngineUploadsIt) {
       {"shaders/base_diffuse.fx", {{"Global", 4}, {"PerObject", 5}, {"Uniforms", 0}}},
       {"shaders/ui.fx", {{"Global", 4}, {"PerObject", 5}, {"Uniforms", 0}}},
       {"shaders/text.fx", {{"Global", 4}, {"PerObject", 5}, {"Uniforms", 0}}},
-      {"shaders/post_processing.fx", {{"Global", 5}, {"Uniforms", 0}, {"LightBuffer", 3}}},
+      {"shaders/post_processing.fx", {{"Global", 5}, {"Uniforms", 0}, {"LightBuffer", 4}}},
       {"shaders/post_processing_diffuse.fx", {}},
       {"shaders/cube_map.fx", {{"Global", 3}, {"Uniforms", 0}}},
       {"shaders/brush.fx", {{"Global", 3}, {"Uniforms", 2}}},

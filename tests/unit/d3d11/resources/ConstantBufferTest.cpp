@@ -72,6 +72,7 @@ cbuffer LightBuffer : register(b3)
   LightAttributes Light;
   float4 Ambient;
   float4 Shadow;
+  float YSign;
 };
 float4 VS(float4 position : POSITION) : SV_POSITION { return position; }
 struct Out
@@ -162,6 +163,7 @@ TEST(ConstantBuffer, TheShadersReadEveryFieldOfTheRecords) {
   light.light.type = 2;
   light.ambient = XMFLOAT4(40, 41, 42, 43);
   light.shadow = XMFLOAT4(44, 45, 46, 47);
+  light.y_sign = 48;
   D3D11ConstantBuffer* buffers = D3D11ConstantBuffer::Instance();
   buffers->UpdateGlobal(global);
   buffers->UpdateLight(light);
@@ -194,7 +196,7 @@ TEST(ConstantBuffer, TheShadersReadEveryFieldOfTheRecords) {
   o.t3 = float4(Light.SpotAngle, Light.Radius, Light.Type, 0);
   o.t4 = Ambient;
   o.t5 = Shadow;
-  o.t6 = float4(0, 0, 0, 0);
+  o.t6 = float4(YSign, 0, 0, 0);
   o.t7 = float4(0, 0, 0, 0);
 )");
   EXPECT_EQ(pixels[0], (Pixel{26, 27, 28, 29}));
@@ -203,6 +205,7 @@ TEST(ConstantBuffer, TheShadersReadEveryFieldOfTheRecords) {
   EXPECT_EQ(pixels[3], (Pixel{38, 39, 2, 0}));
   EXPECT_EQ(pixels[4], (Pixel{40, 41, 42, 43}));
   EXPECT_EQ(pixels[5], (Pixel{44, 45, 46, 47}));
+  EXPECT_EQ(pixels[6], (Pixel{48, 0, 0, 0}));
 }
 
 TEST(Uniforms, ValuesKeepTheSlotOfTheirFirstSet) {
