@@ -4,9 +4,9 @@
 #include "content/Vantle.h"
 #include "d3d11/D3D11Effect.h"
 #include "d3d11/D3D11Material.h"
-#include "d3d11/D3D11Shader.h"
-#include "d3d11/D3D11Texture.h"
 #include "d3d11/FBXModel.h"
+#include "d3d11/resources/D3D11Shader.h"
+#include "d3d11/resources/D3D11Texture.h"
 #include "media/anims/Anim.h"
 #include "media/sound/Sound.h"
 

@@ -10,7 +10,7 @@
 #include "content/IOManager.h"
 #include "core/GameDirectory.h"
 #include "core/Log.h"
-#include "d3d11/D3D11Shader.h"
+#include "d3d11/resources/D3D11Shader.h"
 
 namespace moxtrell {
 

@@ -2,7 +2,7 @@
 #include "d3d11/D3D11Camera.h"
 
 #include "d3d11/D3D11RenderDevice.h"
-#include "d3d11/D3D11RenderSettings.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
 #include "js/JSWrapper.h"
 
 namespace moxtrell {

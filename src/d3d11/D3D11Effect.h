@@ -10,11 +10,11 @@
 #include "content/Content.h"
 #include "content/ContentRef.h"
 #include "core/SharedPtr.h"
-#include "d3d11/D3D11BlendState.h"
-#include "d3d11/D3D11DepthState.h"
-#include "d3d11/D3D11RasterizerState.h"
-#include "d3d11/D3D11SamplerState.h"
-#include "d3d11/D3D11Shader.h"
+#include "d3d11/resources/D3D11BlendState.h"
+#include "d3d11/resources/D3D11DepthState.h"
+#include "d3d11/resources/D3D11RasterizerState.h"
+#include "d3d11/resources/D3D11SamplerState.h"
+#include "d3d11/resources/D3D11Shader.h"
 
 namespace moxtrell {
 

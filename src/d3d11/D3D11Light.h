@@ -4,7 +4,7 @@
 
 #include <v8.h>
 
-#include "d3d11/LightAttributes.h"
+#include "d3d11/resources/LightAttributes.h"
 #include "js/JSObject.h"
 
 namespace moxtrell {

@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "core/Log.h"
-#include "d3d11/D3D11BlendState.h"
-#include "d3d11/D3D11ConstantBuffer.h"
 #include "d3d11/D3D11Light.h"
 #include "d3d11/D3D11RenderDevice.h"
-#include "d3d11/D3D11VertexBuffer.h"
-#include "d3d11/D3D11Viewport.h"
+#include "d3d11/resources/D3D11BlendState.h"
+#include "d3d11/resources/D3D11ConstantBuffer.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11Viewport.h"
 #include "gfx/DeviceContext.h"
 
 namespace moxtrell {

@@ -1,12 +1,12 @@
 // A render target's lines of one frame: collected by "drawLine", drawn as one line list.
 #include "d3d11/D3D11LineBatch.h"
 
-#include "d3d11/D3D11ConstantBuffer.h"
 #include "d3d11/D3D11Effect.h"
 #include "d3d11/D3D11Material.h"
 #include "d3d11/D3D11RenderDevice.h"
-#include "d3d11/D3D11RenderSettings.h"
-#include "d3d11/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11ConstantBuffer.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 
 namespace moxtrell {
 

@@ -7,9 +7,9 @@
 #include "content/Content.h"
 #include "content/ContentRef.h"
 #include "core/SharedPtr.h"
-#include "d3d11/D3D11ConstantBuffer.h"
 #include "d3d11/D3D11Effect.h"
-#include "d3d11/D3D11Texture.h"
+#include "d3d11/resources/D3D11ConstantBuffer.h"
+#include "d3d11/resources/D3D11Texture.h"
 
 namespace moxtrell {
 

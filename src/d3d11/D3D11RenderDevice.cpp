@@ -6,26 +6,26 @@
 #include "content/ContentManager.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
-#include "d3d11/D3D11BlendState.h"
 #include "d3d11/D3D11BuiltinShaders.h"
 #include "d3d11/D3D11Camera.h"
-#include "d3d11/D3D11ConstantBuffer.h"
-#include "d3d11/D3D11DepthState.h"
 #include "d3d11/D3D11Effect.h"
-#include "d3d11/D3D11GraphicsAccess.h"
-#include "d3d11/D3D11InputLayout.h"
 #include "d3d11/D3D11Lighting.h"
 #include "d3d11/D3D11LineBatch.h"
 #include "d3d11/D3D11Material.h"
-#include "d3d11/D3D11RasterizerState.h"
-#include "d3d11/D3D11RenderSettings.h"
 #include "d3d11/D3D11RenderTarget.h"
-#include "d3d11/D3D11SamplerState.h"
-#include "d3d11/D3D11Shader.h"
-#include "d3d11/D3D11Texture.h"
 #include "d3d11/D3D11Uniforms.h"
-#include "d3d11/D3D11VertexBuffer.h"
-#include "d3d11/D3D11Viewport.h"
+#include "d3d11/resources/D3D11BlendState.h"
+#include "d3d11/resources/D3D11ConstantBuffer.h"
+#include "d3d11/resources/D3D11DepthState.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11InputLayout.h"
+#include "d3d11/resources/D3D11RasterizerState.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
+#include "d3d11/resources/D3D11SamplerState.h"
+#include "d3d11/resources/D3D11Shader.h"
+#include "d3d11/resources/D3D11Texture.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11Viewport.h"
 #include "gfx/Adapter.h"
 #include "gfx/DepthStencilView.h"
 #include "gfx/Device.h"
@@ -45,43 +45,6 @@ namespace {
 bool g_device_exists = false;
 
 constexpr const char* kBaseShader = "shaders/base.fx";
-
-template <typename T>
-SharedPtr<T> Make() {
-  return SharedPtr<T>(AllocatedMemory::Construct<T>());
-}
-
-template <typename State>
-SharedPtr<State> StateFromJSON(const std::string& json) {
-  SharedPtr<State> state = Make<State>();
-  state->CreateFromJSON(json);
-  return state;
-}
-
-EffectPass Pass(const char* shader, const SharedPtr<D3D11BlendState>& blend, const SharedPtr<D3D11DepthState>& depth,
-                const SamplingType& sampling) {
-  EffectPass pass;
-  pass.shader.reset(ContentManager::Instance()->Get<D3D11Shader>(shader));
-  pass.blend = blend;
-  pass.depth = depth;
-  pass.sampling = sampling;
-  return pass;
-}
-
-void AddOnePassTechnique(D3D11Effect* effect, const char* name, const EffectPass& pass) {
-  EffectTechnique technique;
-  technique.name = name;
-  technique.passes.push_back(pass);
-  effect->AddTechnique({name, technique});
-}
-
-SharedPtr<D3D11Texture> OnePixelTexture(const float (&pixel)[4]) {
-  SharedPtr<D3D11Texture> texture = Make<D3D11Texture>();
-  texture->Create(1, 1, gfx::Format::R32G32B32A32_FLOAT, pixel, 16);
-  texture->Validate();
-  return texture;
-}
-
 }  // namespace
 
 D3D11RenderDevice* D3D11RenderDevice::current_ = nullptr;
@@ -104,10 +67,11 @@ D3D11RenderDevice::~D3D11RenderDevice() {
   // them must not reach for the device that is going.
   g_device_exists = false;
   current_ = nullptr;
+  SetGraphicsAccess(nullptr);
 }
 
 std::string D3D11RenderDevice::HRESULTToString(const gfx::HRESULT& code, const std::string& call) {
-  return "(" + call + ") " + gfx::ErrorText(code);
+  return GraphicsErrorText(code, call);
 }
 
 void D3D11RenderDevice::WindowSize(int& width, int& height) const {
@@ -132,7 +96,7 @@ void D3D11RenderDevice::BufferSize(int& width, int& height) const {
 bool D3D11RenderDevice::Initialise() {
   CreateDevice();
   CreateBackBuffer();
-  CreateScreenQuad();
+  defaults_.CreateScreenQuad();
   CreateDefaultShaders();
   CreateInputLayout();
   CreateViewports();
@@ -142,11 +106,10 @@ bool D3D11RenderDevice::Initialise() {
       SharedPtr<D3D11SamplerState>(AllocatedMemory::Construct<D3D11SamplerState>(SamplingType::Anisotropic));
   sampler_point_ = SharedPtr<D3D11SamplerState>(AllocatedMemory::Construct<D3D11SamplerState>(SamplingType::Point));
   sampler_linear_->Set();
-  std::fill(std::begin(bound_.textures), std::end(bound_.textures), nullptr);
 
-  CreateDefaultStates();
-  CreateDefaultTextures();
-  CreateBaseEffects();
+  defaults_.CreateStates();
+  defaults_.CreateTextures();
+  defaults_.CreateEffects();
   CreateDepthStencilView();
 
   lighting_ = D3D11Lighting::Instance();
@@ -185,6 +148,7 @@ void D3D11RenderDevice::CreateDevice() {
   if (gfx::Failed(result)) {
     Assert(HRESULTToString(result, "D3D11CreateDeviceAndSwapChain"), "D3D11DisplayDevice::CreateDevice", __LINE__);
   }
+  SetGraphicsAccess(this);
   context_->IASetPrimitiveTopology(gfx::PrimitiveTopology::TriangleList);
 }
 
@@ -214,18 +178,6 @@ void D3D11RenderDevice::CreateBackBuffer() {
   back_buffer_->Set(context_, nullptr);
 }
 
-void D3D11RenderDevice::CreateScreenQuad() {
-  // Clip-space corners: the bottom of the screen (y = -1) samples texture row v = 0.
-  const float corners[4][4] = {{-1.0f, -1.0f, 0.0f, 0.0f}, {-1.0f, 1.0f, 0.0f, 1.0f},
-                               {1.0f, -1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
-  std::vector<Vertex> vertices;
-  for (const auto& corner : corners) {
-    vertices.push_back(FlatVertex(corner[0], corner[1], corner[2], corner[3]));
-  }
-  screen_quad_ = SharedPtr<D3D11VertexBuffer>(AllocatedMemory::Construct<D3D11VertexBuffer>(VertexBufferType::ScreenQuad));
-  screen_quad_->Create(vertices, {0, 1, 3, 0, 3, 2}, true);
-}
-
 void D3D11RenderDevice::CreateDefaultShaders() {
   // A file the game ships under a built-in name replaces that built-in shader.
   D3D11BuiltinShaders::WriteAndLoad();
@@ -237,7 +189,7 @@ void D3D11RenderDevice::CreateInputLayout() {
     // Without the base shader the device neither clears nor draws.
     return;
   }
-  input_layout_ = Make<D3D11InputLayout>();
+  input_layout_ = SharedPtr<D3D11InputLayout>(AllocatedMemory::Construct<D3D11InputLayout>());
   input_layout_->Create(D3D11InputLayout::VertexElements(), shader->vs_buffer());
   input_layout_->Set();
   shader->Set();
@@ -248,71 +200,10 @@ void D3D11RenderDevice::CreateViewports() {
   int height = 0;
   BufferSize(width, height);
   const XMFLOAT2& resolution = D3D11RenderSettings::Instance()->resolution();
-  viewport_ = Make<D3D11Viewport>();
+  viewport_ = SharedPtr<D3D11Viewport>(AllocatedMemory::Construct<D3D11Viewport>());
   viewport_->AspectFit(static_cast<float>(width), static_cast<float>(height), resolution.x, resolution.y);
-  window_viewport_ = Make<D3D11Viewport>();
+  window_viewport_ = SharedPtr<D3D11Viewport>(AllocatedMemory::Construct<D3D11Viewport>());
   window_viewport_->Create(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
-}
-
-void D3D11RenderDevice::CreateDefaultStates() {
-  default_blend_state_ = StateFromJSON<D3D11BlendState>("{}");
-  default_blend_state_->Set();
-  default_depth_state_ = StateFromJSON<D3D11DepthState>("{}");
-  default_depth_state_->Set();
-  default_rasterizer_state_ = StateFromJSON<D3D11RasterizerState>("{}");
-  default_rasterizer_state_->Set();
-}
-
-void D3D11RenderDevice::CreateDefaultTextures() {
-  white_texture_ = OnePixelTexture({1.0f, 1.0f, 1.0f, 1.0f});
-  default_normal_map_ = OnePixelTexture({0.0f, 0.0f, 1.0f, 1.0f});
-  cube_map_ = Make<D3D11Texture>();
-  cube_map_->CreateCubeMap(std::vector<D3D11Texture*>(6, white_texture_.get()));
-  cube_map_->Validate();
-}
-
-void D3D11RenderDevice::CreateBaseEffects() {
-  const SharedPtr<D3D11DepthState> no_depth;
-  const SharedPtr<D3D11DepthState> depth_off = StateFromJSON<D3D11DepthState>("{\"DepthEnable\":\"false\"}");
-  const SharedPtr<D3D11BlendState> text_blend = StateFromJSON<D3D11BlendState>(
-      "{\"SrcBlend\":\"SrcAlpha\",\"DestBlend\":\"InvSrcAlpha\",\"SrcBlendAlpha\":\"InvDestAlpha\","
-      "\"DestBlendAlpha\":\"One\"}");
-
-  base_effect_ = Make<D3D11Effect>();
-  AddOnePassTechnique(base_effect_.get(), "Default",
-                      Pass("shaders/base.fx", StateFromJSON<D3D11BlendState>("{\"BlendEnable\":\"false\"}"),
-                           no_depth, SamplingType::Linear));
-  AddOnePassTechnique(base_effect_.get(), "Diffuse",
-                      Pass("shaders/base_diffuse.fx", StateFromJSON<D3D11BlendState>("{}"), no_depth,
-                           SamplingType::Linear));
-  AddOnePassTechnique(base_effect_.get(), "UI",
-                      Pass("shaders/ui.fx", StateFromJSON<D3D11BlendState>("{}"), depth_off, SamplingType::Linear));
-  AddOnePassTechnique(base_effect_.get(), "Text",
-                      Pass("shaders/text.fx", text_blend,
-                           StateFromJSON<D3D11DepthState>("{\"DepthEnable\":\"false\"}"), SamplingType::Point));
-  base_effect_->Validate();
-
-  default_material_ = Make<D3D11Material>();
-  default_material_->SetTextures(white_texture_.get(), nullptr, nullptr, nullptr);
-  default_material_->set_effect(base_effect_.get());
-  MaterialAttributes& attributes = default_material_->attributes();
-  attributes.diffuse = XMFLOAT4(1.0f, 1.0f, 1.0f, 1.0f);
-  attributes.ambient = XMFLOAT4(1.0f, 1.0f, 1.0f, 1.0f);
-  attributes.specular_power = 4.0f;
-  attributes.specular_intensity = 1.0f;
-  attributes.reflectivity = 0.0f;
-  attributes.normal_scale = 1.0f;
-  attributes.emissive = 0.0f;
-  default_material_->Validate();
-
-  // Both techniques share the text technique's alpha blending and depth-off objects.
-  const SharedPtr<D3D11DepthState>& text_depth = base_effect_->techniques().at("Text").passes[0].depth;
-  post_processing_effect_ = Make<D3D11Effect>();
-  AddOnePassTechnique(post_processing_effect_.get(), "Default",
-                      Pass("shaders/post_processing.fx", text_blend, text_depth, SamplingType::Linear));
-  AddOnePassTechnique(post_processing_effect_.get(), "Diffuse",
-                      Pass("shaders/post_processing_diffuse.fx", text_blend, text_depth, SamplingType::Linear));
-  post_processing_effect_->Validate();
 }
 
 void D3D11RenderDevice::CreateDepthStencilView() {
@@ -441,19 +332,28 @@ void D3D11RenderDevice::Draw() {
   for (size_t i = 0; i < frame_queue_.size(); ++i) {
     camera_ = frame_queue_[i].first;
     RenderTarget(frame_queue_[i].second);
-    gfx::ShaderResourceView* const none[D3D11Texture::kSlots] = {};
-    context_->PSSetShaderResources(0, D3D11Texture::kSlots, none);
+    gfx::ShaderResourceView* const none[D3D11BoundState::kTextureSlots] = {};
+    bound_.BindViews(D3D11BoundState::kTextureSlots, none);
   }
   swap_chain_->Present(D3D11RenderSettings::Instance()->vsync() ? 1 : 0, 0);
   camera_ = nullptr;
   frame_queue_.clear();
 }
 
+// One target of the frame: its passes in order. A pass of its own goes between these calls.
 void D3D11RenderDevice::RenderTarget(D3D11RenderTarget* target) {
   if (target == nullptr) {
     Log(LogSeverity::Warning, "Attempted to render an invalid render target");
     return;
   }
+  BeginTarget(target);
+  DrawScene(target);
+  Compose(target);
+  current_target_ = nullptr;
+}
+
+// The target's depth, viewport and camera, then the target cleared and bound for drawing.
+void D3D11RenderDevice::BeginTarget(D3D11RenderTarget* target) {
   if (target->clear_depth()) {
     context_->ClearDepthStencilView(depth_stencil_view_, gfx::ClearFlag::Depth | gfx::ClearFlag::Stencil, 1.0f, 0);
   }
@@ -478,50 +378,52 @@ void D3D11RenderDevice::RenderTarget(D3D11RenderTarget* target) {
     shader->Set();
   }
   target->Clear(context_);
-  default_depth_state_->Set();
+  defaults_.depth_state()->Set();
   const bool perspective = camera_ != nullptr && camera_->type() == static_cast<int>(CameraType::Perspective);
   target->Set(context_, perspective ? depth_stencil_view_ : nullptr);
-  target->Draw(context_);
+}
+
+// The target's queue of elements, then its lines.
+void D3D11RenderDevice::DrawScene(D3D11RenderTarget* target) {
+  target->Draw();
   if (camera_ != nullptr) {
     UpdateCameraBuffer();
   }
   target->line_batch()->Flush();
+}
 
+// The target drawn onto the back buffer through its post-processing, with the lighting on each
+// pass where the target has it.
+void D3D11RenderDevice::Compose(D3D11RenderTarget* target) {
+  D3D11VertexBuffer* screen_quad = defaults_.screen_quad();
   sampler_linear_->Set();
   back_buffer_->Set(context_, nullptr);
   viewport_->Set();
-  screen_quad_->Set();
-  target->SetAsTexture(context_, depth_stencil_resource_);
-  default_blend_state_->Set();
-  // Directly, past the record: the record still names the default depth state.
-  context_->OMSetDepthStencilState(nullptr, 1);
+  screen_quad->Set();
+  target->SetAsTexture(depth_stencil_resource_);
+  defaults_.blend_state()->Set();
+  bound_.BindNoDepthState();
   if (D3D11Uniforms* uniforms = target->uniforms()) {
     uniforms->Apply();
   }
 
   D3D11Effect* effect = target->post_processing();
-  if (effect != nullptr) {
-    const std::string& technique = target->technique();
-    const unsigned passes = effect->NumPasses(technique);
-    for (unsigned pass = 0; pass < std::max(passes, 1u); ++pass) {
-      if (passes > 0) {
-        effect->Apply(technique, pass);
-      }
-      screen_quad_->Draw();
-      if (target->lighting_enabled()) {
-        lighting_->Draw(constant_buffer_, screen_quad_.get());
-      }
-    }
-  } else {
+  if (effect == nullptr) {
     target->set_post_processing(nullptr);
-    screen_quad_->Draw();
+    screen_quad->Draw();
+    return;
   }
-
-  // Binding the target's textures and drawing went past the record: start it afresh.
-  std::fill(std::begin(bound_.textures), std::end(bound_.textures), nullptr);
-  bound_.shader = nullptr;
-  current_target_ = nullptr;
-  bound_.rasterizer_state = nullptr;
+  const std::string& technique = target->technique();
+  const unsigned passes = effect->NumPasses(technique);
+  for (unsigned pass = 0; pass < std::max(passes, 1u); ++pass) {
+    if (passes > 0) {
+      effect->Apply(technique, pass);
+    }
+    screen_quad->Draw();
+    if (target->lighting_enabled()) {
+      lighting_->Draw(constant_buffer_, screen_quad);
+    }
+  }
 }
 
 void D3D11RenderDevice::UpdateCameraBuffer() {
@@ -583,7 +485,6 @@ void D3D11RenderDevice::ResizeBuffers(const int& width, const int& height) {
     target->Create(static_cast<int>(RenderTargetType::Texture), swap_chain_, device_, -1, -1);
   }
   CreateViewports();
-  bound_.rasterizer_state = nullptr;
   ready_ = true;
 }
 
@@ -603,6 +504,9 @@ void D3D11RenderDevice::Dispose() {
   ReleaseHeld(swap_chain_, "D3D11RenderDevice::Dispose::swap_chain_", __LINE__);
   ReleaseHeld(device_, "D3D11RenderDevice::Dispose::device_", __LINE__);
   ReleaseHeld(context_, "D3D11RenderDevice::Dispose::context_", __LINE__);
+  // With the context gone, what it held is gone too; nothing binds from here on.
+  SetGraphicsAccess(nullptr);
+  bound_.Clear();
   ReleaseHeld(depth_stencil_view_, "D3D11RenderDevice::Dispose::depth_stencil_view_", __LINE__);
   ReleaseHeld(depth_stencil_buffer_, "D3D11RenderDevice::Dispose::depth_stencil_buffer_", __LINE__);
   ReleaseHeld(depth_stencil_resource_, "D3D11RenderDevice::Dispose::depth_stencil_resource_", __LINE__);

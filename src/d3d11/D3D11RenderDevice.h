@@ -1,5 +1,5 @@
-// The render device: swap chain, default resources, the frame's queue of camera and target pairs,
-// and the record of what is bound to the pipeline, so that no bind is made twice.
+// The render device: swap chain, its default resources, the frame's queue of camera and target
+// pairs and its passes, and the record of what is bound to the pipeline, so that no bind is made twice.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "core/SharedPtr.h"
+#include "d3d11/D3D11DefaultResources.h"
 #include "d3d11/IRenderDeviceBase.h"
+#include "d3d11/resources/D3D11BoundState.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
 #include "gfx/Result.h"
 
 namespace moxtrell::gfx {
@@ -40,34 +43,7 @@ class D3D11VertexBuffer;
 class D3D11Viewport;
 enum class SamplingType : std::int32_t;
 
-// What the binding classes last bound. Each Set compares with it and skips an unchanged bind;
-// a resource that is destroyed or reloaded clears its own entries (Forget), so the record
-// never holds a freed pointer.
-struct D3D11BoundState {
-  D3D11Texture* textures[8] = {};
-  D3D11Shader* shader = nullptr;
-  D3D11VertexBuffer* vertex_buffer = nullptr;
-  int vertex_buffer_type = -1;
-  D3D11BlendState* blend_state = nullptr;
-  D3D11DepthState* depth_state = nullptr;
-  D3D11RasterizerState* rasterizer_state = nullptr;
-
-  void Forget(const void* object) {
-    for (D3D11Texture*& texture : textures) {
-      if (texture == object) texture = nullptr;
-    }
-    if (shader == object) shader = nullptr;
-    if (vertex_buffer == object) {
-      vertex_buffer = nullptr;
-      vertex_buffer_type = -1;
-    }
-    if (blend_state == object) blend_state = nullptr;
-    if (depth_state == object) depth_state = nullptr;
-    if (rasterizer_state == object) rasterizer_state = nullptr;
-  }
-};
-
-class D3D11RenderDevice : public IRenderDeviceBase {
+class D3D11RenderDevice : public IRenderDeviceBase, public IGraphicsAccess {
  public:
   using FramePair = std::pair<D3D11Camera*, D3D11RenderTarget*>;
 
@@ -108,8 +84,8 @@ class D3D11RenderDevice : public IRenderDeviceBase {
   // The window's client size, 0 by 0 without a window.
   void WindowSize(int& width, int& height) const;
 
-  gfx::Device* device() const { return device_; }
-  gfx::DeviceContext* context() const { return context_; }
+  gfx::Device* device() const override { return device_; }
+  gfx::DeviceContext* context() const override { return context_; }
   gfx::SwapChain* swap_chain() const { return swap_chain_; }
   D3D11RenderTarget* back_buffer() const { return back_buffer_.get(); }
   D3D11RenderTarget* back_buffer_or_null() const { return back_buffer_.empty() ? nullptr : back_buffer_.get(); }
@@ -119,23 +95,24 @@ class D3D11RenderDevice : public IRenderDeviceBase {
   // The letterbox; null until the device has made it.
   D3D11Viewport* viewport() const { return viewport_.empty() ? nullptr : viewport_.get(); }
   D3D11Viewport* window_viewport() const { return window_viewport_.get(); }
-  D3D11BlendState* default_blend_state() const { return default_blend_state_.get(); }
-  D3D11DepthState* default_depth_state() const { return default_depth_state_.get(); }
-  D3D11RasterizerState* default_rasterizer_state() const { return default_rasterizer_state_.get(); }
-  D3D11Texture* white_texture() const { return white_texture_.get(); }
-  D3D11Texture* default_normal_map() const { return default_normal_map_.get(); }
-  D3D11Texture* cube_map() const { return cube_map_.get(); }
-  D3D11Effect* base_effect() const { return base_effect_.get(); }
-  D3D11Effect* post_processing_effect() const { return post_processing_effect_.get(); }
-  D3D11Material* default_material() const { return default_material_.get(); }
-  bool has_default_material() const { return !default_material_.empty(); }
+  D3D11BlendState* default_blend_state() const { return defaults_.blend_state(); }
+  D3D11DepthState* default_depth_state() const { return defaults_.depth_state(); }
+  D3D11RasterizerState* default_rasterizer_state() const { return defaults_.rasterizer_state(); }
+  D3D11Texture* white_texture() const { return defaults_.white_texture(); }
+  D3D11Texture* default_normal_map() const { return defaults_.normal_map(); }
+  D3D11Texture* cube_map() const { return defaults_.cube_map(); }
+  D3D11Effect* base_effect() const { return defaults_.base_effect(); }
+  D3D11Effect* post_processing_effect() const { return defaults_.post_processing_effect(); }
+  D3D11Material* default_material() const { return defaults_.material(); }
+  bool has_default_material() const { return defaults_.has_material(); }
   const std::vector<D3D11RenderTarget*>& render_targets() const { return render_targets_; }
   const std::vector<FramePair>& frame_queue() const { return frame_queue_; }
   const bool& ready() const { return ready_; }
   // Counts the calls of Draw: the frame being drawn, from 1 on.
   const std::uint64_t& frame() const { return frame_; }
 
-  D3D11BoundState& bound() { return bound_; }
+  // The record of what is bound, which the resources reach through IGraphicsAccess.
+  D3D11BoundState& bound() override { return bound_; }
 
  private:
   // The device once made, until its destruction begins; Made() makes it on the first call.
@@ -145,16 +122,16 @@ class D3D11RenderDevice : public IRenderDeviceBase {
   void CreateDevice();
   void FindAdapter();
   void CreateBackBuffer();
-  void CreateScreenQuad();
   void CreateDefaultShaders();
   void CreateInputLayout();
   void CreateViewports();
-  void CreateDefaultStates();
-  void CreateDefaultTextures();
-  void CreateBaseEffects();
   void CreateDepthStencilView();
   void ReleaseDepthStencil();
+  // The frame's passes for one target, in the order RenderTarget runs them.
   void RenderTarget(D3D11RenderTarget* target);
+  void BeginTarget(D3D11RenderTarget* target);
+  void DrawScene(D3D11RenderTarget* target);
+  void Compose(D3D11RenderTarget* target);
   // The size of the swap chain's buffer, which every window-sized resource takes.
   void BufferSize(int& width, int& height) const;
 
@@ -168,7 +145,6 @@ class D3D11RenderDevice : public IRenderDeviceBase {
   std::vector<D3D11RenderTarget*> render_targets_;
   std::vector<FramePair> frame_queue_;
   D3D11RenderTarget* current_target_ = nullptr;
-  SharedPtr<D3D11VertexBuffer> screen_quad_;
   SharedPtr<D3D11InputLayout> input_layout_;
   SharedPtr<D3D11Viewport> viewport_;
   SharedPtr<D3D11Viewport> window_viewport_;
@@ -177,20 +153,12 @@ class D3D11RenderDevice : public IRenderDeviceBase {
   SharedPtr<D3D11SamplerState> sampler_point_;
   D3D11Camera* camera_ = nullptr;
   D3D11ConstantBuffer* constant_buffer_ = nullptr;
-  SharedPtr<D3D11BlendState> default_blend_state_;
-  SharedPtr<D3D11DepthState> default_depth_state_;
-  SharedPtr<D3D11RasterizerState> default_rasterizer_state_;
   gfx::DepthStencilView* depth_stencil_view_ = nullptr;
   gfx::Texture2D* depth_stencil_buffer_ = nullptr;
   gfx::ShaderResourceView* depth_stencil_resource_ = nullptr;
   D3D11BoundState bound_;
   D3D11Lighting* lighting_ = nullptr;
-  SharedPtr<D3D11Texture> white_texture_;
-  SharedPtr<D3D11Texture> default_normal_map_;
-  SharedPtr<D3D11Texture> cube_map_;
-  SharedPtr<D3D11Effect> base_effect_;
-  SharedPtr<D3D11Effect> post_processing_effect_;
-  SharedPtr<D3D11Material> default_material_;
+  D3D11DefaultResources defaults_;
 };
 
 }  // namespace moxtrell

@@ -12,11 +12,11 @@
 #include "d3d11/D3D11Material.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/D3D11RenderQueue.h"
-#include "d3d11/D3D11RenderSettings.h"
 #include "d3d11/D3D11RenderTarget.h"
-#include "d3d11/D3D11Texture.h"
 #include "d3d11/D3D11Uniforms.h"
-#include "d3d11/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
+#include "d3d11/resources/D3D11Texture.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 #include "js/JSWrapper.h"
 
 namespace moxtrell {

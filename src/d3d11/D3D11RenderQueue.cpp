@@ -7,13 +7,13 @@
 
 #include "core/GameClock.h"
 #include "d3d11/D3D11Camera.h"
-#include "d3d11/D3D11ConstantBuffer.h"
 #include "d3d11/D3D11Effect.h"
 #include "d3d11/D3D11Material.h"
 #include "d3d11/D3D11RenderDevice.h"
-#include "d3d11/D3D11Uniforms.h"
-#include "d3d11/D3D11VertexBuffer.h"
 #include "d3d11/D3D11RenderElement.h"
+#include "d3d11/D3D11Uniforms.h"
+#include "d3d11/resources/D3D11ConstantBuffer.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 
 namespace moxtrell {
 
@@ -179,30 +179,30 @@ void D3D11RenderQueue::Walk(const D3D11Camera* camera, const ElementVisitor& wor
   WalkList(ui_elements_, &interface);
 }
 
-void D3D11RenderQueue::Draw(gfx::DeviceContext* context) {
+void D3D11RenderQueue::Draw() {
   D3D11RenderDevice* device = D3D11RenderDevice::Instance();
   Walk(
-      device->camera(), [&](D3D11RenderElement* element) { DrawElement(context, element); },
+      device->camera(), [&](D3D11RenderElement* element) { DrawElement(element); },
       [&] { device->UpdateScreenBuffer(); },
-      [&](D3D11RenderElement* element) { DrawInterfaceElement(context, element); });
+      [&](D3D11RenderElement* element) { DrawInterfaceElement(element); });
 }
 
-void D3D11RenderQueue::DrawInterfaceElement(gfx::DeviceContext* context, D3D11RenderElement* element) {
+void D3D11RenderQueue::DrawInterfaceElement(D3D11RenderElement* element) {
   ITextElementBase* text = element->text_element();
   if (text != nullptr && text->has_shadow()) {
     const XMFLOAT3 blend = element->blend();
     const float alpha = element->alpha();
     text->ApplyShadow();
-    DrawElement(context, element);
+    DrawElement(element);
     text->RestoreShadow(blend, alpha);
   }
-  DrawElement(context, element);
+  DrawElement(element);
   if (text != nullptr) {
     text->DrawIcons();
   }
 }
 
-void D3D11RenderQueue::DrawElement(gfx::DeviceContext* context, D3D11RenderElement* element) {
+void D3D11RenderQueue::DrawElement(D3D11RenderElement* element) {
   D3D11RenderDevice* device = D3D11RenderDevice::Instance();
   // An element drawn twice in a frame (a text's shadow, a second camera) moves its
   // animation on once.

@@ -6,10 +6,6 @@
 #include <functional>
 #include <vector>
 
-namespace moxtrell::gfx {
-class DeviceContext;
-}
-
 namespace moxtrell {
 
 class D3D11Camera;
@@ -32,8 +28,8 @@ class D3D11RenderQueue {
   // lists. An element that has moved on to another target stays spawned there.
   void Clear();
   // Draws both lists under the device's current camera.
-  void Draw(gfx::DeviceContext* context);
-  void DrawElement(gfx::DeviceContext* context, D3D11RenderElement* element);
+  void Draw();
+  void DrawElement(D3D11RenderElement* element);
 
   using ElementVisitor = std::function<void(D3D11RenderElement*)>;
   // Orders both lists and visits what is to be drawn, in drawing order: the world list
@@ -54,7 +50,7 @@ class D3D11RenderQueue {
   void WalkList(List& list, const ElementVisitor* visit);
   // Drops this queue from the element's list once neither list holds it.
   void Unlink(D3D11RenderElement* element);
-  void DrawInterfaceElement(gfx::DeviceContext* context, D3D11RenderElement* element);
+  void DrawInterfaceElement(D3D11RenderElement* element);
 
   // Orders by key, ascending or descending; blank entries go to the front untouched. Equal
   // keys keep the order the elements were added in, later ones drawn later, so that a frame

@@ -5,12 +5,12 @@
 
 #include "core/Log.h"
 #include "d3d11/D3D11Effect.h"
-#include "d3d11/D3D11GraphicsAccess.h"
 #include "d3d11/D3D11LineBatch.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/D3D11RenderQueue.h"
 #include "d3d11/D3D11Uniforms.h"
-#include "d3d11/D3D11Viewport.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11Viewport.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
 #include "gfx/RenderTargetView.h"
@@ -181,14 +181,14 @@ void D3D11RenderTarget::Set(gfx::DeviceContext* context, gfx::DepthStencilView* 
   context->OMSetRenderTargets(static_cast<std::uint32_t>(count), views, depth_stencil_view);
 }
 
-void D3D11RenderTarget::SetAsTexture(gfx::DeviceContext* context, gfx::ShaderResourceView* depth) {
+void D3D11RenderTarget::SetAsTexture(gfx::ShaderResourceView* depth) {
   gfx::ShaderResourceView* views[kMaxMultiTargets + 1] = {};
   const size_t count = std::min(multi_targets_.size(), kMaxMultiTargets);
   for (size_t i = 0; i < count; ++i) {
     views[i] = multi_targets_[i]->resource_;
   }
   views[count] = depth;
-  context->PSSetShaderResources(0, static_cast<std::uint32_t>(count + 1), views);
+  GraphicsBound().BindViews(static_cast<int>(count + 1), views);
 }
 
 void D3D11RenderTarget::AddMultiTarget(D3D11RenderTarget* target) {
@@ -207,9 +207,9 @@ void D3D11RenderTarget::AddMultiTarget(D3D11RenderTarget* target) {
   }
 }
 
-void D3D11RenderTarget::Draw(gfx::DeviceContext* context) {
+void D3D11RenderTarget::Draw() {
   if (!render_queue_.empty()) {
-    render_queue_->Draw(context);
+    render_queue_->Draw();
   }
 }
 

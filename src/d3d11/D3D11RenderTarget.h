@@ -53,9 +53,9 @@ class D3D11RenderTarget : public JSObject {
   void Release();
   void Clear(gfx::DeviceContext* context);
   void Set(gfx::DeviceContext* context, gfx::DepthStencilView* depth_stencil_view);
-  void SetAsTexture(gfx::DeviceContext* context, gfx::ShaderResourceView* depth);
+  void SetAsTexture(gfx::ShaderResourceView* depth);
   void AddMultiTarget(D3D11RenderTarget* target);
-  void Draw(gfx::DeviceContext* context);
+  void Draw();
   void RemoveElement(D3D11RenderElement* element);
 
   D3D11RenderQueue* render_queue() const { return render_queue_.get(); }

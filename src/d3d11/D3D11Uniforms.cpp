@@ -2,7 +2,7 @@
 #include "d3d11/D3D11Uniforms.h"
 
 #include "core/Log.h"
-#include "d3d11/D3D11ConstantBuffer.h"
+#include "d3d11/resources/D3D11ConstantBuffer.h"
 
 namespace moxtrell {
 

@@ -9,7 +9,7 @@
 #include "content/ContentRef.h"
 #include "core/AllocatedMemory.h"
 #include "core/Log.h"
-#include "d3d11/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 #include "media/fbx/FBXLoader.h"
 
 namespace moxtrell {

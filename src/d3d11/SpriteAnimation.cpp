@@ -7,8 +7,8 @@
 
 #include "content/ContentManager.h"
 #include "core/Log.h"
-#include "d3d11/D3D11Texture.h"
 #include "d3d11/D3D11RenderElement.h"
+#include "d3d11/resources/D3D11Texture.h"
 #include "js/JSWrapper.h"
 
 namespace moxtrell {

@@ -2,8 +2,8 @@
 #include "input/Mouse.h"
 
 #include "d3d11/D3D11RenderDevice.h"
-#include "d3d11/D3D11RenderSettings.h"
-#include "d3d11/D3D11Viewport.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
+#include "d3d11/resources/D3D11Viewport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "core/Log.h"
-#include "d3d11/D3D11RenderSettings.h"
 #include "d3d11/elements/D3D11Widget.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
 #include "input/Mouse.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"

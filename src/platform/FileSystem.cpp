@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,5 +80,58 @@ bool MoveFileOver(const std::string& from, const std::string& to) {
 }
 
 void RemoveFileAt(const std::string& full_path) { unlink(full_path.c_str()); }
+
+std::string AsidePath(const std::string& full_path) { return full_path + ".saving"; }
+
+namespace {
+
+bool Refuse(std::string* why, const char* what) {
+  *why = std::string(what) + " (" + std::strerror(errno) + ")";
+  return false;
+}
+
+bool WriteAll(int descriptor, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = write(descriptor, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReplaceFileWith(const std::string& full_path, const std::string& bytes, std::string* why) {
+  const std::string aside = AsidePath(full_path);
+  // A new file of its own: whatever an earlier save left under that name (a file, a pipe) is
+  // neither written through nor waited on.
+  unlink(aside.c_str());
+  struct stat info {};
+  const mode_t mode = stat(full_path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0666;
+  const int descriptor = open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (descriptor < 0) {
+    return Refuse(why, "the file beside it cannot be made");
+  }
+  if (!WriteAll(descriptor, bytes)) {
+    Refuse(why, "not every byte could be written");
+  } else if (fsync(descriptor) != 0) {
+    Refuse(why, "the bytes could not be flushed to the disk");
+  } else {
+    why->clear();
+  }
+  if (close(descriptor) != 0 && why->empty()) {
+    Refuse(why, "the file could not be closed");
+  }
+  if (why->empty() && !MoveFileOver(aside, full_path)) {
+    Refuse(why, "the new file could not be put in place of the old one");
+  }
+  if (!why->empty()) {
+    unlink(aside.c_str());
+    return false;
+  }
+  return true;
+}
 
 }  // namespace moxtrell

@@ -29,6 +29,13 @@ std::string WriteRefusalAt(const std::string& full_path);
 
 // Puts the file at from in the place of the one at to (or where none is yet), in one step.
 bool MoveFileOver(const std::string& from, const std::string& to);
+// The name a save is written under, beside the file it replaces, until every byte of it is in.
+std::string AsidePath(const std::string& full_path);
+// Writes the bytes beside the file at full_path, flushes them to the disk and only then moves
+// them over it: a write that fails part way (a full disk, a limit on file sizes) leaves the old
+// file as it was. On failure the written part is removed and *why says what failed, in words
+// that fit after "could not save ...: ".
+bool ReplaceFileWith(const std::string& full_path, const std::string& bytes, std::string* why);
 // Removes a file (never a folder); nothing happens when there is none.
 void RemoveFileAt(const std::string& full_path);
 

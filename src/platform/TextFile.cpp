@@ -12,18 +12,14 @@ namespace moxtrell {
 
 namespace {
 
-// A file opens only when it exists, is a regular file, and may be written: the same test as
-// opening it for reading and writing.
-bool OpenForReadWrite(const std::string& path, std::fstream& stream) {
+// A file opens only when it exists and is a regular file. It is opened for reading alone: a
+// read-only game (a packaged one, a read-only mount) is read like any other.
+bool OpenForReading(const std::string& path, std::ifstream& stream) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return false;
   }
-  // Tested on the mode bits, so a read-only file stays unopenable even for root.
-  if (ReadOnlyAt(path)) {
-    return false;
-  }
-  stream.open(path, std::ios::in | std::ios::out | std::ios::binary);
+  stream.open(path, std::ios::in | std::ios::binary);
   return stream.good();
 }
 
@@ -31,8 +27,8 @@ bool OpenForReadWrite(const std::string& path, std::fstream& stream) {
 
 bool Win32TextFile::Open(const std::string& path) {
   path_ = path;
-  std::fstream stream;
-  if (!OpenForReadWrite(path, stream)) {
+  std::ifstream stream;
+  if (!OpenForReading(path, stream)) {
     return false;
   }
   opened_ = true;
@@ -44,8 +40,8 @@ std::string Win32TextFile::Read() {
     Assert("File was not succesfully opened initially, aborting! (" + path_ + ")",
            "Win32TextFile::Read", __LINE__);
   }
-  std::fstream stream;
-  if (!OpenForReadWrite(path_, stream)) {
+  std::ifstream stream;
+  if (!OpenForReading(path_, stream)) {
     return "";
   }
   const std::string raw((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
@@ -61,15 +57,6 @@ std::string Win32TextFile::Read() {
 }
 
 bool Win32TextFile::Save(const std::string& path, const std::string& text) {
-  std::ofstream stream;
-  // A read-only file is refused by its mode bits, as the open refuses it.
-  if (!ReadOnlyAt(path)) {
-    stream.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  }
-  if (!stream.is_open() || !stream.good()) {
-    Log(LogSeverity::Error, "Could not save to location '" + path + "'");
-    return false;
-  }
   std::string out;
   out.reserve(text.size() + text.size() / 16);
   for (char c : text) {
@@ -78,8 +65,15 @@ bool Win32TextFile::Save(const std::string& path, const std::string& text) {
     }
     out += c;
   }
-  stream.write(out.data(), static_cast<std::streamsize>(out.size()));
-  stream.close();
+  // A read-only file is refused by its mode bits, as a Windows file's attribute refuses it.
+  // Anything else is written beside the file and moved over it once whole, so a save that
+  // fails part way keeps the save before it.
+  std::string why = "it is read-only";
+  if (ReadOnlyAt(path) || !ReplaceFileWith(path, out, &why)) {
+    Log(LogSeverity::Error, "Could not save '" + path + "': " + why + ", nothing was changed");
+    Log(LogSeverity::Error, "Could not save to location '" + path + "'");
+    return false;
+  }
   return true;
 }
 

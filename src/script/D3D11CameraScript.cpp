@@ -1,7 +1,7 @@
 // The script functions of "Camera" and its enumerations, in registration order.
 #include "d3d11/D3D11Camera.h"
 
-#include "d3d11/D3D11RenderSettings.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 #include "script/ScriptValues.h"

@@ -3,14 +3,14 @@
 
 #include <string>
 
+#include "content/ContentManager.h"
 #include "core/Log.h"
 #include "d3d11/D3D11Effect.h"
-#include "d3d11/D3D11LoadedContent.h"
 #include "d3d11/D3D11Material.h"
 #include "d3d11/D3D11RenderDevice.h"
-#include "d3d11/D3D11Texture.h"
 #include "d3d11/D3D11Uniforms.h"
-#include "d3d11/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11Texture.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 #include "script/WrapHelpers.h"

@@ -1,5 +1,5 @@
 // The script functions of "RenderSettings", in registration order.
-#include "d3d11/D3D11RenderSettings.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
 
 #include <cmath>
 #include <string>

@@ -13,6 +13,8 @@ A case is a folder with a main.js (and any content it needs) and a case.json:
   timeout     seconds before the run counts as hung (default 60)
   serial      run alone (cases that send real input to the window)
   no_fonts    do not give the game the test font (every other case gets fonts/arial.ttf)
+  file_size_limit  bytes no file the engine writes may grow past (as `ulimit -f` sets it), with
+              the signal for a file grown too large ignored, so such a write fails as on a full disk
 Every game also gets phases.js, the stepping through phases that screen-reading cases share.
 A driver.py beside it may define prepare(game), called with the copied game folder before the
 engine starts (to write fixture files), drive(ctx), called while the engine runs, and check(ctx),
@@ -24,7 +26,9 @@ import argparse
 import importlib.util
 import json
 import os
+import resource
 import shutil
+import signal
 import subprocess
 import sys
 import threading
@@ -157,8 +161,15 @@ def run_case(args):
     env.update({k: str(v).replace("{game}", game) for k, v in case.get("env", {}).items()})
     command = [os.path.abspath(args.engine), "-src_directory", game] + [
         str(a).replace("{game}", game) for a in case.get("args", [])]
+    limit = case.get("file_size_limit")
+
+    def limit_file_sizes():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
     proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                            stdin=subprocess.DEVNULL, cwd=game, env=env)
+                            stdin=subprocess.DEVNULL, cwd=game, env=env,
+                            preexec_fn=limit_file_sizes if limit is not None else None)
     ctx = Context(proc, game, case_dir)
     failures = []
     try:

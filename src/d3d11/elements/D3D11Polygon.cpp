@@ -5,7 +5,7 @@
 
 #include "core/AllocatedMemory.h"
 #include "core/Log.h"
-#include "d3d11/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 
 namespace moxtrell {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/AllocatedMemory.h"
-#include "d3d11/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 
 namespace moxtrell {
 

@@ -9,19 +9,19 @@
 #include "core/AllocatedMemory.h"
 #include "core/GameDirectory.h"
 #include "core/Log.h"
-#include "d3d11/D3D11BlendState.h"
-#include "d3d11/D3D11GraphicsAccess.h"
 #include "d3d11/D3D11Material.h"
-#include "d3d11/D3D11RasterizerState.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/D3D11RenderTarget.h"
-#include "d3d11/D3D11SamplerState.h"
-#include "d3d11/D3D11Shader.h"
-#include "d3d11/D3D11Texture.h"
 #include "d3d11/D3D11Uniforms.h"
-#include "d3d11/D3D11VertexBuffer.h"
-#include "d3d11/D3D11Viewport.h"
 #include "d3d11/elements/D3D11Terrain.h"
+#include "d3d11/resources/D3D11BlendState.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11RasterizerState.h"
+#include "d3d11/resources/D3D11SamplerState.h"
+#include "d3d11/resources/D3D11Shader.h"
+#include "d3d11/resources/D3D11Texture.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11Viewport.h"
 #include "gfx/Resource.h"
 #include "gfx/ShaderResourceView.h"
 #include "gfx/TextureFile.h"
@@ -40,8 +40,6 @@ const char* const kBrushShader = "shaders/brush.fx";
 
 // The three files of a saved painting, in the order of the targets: diffuse, normals, speculars.
 const char* const kFileSuffixes[3] = {"_diffuse.tiff", "_normal.tiff", "_specular.tiff"};
-// Added to a file's name while it is being written.
-const char* const kAsideSuffix = ".saving";
 
 SharedPtr<D3D11RenderTarget> PaintTarget(const std::string& name, const int& size) {
   SharedPtr<D3D11RenderTarget> target(AllocatedMemory::Construct<D3D11RenderTarget>(name));
@@ -225,7 +223,7 @@ bool D3D11Terrain::WriteTextureFiles(const std::string& path) const {
                                                speculars_target_.get()};
   std::string asides[3];
   for (int i = 0; i < 3; ++i) {
-    asides[i] = base + kFileSuffixes[i] + kAsideSuffix;
+    asides[i] = AsidePath(base + kFileSuffixes[i]);
     gfx::Resource* resource = nullptr;
     targets[i]->resource()->GetResource(&resource);
     const gfx::HRESULT result =

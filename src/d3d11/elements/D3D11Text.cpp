@@ -7,11 +7,11 @@
 
 #include "core/AllocatedMemory.h"
 #include "d3d11/D3D11Effect.h"
-#include "d3d11/D3D11FontAtlasTexture.h"
 #include "d3d11/D3D11Material.h"
 #include "d3d11/D3D11RenderDevice.h"
-#include "d3d11/D3D11Texture.h"
-#include "d3d11/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11FontAtlasTexture.h"
+#include "d3d11/resources/D3D11Texture.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 #include "media/fonts/Font.h"
 #include "media/fonts/FontManager.h"
 

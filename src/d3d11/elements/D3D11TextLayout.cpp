@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "content/ContentManager.h"
 #include "core/AllocatedMemory.h"
 #include "core/Log.h"
-#include "d3d11/D3D11LoadedContent.h"
-#include "d3d11/D3D11Texture.h"
-#include "d3d11/D3D11VertexBuffer.h"
 #include "d3d11/elements/D3D11Text.h"
+#include "d3d11/resources/D3D11Texture.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 #include "media/fonts/Font.h"
 #include "media/fonts/FontAtlas.h"
 #include "media/fonts/FontManager.h"
@@ -246,7 +246,7 @@ void D3D11Text::AddIcon(const RichTextMarkup& record) {
   icon.line = line_count_;
   // The pen moves by half the icon, so the text after it overlaps its right half.
   pen_.x += static_cast<float>(a->height) + spacing_x_;
-  icon.texture.reset(LoadedContent<D3D11Texture>(Utf16ToUtf8(record.icon_path), "a texture"));
+  icon.texture.reset(ContentManager::Instance()->GetOfKind<D3D11Texture>(Utf16ToUtf8(record.icon_path), "a texture"));
   icons_.push_back(icon);
 }
 

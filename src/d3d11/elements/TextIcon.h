@@ -7,8 +7,8 @@
 
 #include "content/ContentRef.h"
 #include "core/SharedPtr.h"
-#include "d3d11/D3D11Texture.h"
-#include "d3d11/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11Texture.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 #include "media/Vertex.h"
 
 namespace moxtrell {

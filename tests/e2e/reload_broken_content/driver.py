@@ -39,11 +39,11 @@ def drive(ctx):
             os.unlink(os.path.join(ctx.game, name))
         write(ctx, name, data)
         at = ctx.wait_for(FAILED % name, timeout=60, after=at)
-    # A script that is read-only when it changes (root may still write it): its reload cannot
-    # open it.
+    # A script that is read-only when it changes (root may still write it) is read all the same:
+    # reading needs no right to write.
     os.chmod(os.path.join(ctx.game, "extra.js"), 0o444)
-    write(ctx, "extra.js", b"var extraLoaded = 'again';\n")
-    at = ctx.wait_for("! The file 'extra.js' could not be opened!", timeout=60, after=at)
+    write(ctx, "extra.js", b"var extraLoaded = 'again';\nLog.info('extra read again');\n")
+    at = ctx.wait_for("$ extra read again\n", timeout=60, after=at)
     time.sleep(0.5)
     screen.wait_for_picture(window, square((255, 0, 0)))
 

@@ -6,12 +6,12 @@
 
 #include "D3D11TestSupport.h"
 #include "content/ContentManager.h"
-#include "d3d11/D3D11BlendState.h"
 #include "d3d11/D3D11BuiltinShaders.h"
-#include "d3d11/D3D11ConstantBuffer.h"
 #include "d3d11/D3D11Material.h"
-#include "d3d11/D3D11Shader.h"
-#include "d3d11/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11BlendState.h"
+#include "d3d11/resources/D3D11ConstantBuffer.h"
+#include "d3d11/resources/D3D11Shader.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 
 namespace moxtrell::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/AllocatedMemory.h"
 #include "d3d11/D3D11Camera.h"
-#include "d3d11/D3D11RenderSettings.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
 
 namespace moxtrell {
 namespace {

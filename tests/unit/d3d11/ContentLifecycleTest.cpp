@@ -10,8 +10,8 @@
 #include "content/ContentRef.h"
 #include "d3d11/D3D11Effect.h"
 #include "d3d11/D3D11Material.h"
-#include "d3d11/D3D11Shader.h"
-#include "d3d11/D3D11Texture.h"
+#include "d3d11/resources/D3D11Shader.h"
+#include "d3d11/resources/D3D11Texture.h"
 
 namespace moxtrell::test {
 namespace {

@@ -17,7 +17,7 @@
 #include "core/AllocatedMemory.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11BuiltinShaders.h"
-#include "d3d11/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
 #include "gfx/RenderTargetView.h"

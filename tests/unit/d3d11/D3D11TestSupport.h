@@ -86,6 +86,6 @@ T* NewScriptObject(const std::string& name, const std::string& constructor) {
 }
 
 // Forgets every binding the record holds, so that a test starts from a clean record.
-inline void ForgetBindings() { D3D11RenderDevice::Instance()->bound() = D3D11BoundState(); }
+inline void ForgetBindings() { D3D11RenderDevice::Instance()->bound().Clear(); }
 
 }  // namespace moxtrell::test

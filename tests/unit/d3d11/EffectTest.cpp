@@ -73,11 +73,11 @@ TEST(Effect, BrokenTechniquesAndPassesAreSkippedWithTheirMessages) {
   // Each pass binds its own states.
   ForgetBindings();
   effect->Apply("Listed", 0);
-  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().blend_state, passes[0].blend.get());
+  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().blend_state(), passes[0].blend.get());
   effect->Apply("Listed", 1);
   const D3D11BoundState& bound = D3D11RenderDevice::Instance()->bound();
-  EXPECT_EQ(bound.rasterizer_state, passes[1].rasterizer.get());
-  EXPECT_EQ(bound.shader, ContentManager::Instance()->Get<D3D11Shader>("shaders/ui.fx"));
+  EXPECT_EQ(bound.rasterizer_state(), passes[1].rasterizer.get());
+  EXPECT_EQ(bound.shader(), ContentManager::Instance()->Get<D3D11Shader>("shaders/ui.fx"));
   EXPECT_EQ(Logged([&] { effect->Apply("Listed", 2); }),
             "? Pass 2 does not exist in the technique 'Listed', it has 2\n");
   ForgetBindings();
@@ -138,7 +138,7 @@ TEST(Effect, AReloadThatFailsKeepsThePreviousTechniques) {
   EXPECT_TRUE(effect->techniques().at("Two").passes[0].shader.empty());
   ForgetBindings();
   effect->Apply("Two", 0);
-  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().shader, nullptr);
+  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().shader(), nullptr);
 
   // A file that gives no techniques object at all (a broken or half-written save) keeps what
   // the effect drew with; the reload is reported as failed, after the parser's complaint.
@@ -168,7 +168,7 @@ TEST(Effect, APassDropsAShaderThatWasUnloadedForGood) {
   ForgetBindings();
   effect->Apply("Default", 0);
   D3D11Shader* shader = content->Get<D3D11Shader>("shaders/pass.fx");
-  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().shader, shader);
+  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().shader(), shader);
 
   // Unloaded and deleted at the end of the frame, without the effect being applied between:
   // the pass still notices, and never takes the shader loaded again under that path.
@@ -179,7 +179,7 @@ TEST(Effect, APassDropsAShaderThatWasUnloadedForGood) {
   });
   ForgetBindings();
   EXPECT_EQ(Logged([&] { effect->Apply("Default", 0); }), "");
-  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().shader, nullptr);
+  EXPECT_EQ(D3D11RenderDevice::Instance()->bound().shader(), nullptr);
   EXPECT_TRUE(effect->techniques().at("Default").passes[0].shader.empty());
   ForgetBindings();
 }

@@ -9,8 +9,8 @@
 
 #include "D3D11TestSupport.h"
 #include "content/ContentManager.h"
-#include "d3d11/D3D11VertexBuffer.h"
 #include "d3d11/FBXModel.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 #include "media/fbx/FBXLoader.h"
 #include "unit/media/fbx/FBXScenes.h"
 

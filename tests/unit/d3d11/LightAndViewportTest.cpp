@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "d3d11/D3D11Viewport.h"
-#include "d3d11/LightAttributes.h"
+#include "d3d11/resources/D3D11Viewport.h"
+#include "d3d11/resources/LightAttributes.h"
 
 namespace moxtrell {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "core/AllocatedMemory.h"
 #include "d3d11/D3D11LineBatch.h"
-#include "d3d11/D3D11RenderSettings.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
 
 namespace moxtrell {
 namespace {

@@ -52,11 +52,11 @@ TEST(Material, AnEmptyFileTakesTheBaseEffectAndTheDefaultTextures) {
 
   ForgetBindings();
   material->Apply(nullptr, nullptr, nullptr, nullptr);
-  EXPECT_EQ(Bound().textures[0], device->cube_map());
-  EXPECT_EQ(Bound().textures[1], device->white_texture());
-  EXPECT_EQ(Bound().textures[2], device->default_normal_map());
-  EXPECT_EQ(Bound().textures[3], device->white_texture());
-  EXPECT_EQ(Bound().textures[4], device->white_texture());
+  EXPECT_EQ(Bound().texture(0), device->cube_map());
+  EXPECT_EQ(Bound().texture(1), device->white_texture());
+  EXPECT_EQ(Bound().texture(2), device->default_normal_map());
+  EXPECT_EQ(Bound().texture(3), device->white_texture());
+  EXPECT_EQ(Bound().texture(4), device->white_texture());
   ForgetBindings();
 }
 
@@ -108,18 +108,18 @@ TEST(Material, OverridesWinAndMapsFillTheirSlots) {
       << log;
   ForgetBindings();
   material->Apply(nullptr, nullptr, nullptr, nullptr);
-  EXPECT_EQ(Bound().textures[1], diffuse);
-  EXPECT_EQ(Bound().textures[2], D3D11RenderDevice::Instance()->default_normal_map());
-  EXPECT_EQ(Bound().textures[4], light);
+  EXPECT_EQ(Bound().texture(1), diffuse);
+  EXPECT_EQ(Bound().texture(2), D3D11RenderDevice::Instance()->default_normal_map());
+  EXPECT_EQ(Bound().texture(4), light);
   material->Apply(light, diffuse, nullptr, nullptr);
-  EXPECT_EQ(Bound().textures[1], light);
-  EXPECT_EQ(Bound().textures[2], diffuse);
+  EXPECT_EQ(Bound().texture(1), light);
+  EXPECT_EQ(Bound().texture(2), diffuse);
 
   // A reload keeps the maps whose keys are absent.
   LoadMaterial("materials/maps.json", R"({ "diffuse_map" : "textures/light.tga" })", &log);
   material->Apply(nullptr, nullptr, nullptr, nullptr);
-  EXPECT_EQ(Bound().textures[1], light);
-  EXPECT_EQ(Bound().textures[4], light);
+  EXPECT_EQ(Bound().texture(1), light);
+  EXPECT_EQ(Bound().texture(4), light);
   ForgetBindings();
 }
 
@@ -136,14 +136,14 @@ TEST(Material, AnUnloadedMapIsDroppedForGood) {
   });
   ForgetBindings();
   material->Apply(nullptr, nullptr, nullptr, nullptr);
-  EXPECT_EQ(Bound().textures[3], D3D11RenderDevice::Instance()->white_texture());
+  EXPECT_EQ(Bound().texture(3), D3D11RenderDevice::Instance()->white_texture());
   // Loaded again, the texture is a new item that the material takes only when read again.
   D3D11Texture* again = LoadTexture("textures/gone.tga", blue);
   material->Apply(nullptr, nullptr, nullptr, nullptr);
-  EXPECT_EQ(Bound().textures[3], D3D11RenderDevice::Instance()->white_texture());
+  EXPECT_EQ(Bound().texture(3), D3D11RenderDevice::Instance()->white_texture());
   LoadMaterial("materials/gone.json", R"({ "specular_map" : "textures/gone.tga" })", &log);
   material->Apply(nullptr, nullptr, nullptr, nullptr);
-  EXPECT_EQ(Bound().textures[3], again);
+  EXPECT_EQ(Bound().texture(3), again);
   ForgetBindings();
 }
 
@@ -160,7 +160,7 @@ TEST(Material, CubeMapsFromSixFaces) {
   D3D11Material* complete = LoadMaterial("materials/cube.json", text + "} }", &log);
   ForgetBindings();
   complete->Apply(nullptr, nullptr, nullptr, nullptr);
-  D3D11Texture* cube = Bound().textures[0];
+  D3D11Texture* cube = Bound().texture(0);
   ASSERT_NE(cube, nullptr);
   EXPECT_NE(cube, D3D11RenderDevice::Instance()->cube_map());
   EXPECT_TRUE(cube->has_view());
@@ -170,7 +170,7 @@ TEST(Material, CubeMapsFromSixFaces) {
   D3D11Material* partial = LoadMaterial("materials/partial_cube.json", text.substr(0, back) + "} }", &log);
   EXPECT_TRUE(Contains(LogLines(log), "? Attempted to create an invalid cube map")) << log;
   partial->Apply(nullptr, nullptr, nullptr, nullptr);
-  EXPECT_EQ(Bound().textures[0], cube);
+  EXPECT_EQ(Bound().texture(0), cube);
   ForgetBindings();
 }
 

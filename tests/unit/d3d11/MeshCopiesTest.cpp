@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "D3D11TestSupport.h"
-#include "support/TestFonts.h"
 #include "core/AllocatedMemory.h"
-#include "d3d11/D3D11FontAtlasTexture.h"
-#include "d3d11/D3D11RenderSettings.h"
-#include "d3d11/D3D11VertexBuffer.h"
 #include "d3d11/elements/D3D11Terrain.h"
 #include "d3d11/elements/D3D11Text.h"
+#include "d3d11/resources/D3D11FontAtlasTexture.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 #include "media/fonts/FontManager.h"
+#include "support/TestFonts.h"
 
 namespace moxtrell::test {
 namespace {

@@ -12,9 +12,9 @@
 #include "D3D11TestSupport.h"
 #include "content/ContentManager.h"
 #include "core/AllocatedMemory.h"
-#include "d3d11/D3D11Texture.h"
-#include "d3d11/SpriteAnimation.h"
 #include "d3d11/D3D11RenderElement.h"
+#include "d3d11/SpriteAnimation.h"
+#include "d3d11/resources/D3D11Texture.h"
 #include "media/anims/Anim.h"
 
 namespace moxtrell::test {

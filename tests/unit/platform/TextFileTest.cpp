@@ -43,19 +43,36 @@ TEST(TextFile, LoneCarriageReturnsSurviveAndEmptyFilesReadEmpty) {
   EXPECT_EQ(empty_reader.Read(), "");
 }
 
-TEST(TextFile, MissingReadOnlyAndDirectoryPathsDoNotOpen) {
-  const std::string read_only = Dir() + "/ro.txt";
-  std::ofstream(read_only) << "x";
-  chmod(read_only.c_str(), 0444);
-  for (const std::string& path : {Dir() + "/missing.txt", read_only, Dir()}) {
+TEST(TextFile, MissingAndDirectoryPathsDoNotOpen) {
+  for (const std::string& path : {Dir() + "/missing.txt", Dir()}) {
     TextFile file;
     EXPECT_FALSE(file.Open(path)) << path;
   }
   TextFile file;
   testing::internal::CaptureStdout();
   EXPECT_FALSE(file.Save(Dir() + "/no/such/dir.txt", "x"));
+  const std::string missing = Dir() + "/no/such/dir.txt";
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "! Could not save to location '" + Dir() + "/no/such/dir.txt'\n");
+            "! Could not save '" + missing + "': the file beside it cannot be made (No such file or directory), "
+            "nothing was changed\n! Could not save to location '" + missing + "'\n");
+}
+
+// Reading needs no right to write: a packaged game's files are read-only. Saving over one is
+// still refused by its mode bits, even for root, and leaves it as it was.
+TEST(TextFile, ReadOnlyFilesReadButRefuseSaves) {
+  const std::string read_only = Dir() + "/ro.txt";
+  std::ofstream(read_only, std::ios::binary) << "kept\r\n";
+  chmod(read_only.c_str(), 0444);
+  TextFile reader;
+  ASSERT_TRUE(reader.Open(read_only));
+  EXPECT_EQ(reader.Read(), "kept\n");
+  TextFile writer;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(writer.Save(read_only, "x"));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "! Could not save '" + read_only +
+                                                     "': it is read-only, nothing was changed\n! Could not save to "
+                                                     "location '" + read_only + "'\n");
+  EXPECT_EQ(RawBytes(read_only), "kept\r\n");
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "core/AllocatedMemory.h"
-#include "d3d11/D3D11RenderSettings.h"
 #include "d3d11/D3D11RenderElement.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
 
 namespace moxtrell {
 namespace {

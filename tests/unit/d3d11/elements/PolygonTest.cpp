@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "d3d11/D3D11VertexBuffer.h"
 #include "d3d11/elements/D3D11Polygon.h"
+#include "d3d11/resources/D3D11VertexBuffer.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 #include "unit/d3d11/D3D11TestSupport.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "content/ContentManager.h"
-#include "d3d11/D3D11Texture.h"
 #include "d3d11/elements/D3D11Terrain.h"
+#include "d3d11/resources/D3D11Texture.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 #include "unit/d3d11/D3D11TestSupport.h"

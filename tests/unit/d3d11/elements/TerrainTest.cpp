@@ -13,8 +13,8 @@
 
 #include "content/ContentManager.h"
 #include "d3d11/D3D11RenderTarget.h"
-#include "d3d11/D3D11Shader.h"
 #include "d3d11/elements/D3D11Terrain.h"
+#include "d3d11/resources/D3D11Shader.h"
 #include "gfx/Texture2D.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"

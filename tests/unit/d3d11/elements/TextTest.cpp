@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "core/AllocatedMemory.h"
-#include "d3d11/D3D11FontAtlasTexture.h"
-#include "d3d11/D3D11GraphicsAccess.h"
-#include "d3d11/D3D11Texture.h"
 #include "d3d11/elements/D3D11Text.h"
+#include "d3d11/resources/D3D11FontAtlasTexture.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "d3d11/resources/D3D11Texture.h"
 #include "gfx/ShaderResourceView.h"
 #include "gfx/Texture2D.h"
 #include "media/fonts/Font.h"
 #include "media/fonts/FontManager.h"
-#include "unit/d3d11/D3D11TestSupport.h"
 #include "support/TestFonts.h"
+#include "unit/d3d11/D3D11TestSupport.h"
 
 namespace moxtrell::test {
 namespace {

@@ -1,0 +1,18 @@
+// A rasterizer state read from its JSON description, bound only when the bound one differs.
+#pragma once
+
+#include "d3d11/resources/D3D11RenderState.h"
+#include "gfx/Types.h"
+
+namespace moxtrell::gfx {
+class RasterizerState;
+}
+
+namespace moxtrell {
+
+class D3D11RasterizerState final : public D3D11RenderState<D3D11RasterizerState, gfx::RasterizerDesc, gfx::RasterizerState> {
+ public:
+  static const Row kRow;
+};
+
+}  // namespace moxtrell

@@ -1,0 +1,118 @@
+// HLSL shader files compiled through the graphics layer.
+#include "d3d11/resources/D3D11Shader.h"
+
+#include <cstring>
+
+#include "content/ContentRef.h"
+#include "core/GameDirectory.h"
+#include "core/Log.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "gfx/Blob.h"
+#include "gfx/Device.h"
+#include "gfx/DeviceContext.h"
+#include "gfx/PixelShader.h"
+#include "gfx/ShaderCompiler.h"
+#include "gfx/Unknown.h"
+#include "gfx/VertexShader.h"
+
+namespace moxtrell {
+
+namespace {
+
+// Strictness with row-major matrices: the engine uploads its row-major matrices unchanged.
+constexpr std::uint32_t kCompileFlags = gfx::CompileFlag::EnableStrictness | gfx::CompileFlag::PackMatrixRowMajor;
+
+std::string MessageText(gfx::Blob* messages) {
+  const char* text = static_cast<const char*>(messages->GetBufferPointer());
+  return std::string(text, strnlen(text, messages->GetBufferSize()));
+}
+
+}  // namespace
+
+D3D11Shader::D3D11Shader() : Content(ContentTypes::Shader) { ContentLife::Born(this); }
+
+D3D11Shader::~D3D11Shader() {
+  ContentLife::Died(this);
+  gfx::ReleaseReference(vs_buffer_);
+  gfx::ReleaseReference(ps_buffer_);
+  if (valid_) {
+    ReleaseHeld(vs_, "D3D11Shader::~D3D11Shader::vs_", __LINE__);
+    ReleaseHeld(ps_, "D3D11Shader::~D3D11Shader::ps_", __LINE__);
+  }
+}
+
+bool D3D11Shader::Compile(const std::string& path, const char* function, const char* profile, gfx::Blob** code) {
+  gfx::Blob* messages = nullptr;
+  const std::string full_path = GameDirectory::Path(path);
+  const gfx::HRESULT result = gfx::CompileFromFile(full_path, function, profile, kCompileFlags, code, &messages);
+  if (messages != nullptr) {
+    Log(LogSeverity::Error, MessageText(messages));
+    messages->Release();
+    gfx::ReleaseReference(*code);
+    return false;
+  }
+  if (gfx::Failed(result) && loaded_) {
+    // Deleted or unreadable while the game runs: the programs it has keep drawing.
+    Log(LogSeverity::Error, GraphicsErrorText(result, std::string("D3DX10CompileFromFileA::") + function) + " ('" +
+                                path + "')");
+    return false;
+  }
+  CheckCreated(result, std::string("D3DX10CompileFromFileA::") + function, "D3D11Shader::Load::" + path, __LINE__);
+  return true;
+}
+
+void D3D11Shader::CompileAhead(const std::vector<std::string>& sources) {
+  gfx::CompileAhead(sources, {{"VS", "vs_4_0"}, {"PS", "ps_4_0"}}, kCompileFlags);
+}
+
+void D3D11Shader::Load(const std::string& path) {
+  gfx::ReleaseReference(vs_buffer_);
+  gfx::ReleaseReference(ps_buffer_);
+  const bool compiled = Compile(path, "VS", "vs_4_0", &vs_buffer_) && Compile(path, "PS", "ps_4_0", &ps_buffer_);
+  const bool reloading = loaded_;
+  loaded_ = true;
+  if (!compiled) {
+    FailReload();
+    return;
+  }
+  // The new programs are made before the old ones go, so a reload the driver refuses keeps
+  // drawing with what it had.
+  gfx::Device* device = GraphicsDevice();
+  gfx::VertexShader* vs = nullptr;
+  gfx::PixelShader* ps = nullptr;
+  const gfx::HRESULT made_vs =
+      device->CreateVertexShader(vs_buffer_->GetBufferPointer(), vs_buffer_->GetBufferSize(), nullptr, &vs);
+  const gfx::HRESULT made_ps = gfx::Failed(made_vs) ? made_vs
+                                                     : device->CreatePixelShader(ps_buffer_->GetBufferPointer(),
+                                                                                 ps_buffer_->GetBufferSize(), nullptr, &ps);
+  if (reloading && (gfx::Failed(made_vs) || gfx::Failed(made_ps))) {
+    gfx::ReleaseReference(vs);
+    gfx::ReleaseReference(ps);
+    Log(LogSeverity::Error,
+        GraphicsErrorText(gfx::Failed(made_vs) ? made_vs : made_ps,
+                          gfx::Failed(made_vs) ? "CreateVertexShader" : "CreatePixelShader") +
+            " ('" + path + "')");
+    FailReload();
+    return;
+  }
+  CheckCreated(made_vs, "CreateVertexShader", "D3D11Shader::Load::" + path, __LINE__);
+  CheckCreated(made_ps, "CreatePixelShader", "D3D11Shader::Load::" + path, __LINE__);
+  if (valid_) {
+    // The pipeline may still hold the old programs; the record, seeing new ones, binds them next.
+    gfx::ReleaseReference(vs_);
+    gfx::ReleaseReference(ps_);
+  }
+  vs_ = vs;
+  ps_ = ps;
+  valid_ = true;
+}
+
+void D3D11Shader::Set() {
+  if (!valid_) {
+    Log(LogSeverity::Warning, "Attempted to set an invalid shader");
+    return;
+  }
+  GraphicsBound().BindShader(*this);
+}
+
+}  // namespace moxtrell

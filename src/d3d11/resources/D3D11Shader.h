@@ -1,0 +1,55 @@
+// A shader content item: one HLSL file with the vertex function "VS" and the pixel function
+// "PS", compiled when loaded and again in place when the file changes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "d3d11/resources/D3D11BoundState.h"
+
+namespace moxtrell::gfx {
+class Blob;
+class PixelShader;
+class VertexShader;
+}  // namespace moxtrell::gfx
+
+namespace moxtrell {
+
+class D3D11Shader : public Content, public D3D11Bindable {
+ public:
+  D3D11Shader();
+  ~D3D11Shader() override;
+
+  // Any compiler message, a warning included, is logged as an error and ends the load before
+  // programs are made: a reload that does not compile keeps the previous programs.
+  void Load(const std::string& path) override;
+  // Binds both programs unless this is the shader bound last.
+  void Set();
+
+  // Compiles the texts that shader files are about to hold, all at once on every core, so
+  // that their loads that follow, in their usual order, find the code ready.
+  static void CompileAhead(const std::vector<std::string>& sources);
+
+  gfx::Blob* vs_buffer() const { return vs_buffer_; }
+  gfx::VertexShader* vs() const { return vs_; }
+  gfx::PixelShader* ps() const { return ps_; }
+  // True once both programs have been made by some load.
+  const bool& valid() const { return valid_; }
+
+ private:
+  // Compiles one function into code; false (after logging the messages) when the compiler
+  // said anything.
+  bool Compile(const std::string& path, const char* function, const char* profile, gfx::Blob** code);
+
+  gfx::Blob* vs_buffer_ = nullptr;
+  gfx::Blob* ps_buffer_ = nullptr;
+  gfx::VertexShader* vs_ = nullptr;
+  gfx::PixelShader* ps_ = nullptr;
+  bool valid_ = false;
+  // Set by the first Load: later loads are hot reloads, whose unreadable files are errors
+  // that leave the shader as it was instead of the first load's fatal assertion.
+  bool loaded_ = false;
+};
+
+}  // namespace moxtrell

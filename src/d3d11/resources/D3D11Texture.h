@@ -1,0 +1,67 @@
+// A texture that pixel shaders sample: an image file (content type "texture"), pixels from
+// memory, a cube map drawn from six face textures, or a view adopted from elsewhere.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "d3d11/resources/D3D11BoundState.h"
+#include "gfx/Result.h"
+#include "gfx/Types.h"
+
+namespace moxtrell::gfx {
+class ShaderResourceView;
+}
+
+namespace moxtrell {
+
+class D3D11Texture : public Content, public D3D11Bindable {
+ public:
+  // The pixel-shader slots the device keeps a record of.
+  static constexpr int kSlots = D3D11BoundState::kTextureSlots;
+
+  D3D11Texture();
+  ~D3D11Texture() override;
+
+  // Any image file the layer reads; fatal when it cannot be loaded.
+  void Load(const std::string& path) override;
+  // The same without the fatal end: the code of a file that cannot be loaded, the texture
+  // left without a view.
+  gfx::HRESULT LoadFile(const std::string& path);
+  // One level from memory, rows pitch bytes apart; with rows given, only that many rows from
+  // the top are read and the rest are zeros.
+  void Create(const int& width, const int& height, const gfx::Format& format, const void* pixels,
+              const std::uint32_t& pitch, const std::uint32_t& rows = 0);
+  // Faces in the order left, right, top, bottom, front, back. With a face missing it only warns.
+  void CreateCubeMap(const std::vector<D3D11Texture*>& faces);
+  // Adopts a view; an unowned view is left to its owner when this texture goes.
+  void SetTexture(gfx::ShaderResourceView* view, const bool& owned);
+  // Binds to one of the slots 0 to 7 unless the record shows it there already.
+  void Set(const int& slot);
+  // Binds count slots from first in one call when any of them changed, or when forced.
+  static void SetMultiple(const int& first, const int& count, D3D11Texture* const* textures,
+                          const int& texture_count, const bool& force);
+  static void SetMultiple(const int& first, const int& count, const std::vector<D3D11Texture*>& textures,
+                          const bool& force);
+
+  const int& width() const { return width_; }
+  const int& height() const { return height_; }
+  const gfx::Format& format() const { return format_; }
+  const bool& has_view() const { return has_view_; }
+  gfx::ShaderResourceView* texture() const { return texture_; }
+
+ private:
+  // Drops the view, releasing it when owned.
+  void ReleaseView();
+
+  bool has_view_ = false;
+  int width_ = 0;
+  int height_ = 0;
+  bool owns_view_ = true;
+  gfx::ShaderResourceView* texture_ = nullptr;
+  gfx::Format format_ = gfx::Format::UNKNOWN;
+};
+
+}  // namespace moxtrell

@@ -1,0 +1,2 @@
+// A required script, read-only like the rest of the game.
+var libraryLoaded = 'yes';
