@@ -23,7 +23,11 @@ void ContentManager::Process(const ContentCommand& command, const ContentTypes& 
 void ContentManager::Load(const ContentTypes& type, const std::string& path) {
   Log(LogSeverity::Info, "Loading file '" + path + "'");
   if (type != ContentTypes::Script) {
-    if (content_.count(path) != 0) {
+    auto loaded = content_.find(path);
+    // An entry that is no longer valid was unloaded this frame: the path is loaded anew, and the
+    // unloaded item stays gone for everything that held it.
+    const bool unloaded = loaded != content_.end() && !loaded->second->is_valid();
+    if (loaded != content_.end() && !unloaded) {
       Log(LogSeverity::Warning, "The file '" + path + "' was already loaded");
       return;
     }
@@ -54,10 +58,27 @@ void ContentManager::Load(const ContentTypes& type, const std::string& path) {
     item->TakeReloadFailure();
     loading_.erase(path);
     item->Validate();
-    content_.emplace(path, item);
+    if (unloaded) {
+      ReplaceUnloaded(path, item);
+    } else {
+      content_.emplace(path, item);
+    }
   }
   Log(LogSeverity::Info, "Loaded file '" + path + "'");
   Win32FileWatch::Instance()->Add(path, type);
+}
+
+void ContentManager::ReplaceUnloaded(const std::string& path, const SharedPtr<Content>& item) {
+  SharedPtr<Content>& entry = content_[path];
+  // Whoever still points at the unloaded item this frame finds it alive and invalid; it is
+  // deleted with the frame's other unloads.
+  if (!entry.empty()) {
+    replaced_.push_back(std::move(entry));
+  }
+  entry = item;
+  // The watch was still to drop the path at the frame's end: it is asked to drop it now and
+  // take it again, so that it follows the new item (its type and its file's time).
+  Win32FileWatch::Instance()->Remove(path);
 }
 
 void ContentManager::Reload(const ContentTypes& type, const std::string& path) {
@@ -133,11 +154,16 @@ void ContentManager::ProcessUnloads() {
     unload_queue_.pop_front();
     auto found = content_.find(path);
     if (found != content_.end()) {
+      if (found->second->is_valid()) {
+        continue;  // loaded again since the unload: it stays, and so does its watch
+      }
       SharedPtr<Content> item = std::move(found->second);
       content_.erase(found);
     }
     Win32FileWatch::Instance()->Remove(path);
   }
+  std::vector<SharedPtr<Content>> replaced;
+  replaced.swap(replaced_);
 }
 
 void ContentManager::Watch(const std::string& path) {

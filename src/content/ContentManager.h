@@ -70,12 +70,16 @@ class ContentManager : public JSObject {
   static void JSUnload(const v8::FunctionCallbackInfo<v8::Value>& args);
   static void JSWatch(const v8::FunctionCallbackInfo<v8::Value>& args);
 
+  // Puts a new item in the place of the one unloaded this frame under the same path.
+  void ReplaceUnloaded(const std::string& path, const SharedPtr<Content>& item);
   // The row of a type, or null when the type has no loader.
   const ContentKind* FindKind(const ContentTypes& type) const;
 
   std::vector<ContentKind> kinds_;
   std::map<std::string, SharedPtr<Content>> content_;
   std::deque<std::string> unload_queue_;
+  // Unloaded items whose path was loaded again in the same frame, kept until the frame's end.
+  std::vector<SharedPtr<Content>> replaced_;
   // Vantles whose Load is running: a vantle that lists itself is not loaded again.
   std::set<std::string> loading_;
 };

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "content/ContentManager.h"
 #include "core/GameClock.h"
 #include "core/GameDirectory.h"
@@ -34,7 +36,16 @@ bool Win32FileWatch::Add(const std::string& path, const ContentTypes& type) {
         "Could not add '" + path + "' to the file watch, file will not be hot reloaded");
     return false;
   }
-  if (files_.count(path) != 0) {
+  auto watched = files_.find(path);
+  if (watched != files_.end() && CancelRemoval(path)) {
+    // Removed and added again before the removal was applied: the path stays, and its record
+    // follows the new addition. The record's fields change, the map does not, so a poll that
+    // is walking it is undisturbed.
+    watched->second.type = type;
+    watched->second.last_write_ = time;
+    return true;
+  }
+  if (watched != files_.end()) {
     Log(LogSeverity::Warning, "File '" + path +
                                   "' was already added to the file watch earlier, file will "
                                   "still be hot reloaded");
@@ -51,12 +62,26 @@ bool Win32FileWatch::Add(const std::string& path, const ContentTypes& type) {
 }
 
 void Win32FileWatch::Remove(const std::string& path) {
+  if (pending_paths_.erase(path) != 0) {
+    // Added and removed before the addition was applied: it is never watched.
+    pending_adds_.erase(std::remove_if(pending_adds_.begin(), pending_adds_.end(),
+                                       [&path](const WatchedFile& file) { return file.path == path; }),
+                        pending_adds_.end());
+    return;
+  }
   if (files_.count(path) == 0) {
     Log(LogSeverity::Error,
         "Attempted to remove file '" + path + "' from the file watch, but it was never added");
     return;
   }
   pending_removals_.push_back(path);
+}
+
+bool Win32FileWatch::CancelRemoval(const std::string& path) {
+  const auto first = std::remove(pending_removals_.begin(), pending_removals_.end(), path);
+  const bool pending = first != pending_removals_.end();
+  pending_removals_.erase(first, pending_removals_.end());
+  return pending;
 }
 
 void Win32FileWatch::Update() {

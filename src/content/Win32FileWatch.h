@@ -40,6 +40,9 @@ class Win32FileWatch : public IFileWatchBase {
   void set_settle_ticks(const FileTime& ticks) { settle_ticks_ = ticks; }
 
  private:
+  // Drops the queued removals of a path; whether there was one.
+  bool CancelRemoval(const std::string& path);
+
   std::map<std::string, WatchedFile> files_;
   std::deque<WatchedFile> pending_adds_;
   // Paths in pending_adds_. Without hot reloading the queue is never applied, so a path loaded

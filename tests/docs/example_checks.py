@@ -195,11 +195,9 @@ SCREEN = [
 LOGS = [
     ("elements.md", "wall.rayIntersection", ["$ hit 50, miss false, long 50, scaled 12.5\n"]),
     ("content.md", "IO.write('save/score.json'", ["$ Saved 'save/score.json'\n"]),
-    ("content.md", "ContentManager.load('vantle', 'level1.json')", [
-        "Attempted to remove file 'level1.json' from the file watch, but it was never added",
-        "Attempted to remove file 'textures/crate.png' from the file watch, but it was never added",
-        "Attempted to remove file 'effects/glow.fx' from the file watch, but it was never added",
-        "Attempted to remove file 'effects/glow.json' from the file watch, but it was never added"]),
+    ("content.md", "ContentManager.load('vantle', 'level1.json');\nContentManager.unload", [
+        "$ Unloaded file 'textures/crate.png'\n", "$ Unloaded file 'effects/glow.json'\n",
+        "$ Unloaded vantle 'level1.json'\n"]),
     ("content.md", "ContentManager.load('material', 'materials/crate.json')", ["$ Loaded file 'materials/crate.json'\n"]),
     ("sound.md", "SoundSystem.play('sounds/hit.wav', 'effects')", ["Added channel group 'effects' to the sound system"]),
 ]

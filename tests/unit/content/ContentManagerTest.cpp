@@ -7,6 +7,7 @@
 #include <sys/time.h>
 
 #include "content/ContentManager.h"
+#include "content/ContentRef.h"
 #include "content/Vantle.h"
 #include "content/Win32FileWatch.h"
 #include "core/AllocatedMemory.h"
@@ -27,8 +28,14 @@ bool g_loads_fail = false;
 // Stands in for the item classes that are not written yet; it counts its loads.
 class CountedItem : public Content {
  public:
-  explicit CountedItem(const ContentTypes& type) : Content(type) { ++g_live_items; }
-  ~CountedItem() override { --g_live_items; }
+  explicit CountedItem(const ContentTypes& type) : Content(type) {
+    ++g_live_items;
+    ContentLife::Born(this);
+  }
+  ~CountedItem() override {
+    ContentLife::Died(this);
+    --g_live_items;
+  }
   void Load(const std::string& path) override {
     ++loads_;
     if (g_loads_fail) FailReload();
@@ -141,8 +148,6 @@ TEST_F(ContentManagerTest, UnloadedItemsStayInvalidUntilTheEndOfTheFrame) {
   manager_->Unload(ContentTypes::Texture, "t.png");
   EXPECT_EQ(manager_->Get<CountedItem>("t.png"), item);
   EXPECT_FALSE(item->is_valid());
-  // Loading the path again in the same frame finds the old entry, which then leaves.
-  manager_->Load(ContentTypes::Texture, "t.png");
   EXPECT_EQ(g_live_items, 1);
   manager_->ProcessUnloads();
   EXPECT_EQ(g_live_items, 0);
@@ -150,8 +155,103 @@ TEST_F(ContentManagerTest, UnloadedItemsStayInvalidUntilTheEndOfTheFrame) {
   EXPECT_EQ(manager_->Get<CountedItem>("t.png"), nullptr);
   Expect(Output(), {
       "$ Loading file 't.png'", "$ Loaded file 't.png'", "$ Unloading file 't.png'",
-      "$ Unloaded file 't.png'", "$ Loading file 't.png'", "? The file 't.png' was already loaded",
+      "$ Unloaded file 't.png'",
       "! Could not find content 't.png', are you sure it's been loaded correctly?"});
+}
+
+// A level that starts again unloads and loads its content in one function: the path ends the
+// frame loaded, by a new item, while whoever held the unloaded one never gets it back.
+TEST_F(ContentManagerTest, APathLoadedInTheFrameOfItsUnloadIsLoadedAnew) {
+  WriteFile("l.png", "texture");
+  manager_->Load(ContentTypes::Texture, "l.png");
+  CountedItem* first = manager_->Get<CountedItem>("l.png");
+  ContentRef<CountedItem> holder(first);
+  ContentRef<CountedItem> idle_holder(first);
+
+  manager_->Unload(ContentTypes::Texture, "l.png");
+  EXPECT_EQ(holder.get(), nullptr);
+  manager_->Load(ContentTypes::Texture, "l.png");
+  CountedItem* second = manager_->Get<CountedItem>("l.png");
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(second->is_valid());
+  EXPECT_EQ(second->loads_, 1);
+  // The unloaded item lives, invalid, for those still pointing at it this frame.
+  EXPECT_EQ(g_live_items, 2);
+  EXPECT_FALSE(first->is_valid());
+  EXPECT_EQ(holder.get(), nullptr);
+
+  // Unloaded and loaded once more in the same frame: still one item at the end.
+  manager_->Unload(ContentTypes::Texture, "l.png");
+  manager_->Load(ContentTypes::Texture, "l.png");
+  CountedItem* third = manager_->Get<CountedItem>("l.png");
+  EXPECT_EQ(g_live_items, 3);
+  EndFrame();
+  EXPECT_EQ(g_live_items, 1);
+  ASSERT_TRUE(manager_->Has("l.png"));
+  EXPECT_EQ(manager_->Get<CountedItem>("l.png"), third);
+  EXPECT_TRUE(third->is_valid());
+  EXPECT_EQ(idle_holder.get(), nullptr);
+  EXPECT_EQ(holder.get(), nullptr);
+  EXPECT_EQ(ContentRef<CountedItem>(third).get(), third);
+
+  manager_->Unload(ContentTypes::Texture, "l.png");
+  const std::string out = Output();
+  EXPECT_EQ(out.find("already loaded"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Could not find content"), std::string::npos) << out;
+  EXPECT_EQ(out.find("file watch"), std::string::npos) << out;
+}
+
+// The watch follows what is loaded at the end of the frame, whatever happened to the path in
+// it: each case runs some frames, then changes the file and polls.
+TEST_F(ContentManagerTest, TheWatchFollowsWhatIsLoadedAtTheFramesEnd) {
+  struct Case {
+    const char* name;
+    ContentTypes type;
+    std::vector<std::vector<ContentCommand>> frames;
+    bool watched;
+    const char* reload_line;
+  };
+  const ContentCommand load = ContentCommand::Load;
+  const ContentCommand unload = ContentCommand::Unload;
+  const Case cases[] = {
+      {"keep.png", ContentTypes::Texture, {{load}, {unload, load}}, true, "Hot reloaded file"},
+      {"twice.png", ContentTypes::Texture, {{load, unload, load}}, true, "Hot reloaded file"},
+      {"brief.png", ContentTypes::Texture, {{load, unload}}, false, "Hot reloaded file"},
+      {"brief_later.png", ContentTypes::Texture, {{load}, {unload, load, unload}}, false,
+       "Hot reloaded file"},
+      {"level.json", ContentTypes::Vantle, {{load}, {unload, load}}, true, "Edited vantle file"},
+      {"gone.json", ContentTypes::Vantle, {{load, unload}}, false, "Edited vantle file"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    const std::string text = c.type == ContentTypes::Vantle ? "[]" : "texture";
+    WriteFile(c.name, text);
+    SetFileTime(c.name, -100);
+    for (const std::vector<ContentCommand>& frame : c.frames) {
+      for (const ContentCommand& command : frame) {
+        manager_->Process(command, c.type, c.name);
+      }
+      EndFrame();
+    }
+    EXPECT_EQ(manager_->Has(c.name), c.watched) << c.name;
+    CountedItem* item = manager_->Get<CountedItem>(c.name);
+    SetFileTime(c.name, -50);
+    EndFrame();
+    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    const std::string reloaded = std::string(c.reload_line) + " '" + c.name + "'";
+    EXPECT_EQ(out.find(reloaded) != std::string::npos, c.watched) << c.name << "\n" << out;
+    EXPECT_EQ(out.find("file watch"), std::string::npos) << c.name << "\n" << out;
+    if (item != nullptr) {
+      EXPECT_EQ(item->loads_, 2) << c.name;
+    }
+    if (manager_->Has(c.name)) {
+      manager_->Process(unload, c.type, c.name);
+    }
+    EndFrame();
+  }
 }
 
 // Names and loaders come from the table of kinds the manager was handed, and from nothing else.
@@ -304,7 +404,6 @@ TEST_F(ContentManagerTest, WatchedFilesReloadOnceSettledInPathOrder) {
   manager_->Watch("w2.txt");
   manager_->Watch("w1.txt");
   manager_->Watch("w1.txt");  // queued once; the watch keeps the first record
-  watch_->Remove("w1.txt");   // still pending: never added
   EndFrame();
 
   // Both changed before the poll: reported in byte order, each with its own notification.
@@ -326,7 +425,6 @@ TEST_F(ContentManagerTest, WatchedFilesReloadOnceSettledInPathOrder) {
   const std::string out = Output();
   Expect(out, {"$ Added 'w2.txt' to the file watch", "$ Added 'w1.txt' to the file watch",
                "$ Added 'w1.txt' to the file watch",
-               "! Attempted to remove file 'w1.txt' from the file watch, but it was never added",
                "$ Hot reloaded custom file 'w1.txt'", "$ Hot reloaded custom file 'w2.txt'",
                "$ Hot reloaded custom file 'w2.txt'", "$ Hot reloaded custom file 'w1.txt'"});
   size_t reloads = 0;
