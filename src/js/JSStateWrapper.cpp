@@ -2,11 +2,14 @@
 #include "js/JSStateWrapper.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 #include "core/GameDirectory.h"
 #include "core/SharedPtr.h"
+#include "js/JSFunctionCallback.h"
 #include "js/Redeclaration.h"
+#include "js/ScriptGuard.h"
 #include "platform/TextFile.h"
 
 namespace moxtrell {
@@ -104,6 +107,10 @@ std::string JSStateWrapper::Utf8(v8::Isolate* isolate, v8::Local<v8::String> tex
 
 void JSStateWrapper::Initialise() {
   v8::V8::InitializeICU();
+  // V8's own switches, for a test that wants a small heap or a forced collection.
+  if (const char* flags = std::getenv("MOXTRELL_V8_FLAGS")) {
+    v8::V8::SetFlagsFromString(flags);
+  }
   platform_ = v8::platform::NewDefaultPlatform(0);
   v8::V8::InitializePlatform(platform_.get());
   v8::V8::Initialize();
@@ -114,6 +121,7 @@ void JSStateWrapper::Initialise() {
   isolate_ = v8::Isolate::New(params);
   isolate_->Enter();
   g_alive = true;
+  ScriptGuard::Start(isolate_);
   {
     v8::HandleScope scope(isolate_);
     v8::Local<v8::ObjectTemplate> global = v8::ObjectTemplate::New(isolate_);
@@ -242,6 +250,7 @@ JSStateWrapper::RunResult JSStateWrapper::CompileAndRun(const std::string& path,
 }
 
 JSStateWrapper::RunResult JSStateWrapper::CompileRuntime(const std::string& source, const std::string& name) {
+  ScriptGuard::Call guard;
   v8::HandleScope scope(isolate_);
   v8::Local<v8::Context> ctx = context();
   v8::Context::Scope context_scope(ctx);
@@ -413,7 +422,10 @@ void JSStateWrapper::Destroy() {
   SetStackTraceSource(nullptr);
   SetScriptPlaceSource(nullptr);
   Log(LogSeverity::Info, "Disposing V8 and its state");
+  ScriptGuard::Stop();
   CollectGarbage();
+  // The game's callbacks are held for as long as the engine runs; now they go with the rest.
+  JSHeldFunction::ReleaseAll();
   // Top-level let, const and class bindings live in the context, not on the global object:
   // the context has to go before the last collection can reach what they hold.
   {
