@@ -2,6 +2,9 @@
 // the game ships under a built-in name left as it is.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "D3D11TestSupport.h"
@@ -41,6 +44,23 @@ TEST(BuiltinShaders, MissingFilesAreWrittenAndEveryOneCompiles) {
     ASSERT_NE(loaded, nullptr) << shader.path;
     EXPECT_TRUE(loaded->valid()) << shader.path;
     EXPECT_TRUE(loaded->is_valid()) << shader.path;
+  }
+}
+
+// The files of d3d11/shaders/ are what a game receives, byte for byte: the build embeds them
+// whole and turns only their CR LF line ends into the engine's LF, which writing turns back.
+TEST(BuiltinShaders, AGameReceivesTheFilesOfTheSourceTree) {
+  const char* root = std::getenv("MOXTRELL_SOURCE_DIR");
+  ASSERT_NE(root, nullptr) << "MOXTRELL_SOURCE_DIR names the source tree";
+  for (std::size_t i = 0; i < D3D11BuiltinShaders::kCount; ++i) {
+    const BuiltinShader& shader = D3D11BuiltinShaders::All()[i];
+    const std::string path = shader.path;
+    std::ifstream file(std::string(root) + "/src/d3d11/" + path, std::ios::binary);
+    ASSERT_TRUE(file) << path;
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The game of these tests ships its own interface shader.
+    const std::string written = path == "shaders/ui.fx" ? OnDisk(shader.source) : ReadGameFile(path);
+    EXPECT_EQ(written, bytes) << path;
   }
 }
 
