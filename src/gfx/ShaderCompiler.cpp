@@ -2,12 +2,14 @@
 // locations by semantic, registers as bindings, constant buffers read as HLSL packs them.
 #include "gfx/ShaderCompiler.h"
 
+#include <pthread.h>
 #include <shaderc/shaderc.h>
 #include <spirv_cross/spirv_cross_c.h>
 
 #include <climits>
 #include <cstdlib>
 #include <algorithm>
+#include <functional>
 #include <map>
 // GCC 12 with the sanitizers takes the regex compiler's own std::function states for "maybe
 // used uninitialized" (libstdc++'s regex_automaton.h, a false alarm): silenced for that header.
@@ -38,6 +40,73 @@ std::string Directory(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The compiler and the translator recurse as deep as an expression nests: the parser (and its
+// preprocessor, for macro arguments) once per level of brackets, the translator once per term
+// of an expression, which an unrolled loop makes as long as its iterations. A thread's usual
+// 8 MB overflows at a 21 x 21 unrolled blur or 5,000 nested parentheses, so compiles run on a
+// thread of their own with a large stack (address space: only the pages a compile reaches are
+// ever backed), and what would need more than that stack is refused as a compile error.
+constexpr std::size_t kLargestStack = std::size_t{1} << 30;
+// Under a tight address-space limit a smaller stack is taken, and less is accepted on it.
+constexpr std::size_t kSmallestStack = std::size_t{64} << 20;
+// What one level costs at most, with a margin of four over what was measured: a level of
+// brackets in the parser, and a word of SPIR-V in the translator (an unrolled term is about 37
+// words and 16 to 32 KB).
+constexpr std::size_t kStackPerNesting = 16 * 1024;
+constexpr std::size_t kStackPerWord = 4 * 1024;
+
+// Runs work on a new thread with the largest stack the system grants, from kLargestStack down
+// to kSmallestStack; work is given that size. False when no such thread could be started.
+bool OnLargeStack(const std::function<void(std::size_t)>& work) {
+  struct Call {
+    const std::function<void(std::size_t)>* work;
+    std::size_t stack;
+  };
+  for (std::size_t stack = kLargestStack; stack >= kSmallestStack; stack /= 2) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    pthread_t thread;
+    Call call{&work, stack};
+    const bool started = pthread_attr_setstacksize(&attributes, stack) == 0 &&
+                         pthread_create(&thread, &attributes, [](void* data) -> void* {
+                           const Call* on = static_cast<const Call*>(data);
+                           (*on->work)(on->stack);
+                           return nullptr;
+                         }, &call) == 0;
+    pthread_attr_destroy(&attributes);
+    if (started) {
+      pthread_join(thread, nullptr);
+      return true;
+    }
+  }
+  return false;
+}
+
+// How deep brackets of any kind nest in a text, comments left out.
+std::size_t NestingDepth(const std::string& text) {
+  std::size_t depth = 0;
+  std::size_t deepest = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      i = std::min(text.find('\n', i), text.size());
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const std::size_t end = text.find("*/", i + 2);
+      i = end == std::string::npos ? text.size() : end + 1;
+    } else if (c == '(' || c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ')' || c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+std::string NestingRefusal(std::size_t depth, std::size_t stack) {
+  return "brackets nest " + std::to_string(depth) + " deep, more than the compiler can take (" +
+         std::to_string(stack / kStackPerNesting) + ")";
+}
+
 // The includes of one compile: which file named each file it read, so that a file that
 // includes itself, directly or through others, is found before the preprocessor loops on it.
 struct IncludeChain {
@@ -45,6 +114,8 @@ struct IncludeChain {
   // The folder no include may leave (the game's), or empty for none.
   std::string folder;
   std::map<std::string, std::string> named_by;
+  // The stack the compile runs on, which bounds how deep an included file may nest.
+  std::size_t stack = kSmallestStack;
 };
 
 // Nesting deeper than any real shader goes is a loop in all but name.
@@ -103,6 +174,10 @@ shaderc_include_result* ResolveInclude(void* base, const char* requested, int, c
   } else if (!ReadRegularFile(file->name, &file->content, &kind)) {
     file->content = "Cannot open include file '" + std::string(requested) + "'" +
                     (kind == FileKind::Other ? std::string(" (") + kNotAFile + ")" : "");
+    file->name.clear();
+  } else if (NestingDepth(file->content) > chain->stack / kStackPerNesting) {
+    file->content = "Include file '" + std::string(requested) + "': " +
+                    NestingRefusal(NestingDepth(file->content), chain->stack);
     file->name.clear();
   }
   file->result.source_name = file->name.c_str();
@@ -312,6 +387,60 @@ bool Translator::Run(const std::uint32_t* words, std::size_t count, ShaderCode* 
   return true;
 }
 
+// HLSL text to GLSL laid out for the device, on a thread with stack bytes of stack. The
+// compiler's messages, and the refusal of a text too deep for that stack, go to messages.
+bool CompileAndTranslate(const std::string& text, const std::string& name, const std::string& folder,
+                         const char* function, shaderc_shader_kind kind, std::size_t stack, ShaderCode* result,
+                         std::string* messages) {
+  const std::size_t depth = NestingDepth(text);
+  if (depth > stack / kStackPerNesting) {
+    *messages = name + ": error: " + NestingRefusal(depth, stack) + "\n";
+    return false;
+  }
+  shaderc_compiler_t compiler = shaderc_compiler_initialize();
+  shaderc_compile_options_t options = shaderc_compile_options_initialize();
+  shaderc_compile_options_set_source_language(options, shaderc_source_language_hlsl);
+  shaderc_compile_options_set_target_env(options, shaderc_target_env_opengl, shaderc_env_version_opengl_4_5);
+  shaderc_compile_options_set_hlsl_io_mapping(options, true);
+  shaderc_compile_options_set_hlsl_offsets(options, true);
+  shaderc_compile_options_set_hlsl_functionality1(options, true);
+  shaderc_compile_options_set_auto_map_locations(options, true);
+  shaderc_compile_options_set_auto_bind_uniforms(options, true);
+  shaderc_compile_options_set_optimization_level(options, shaderc_optimization_level_zero);
+  IncludeChain includes{name, folder, {}, stack};
+  shaderc_compile_options_set_include_callbacks(options, ResolveInclude, ReleaseInclude, &includes);
+  shaderc_compilation_result_t compiled =
+      shaderc_compile_into_spv(compiler, text.data(), text.size(), kind, name.c_str(), function, options);
+  const bool ok = shaderc_result_get_compilation_status(compiled) == shaderc_compilation_status_success;
+  const char* said = shaderc_result_get_error_message(compiled);
+  *messages = said != nullptr ? said : "";
+  std::vector<std::uint32_t> words;
+  if (ok) {
+    const auto* bytes = reinterpret_cast<const std::uint32_t*>(shaderc_result_get_bytes(compiled));
+    words.assign(bytes, bytes + shaderc_result_get_length(compiled) / 4);
+  }
+  shaderc_result_release(compiled);
+  shaderc_compile_options_release(options);
+  shaderc_compiler_release(compiler);
+
+  if (!ok) {
+    if (messages->empty()) *messages = name + ": error: compilation failed";
+    return false;
+  }
+  if (words.size() > stack / kStackPerWord) {
+    *messages += name + ": error: the compiled shader is " + std::to_string(words.size()) +
+                 " words long, more than the translator can take (" + std::to_string(stack / kStackPerWord) +
+                 "); unroll fewer loop iterations\n";
+    return false;
+  }
+  Translator translator(result->stage);
+  if (!translator.Run(words.data(), words.size(), result)) {
+    *messages += name + ": error: " + translator.error() + "\n";
+    return false;
+  }
+  return true;
+}
+
 // hand_over keeps the result in memory for this run's next compile of the same text.
 HRESULT Compile(const std::string& source, const std::string& name, const char* function, const char* profile,
                 std::uint32_t flags, Blob** code, Blob** messages, bool hand_over, const std::string& folder) {
@@ -352,40 +481,14 @@ HRESULT Compile(const std::string& source, const std::string& name, const char* 
                                                                      : "#pragma pack_matrix(column_major)\n#line 1\n";
   text += source;
 
-  shaderc_compiler_t compiler = shaderc_compiler_initialize();
-  shaderc_compile_options_t options = shaderc_compile_options_initialize();
-  shaderc_compile_options_set_source_language(options, shaderc_source_language_hlsl);
-  shaderc_compile_options_set_target_env(options, shaderc_target_env_opengl, shaderc_env_version_opengl_4_5);
-  shaderc_compile_options_set_hlsl_io_mapping(options, true);
-  shaderc_compile_options_set_hlsl_offsets(options, true);
-  shaderc_compile_options_set_hlsl_functionality1(options, true);
-  shaderc_compile_options_set_auto_map_locations(options, true);
-  shaderc_compile_options_set_auto_bind_uniforms(options, true);
-  shaderc_compile_options_set_optimization_level(options, shaderc_optimization_level_zero);
-  IncludeChain includes{name, folder, {}};
-  shaderc_compile_options_set_include_callbacks(options, ResolveInclude, ReleaseInclude, &includes);
-  shaderc_compilation_result_t compiled =
-      shaderc_compile_into_spv(compiler, text.data(), text.size(), kind, name.c_str(), function, options);
-  const bool ok = shaderc_result_get_compilation_status(compiled) == shaderc_compilation_status_success;
-  const char* said = shaderc_result_get_error_message(compiled);
-  std::string message_text = said != nullptr ? said : "";
-  std::vector<std::uint32_t> words;
-  if (ok) {
-    const auto* bytes = reinterpret_cast<const std::uint32_t*>(shaderc_result_get_bytes(compiled));
-    words.assign(bytes, bytes + shaderc_result_get_length(compiled) / 4);
-  }
-  shaderc_result_release(compiled);
-  shaderc_compile_options_release(options);
-  shaderc_compiler_release(compiler);
-
+  bool ok = false;
+  std::string message_text;
+  const bool ran = OnLargeStack([&](std::size_t stack) {
+    ok = CompileAndTranslate(text, name, folder, function, kind, stack, &result, &message_text);
+  });
+  if (!ran) message_text = name + ": error: no thread with a stack large enough for the compiler could be started\n";
   if (!ok) {
-    if (message_text.empty()) message_text = name + ": error: compilation failed";
     report(message_text);
-    return E_FAIL;
-  }
-  Translator translator(result.stage);
-  if (!translator.Run(words.data(), words.size(), &result)) {
-    report(message_text + name + ": error: " + translator.error() + "\n");
     return E_FAIL;
   }
   report(message_text);

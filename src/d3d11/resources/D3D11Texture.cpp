@@ -38,6 +38,23 @@ std::vector<Vertex> FaceQuad() {
   return vertices;
 }
 
+// The cube is drawn into, and block-compressed formats (DXT skyboxes) cannot be drawn into:
+// their faces are drawn into a cube of the uncompressed format they decode to.
+gfx::Format DrawableFormat(const gfx::Format& format) {
+  switch (format) {
+    case gfx::Format::BC1_UNORM:
+    case gfx::Format::BC2_UNORM:
+    case gfx::Format::BC3_UNORM:
+      return gfx::Format::R8G8B8A8_UNORM;
+    case gfx::Format::BC1_UNORM_SRGB:
+    case gfx::Format::BC2_UNORM_SRGB:
+    case gfx::Format::BC3_UNORM_SRGB:
+      return gfx::Format::R8G8B8A8_UNORM_SRGB;
+    default:
+      return format;
+  }
+}
+
 }  // namespace
 
 D3D11Texture::D3D11Texture() : Content(ContentTypes::Texture) { ContentLife::Born(this); }
@@ -147,7 +164,7 @@ void D3D11Texture::CreateCubeMap(const std::vector<D3D11Texture*>& faces) {
   const D3D11Texture* front = faces[4];
   width_ = front->width_;
   height_ = front->height_;
-  format_ = front->format_;
+  format_ = DrawableFormat(front->format_);
 
   D3D11VertexBuffer quad(VertexBufferType::Other);
   quad.Create(FaceQuad(), {0, 1, 2, 3, 2, 1}, true);

@@ -9,6 +9,9 @@
 #include "D3D11TestSupport.h"
 #include "content/ContentManager.h"
 #include "d3d11/D3D11Material.h"
+#include "gfx/ShaderResourceView.h"
+#include "gfx/Texture2D.h"
+#include "support/DdsFile.h"
 
 namespace moxtrell::test {
 namespace {
@@ -172,6 +175,62 @@ TEST(Material, CubeMapsFromSixFaces) {
   partial->Apply(nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(Bound().texture(0), cube);
   ForgetBindings();
+}
+
+// Skyboxes are often DXT files: the cube cannot be drawn into in their format, so it is drawn in
+// the format they decode to, on the first load and on a reload alike.
+TEST(Material, CubeMapsOfCompressedFacesOnLoadAndReload) {
+  const std::uint32_t formats[] = {kFourCcDxt1, kFourCcDxt3, kFourCcDxt5};
+  const char* const names[] = {"dxt1", "dxt3", "dxt5"};
+  const char* const faces[] = {"left", "right", "top", "bottom", "front", "back"};
+  // Red, green, blue, white, yellow, magenta in 5:6:5, and as the cube stores them.
+  const std::uint16_t colours[6] = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0xFFE0, 0xF81F};
+  const std::uint8_t stored[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}, {255, 255, 0}, {255, 0, 255}};
+  const int face_of_slice[6] = {1, 0, 3, 2, 5, 4};
+  auto material_text = [&](int format) {
+    std::string text = "{ \"cube_map\" : {";
+    for (int i = 0; i < 6; ++i) {
+      const std::string path = std::string("textures/") + names[format] + "_" + faces[i] + ".dds";
+      WriteGameFile(path, DdsBlockImage(formats[format], colours[i]));
+      Logged([&] { ContentManager::Instance()->Load(ContentTypes::Texture, path); });
+      text += std::string(i == 0 ? "" : ", ") + "\"" + faces[i] + "\" : \"" + path + "\"";
+    }
+    return text + "} }";
+  };
+  auto expect_faces = [&](D3D11Material* material, const std::string& label) {
+    ForgetBindings();
+    material->Apply(nullptr, nullptr, nullptr, nullptr);
+    D3D11Texture* cube = Bound().texture(0);
+    ASSERT_NE(cube, nullptr) << label;
+    ASSERT_NE(cube, D3D11RenderDevice::Instance()->cube_map()) << label;
+    ASSERT_TRUE(cube->has_view()) << label;
+    EXPECT_EQ(cube->format(), gfx::Format::R8G8B8A8_UNORM) << label;
+    gfx::Resource* resource = nullptr;
+    cube->texture()->GetResource(&resource);
+    gfx::Texture2D* texture = static_cast<gfx::Texture2D*>(resource);
+    for (std::uint32_t slice = 0; slice < 6; ++slice) {
+      const std::vector<std::uint8_t> texels = ReadTexels(texture, slice * texture->desc().MipLevels);
+      ASSERT_GE(texels.size(), 4u) << label;
+      const std::uint8_t* want = stored[face_of_slice[slice]];
+      EXPECT_EQ(std::vector<int>(texels.begin(), texels.begin() + 4), (std::vector<int>{want[0], want[1], want[2], 255}))
+          << label << ", slice " << slice;
+    }
+    resource->Release();
+    ForgetBindings();
+  };
+  for (int format = 0; format < 3; ++format) {
+    const std::string path = std::string("materials/sky_") + names[format] + ".json";
+    std::string log;
+    D3D11Material* material = LoadMaterial(path, material_text(format), &log);
+    ASSERT_NE(material, nullptr);
+    expect_faces(material, std::string(names[format]) + " loaded");
+    // Edited to name faces of the next format, then read again into the same material.
+    const int next = (format + 1) % 3;
+    WriteGameFile(path, material_text(next));
+    log = Logged([&] { ContentManager::Instance()->Reload(ContentTypes::Material, path); });
+    EXPECT_TRUE(Contains(LogLines(log), "$ Hot reloaded file '" + path + "'")) << log;
+    expect_faces(material, std::string(names[next]) + " reloaded");
+  }
 }
 
 TEST(Material, BrokenFilesStillMakeAMaterial) {

@@ -9,9 +9,12 @@
 #include "gfx/SamplerState.h"
 #include "gfx/ShaderResourceView.h"
 #include "gfx/TextureFile.h"
+#include "support/DdsFile.h"
 
 namespace moxtrell::gfx::testing {
 namespace {
+
+using moxtrell::test::DdsHeader;
 
 class TextureFileTest : public ::testing::Test {
  protected:
@@ -169,25 +172,6 @@ TEST_F(TextureFileTest, PngMipChainHoldsTheSamePictureAtEveryLevel) {
       EXPECT_EQ(Sampled(view.get(), &sampler, 16), Sampled(reference_view.get(), &sampler, 16));
     }
   }
-}
-
-// A DDS header for a 2D image without mips.
-std::vector<std::uint8_t> DdsHeader(std::uint32_t width, std::uint32_t height, std::uint32_t pf_flags,
-                                    std::uint32_t four_cc, std::uint32_t bits, const std::uint32_t (&masks)[4]) {
-  std::vector<std::uint8_t> bytes(128, 0);
-  auto put = [&](std::size_t at, std::uint32_t value) { std::memcpy(bytes.data() + at, &value, 4); };
-  put(0, 0x20534444u);
-  put(4, 124);
-  put(8, 0x1007);
-  put(12, height);
-  put(16, width);
-  put(76, 32);
-  put(80, pf_flags);
-  put(84, four_cc);
-  put(88, bits);
-  for (int i = 0; i < 4; ++i) put(92 + i * 4, masks[i]);
-  put(108, 0x1000);
-  return bytes;
 }
 
 TEST_F(TextureFileTest, DdsUncompressedAndBlockCompressed) {
