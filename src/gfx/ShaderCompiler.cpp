@@ -387,10 +387,10 @@ bool Translator::Run(const std::uint32_t* words, std::size_t count, ShaderCode* 
   return true;
 }
 
-// HLSL text to GLSL laid out for the device, on a thread with stack bytes of stack. The
-// compiler's messages, and the refusal of a text too deep for that stack, go to messages.
-bool CompileAndTranslate(const std::string& text, const std::string& name, const std::string& folder,
-                         const char* function, shaderc_shader_kind kind, std::size_t stack, ShaderCode* result,
+// HLSL text to GLSL laid out for the device, on a thread with stack bytes of stack, its includes kept
+// inside folder. The compiler's messages, and the refusal of a text too deep for that stack, go to messages.
+bool CompileAndTranslate(const std::string& text, const std::string& name, const char* function,
+                         shaderc_shader_kind kind, std::size_t stack, const std::string& folder, ShaderCode* result,
                          std::string* messages) {
   const std::size_t depth = NestingDepth(text);
   if (depth > stack / kStackPerNesting) {
@@ -484,7 +484,7 @@ HRESULT Compile(const std::string& source, const std::string& name, const char* 
   bool ok = false;
   std::string message_text;
   const bool ran = OnLargeStack([&](std::size_t stack) {
-    ok = CompileAndTranslate(text, name, folder, function, kind, stack, &result, &message_text);
+    ok = CompileAndTranslate(text, name, function, kind, stack, folder, &result, &message_text);
   });
   if (!ran) message_text = name + ": error: no thread with a stack large enough for the compiler could be started\n";
   if (!ok) {
