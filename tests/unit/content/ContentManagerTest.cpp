@@ -37,7 +37,7 @@ class CountedItem : public Content {
     ContentLife::Died(this);
     --g_live_items;
   }
-  void Load(const std::string& path) override {
+  void Load(const std::string&) override {
     ++loads_;
     reloads_.push_back(reloading());
     if (g_loads_fail) FailReload();
