@@ -31,6 +31,7 @@ class D3D11Shader : public Content, public D3D11Bindable {
   // that their loads that follow, in their usual order, find the code ready.
   static void CompileAhead(const std::vector<std::string>& sources);
 
+  // The vertex code the current programs were made from (null while there are none).
   gfx::Blob* vs_buffer() const { return vs_buffer_; }
   gfx::VertexShader* vs() const { return vs_; }
   gfx::PixelShader* ps() const { return ps_; }
