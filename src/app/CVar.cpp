@@ -12,7 +12,8 @@ namespace moxtrell {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// The end of a command-line argument counts as white space too (see ParseCommandLine).
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
 
 void SkipSpace(const std::string& text, int& position) {
   while (position < static_cast<int>(text.size()) && IsSpace(text[position])) {
@@ -143,14 +144,17 @@ CVar::Value* CVar::MakeValue(const std::string& token) {
 }
 
 void CVar::ParseCommandLine(const int& argc, char** argv) {
+  // Each argument ends with a NUL, which no argument can hold: a token then ends where the
+  // shell's argument ends, and a value given as "/home/a/my game" stays whole.
+  const std::string end(1, '\0');
   std::string text;
   for (int i = 1; i < argc; ++i) {
-    text += std::string(argv[i]) + " ";
+    text += std::string(argv[i]) + end;
   }
   Register("src_directory",
            AllocatedMemory::Construct<String>(DirectoryOfProgram(argc > 0 ? argv[0] : "")));
 
-  const std::vector<std::string> delimiters = {" "};
+  const std::vector<std::string> delimiters = {end};
   int position = 0;
   const int length = static_cast<int>(text.size());
   while (true) {

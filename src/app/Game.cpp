@@ -160,6 +160,12 @@ void Game::Render(D3D11Camera* camera, D3D11RenderTarget* target) {
     Log(LogSeverity::Warning,
         "No camera was set from rendering, rendering non-ui elements will fail");
   }
+  if (target == nullptr) {
+    // Said here, while the script's call is on the stack, so that the line names the call's
+    // place and a call made every frame is counted; drawn, the pair would only be skipped.
+    Log(LogSeverity::Warning, "Attempted to render an invalid render target");
+    return;
+  }
   if (render_device_ != nullptr) {
     render_device_->QueueRender(camera, target);
   }

@@ -34,8 +34,7 @@ bool ReadJsonObjectFile(const std::string& path, const char* noun, const char* a
     return false;
   }
   v8::Local<v8::Value> value;
-  if (!ParseJson(file.Read(), std::string("Invalid JSON for ") + noun + " '" + path + "'", value,
-                 JsonErrorOrder::ExceptionFirst)) {
+  if (!ParseJson(file.Read(), std::string("Invalid JSON for ") + noun + " '" + path + "'", value)) {
     return false;
   }
   if (!IsJsonObject(value)) {

@@ -254,6 +254,12 @@ void D3D11RenderDevice::AddRenderTarget(D3D11RenderTarget* target) {
     if (registered->name() == target->name()) {
       Log(LogSeverity::Warning,
           "Attempted to add a render target with an already existing name '" + target->name() + "'");
+      // A script that makes its target at the top level makes a second one on every hot
+      // reload, and the picture goes black with nothing else to say why.
+      const std::string& name = target->name();
+      Log(LogSeverity::Warning, "The render target '" + name + "' made before keeps the name: what is spawned into '" +
+                                    name + "' goes to it, and this new one shows none of it when rendered; make "
+                                    "each render target once, in Game.Initialise");
       return;
     }
   }

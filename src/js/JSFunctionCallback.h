@@ -1,6 +1,7 @@
 // Holds one script function that the engine calls back, typed by the arguments it passes.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,17 +10,80 @@
 #include "core/Log.h"
 #include "js/JSStateWrapper.h"
 #include "js/NearMiss.h"
+#include "js/ScriptGuard.h"
 
 namespace moxtrell {
 
+// The function a holder is bound to. One looked up by name on a global object (the game's
+// callbacks) is held until it is bound again: whether the script still refers to it must not
+// decide, through the collector's timing, whether the engine calls it. One handed over by a
+// script object (a mouse area's) is held weakly: its owner refers to it and keeps it exactly as
+// long as itself, and a strong hold would keep the owner alive through the function.
+class JSHeldFunction {
+ public:
+  JSHeldFunction() = default;
+  JSHeldFunction(const JSHeldFunction&) = delete;
+  JSHeldFunction& operator=(const JSHeldFunction&) = delete;
+  ~JSHeldFunction() { Release(); }
+
+  bool valid() const { return valid_; }
+
+  // Lets go of every function held strongly, for the last collection before V8 goes.
+  static void ReleaseAll() {
+    while (!Held().empty()) {
+      (*Held().begin())->Release();
+    }
+  }
+
+ protected:
+  void Bind(const v8::Local<v8::Value>& function, const bool& strong) {
+    function_.Reset(JSStateWrapper::Instance()->isolate(), function.As<v8::Function>());
+    if (strong) {
+      Held().insert(this);
+    } else {
+      function_.SetWeak(this, WeakCallback, v8::WeakCallbackType::kParameter);
+    }
+    strong_ = strong;
+    valid_ = true;
+  }
+
+  void Release() {
+    // A holder that outlives V8 (a singleton released at process exit) must not touch it.
+    if (valid_ && JSStateWrapper::alive()) {
+      if (!strong_) {
+        function_.ClearWeak();
+      }
+      function_.Reset();
+    }
+    if (valid_ && strong_) {
+      Held().erase(this);
+    }
+    valid_ = false;
+  }
+
+  v8::Persistent<v8::Function> function_;
+  bool valid_ = false;
+
+ private:
+  static std::set<JSHeldFunction*>& Held() {
+    // Never destroyed: holders that are singletons are released at exit, in no set order.
+    static auto* held = new std::set<JSHeldFunction*>();
+    return *held;
+  }
+
+  static void WeakCallback(const v8::WeakCallbackInfo<JSHeldFunction>& data) {
+    JSHeldFunction* holder = data.GetParameter();
+    holder->function_.Reset();
+    holder->valid_ = false;
+  }
+
+  bool strong_ = false;
+};
+
 template <typename... Args>
-class JSFunctionCallback {
+class JSFunctionCallback : public JSHeldFunction {
  public:
   JSFunctionCallback() = default;
-  JSFunctionCallback(const JSFunctionCallback&) = delete;
-  JSFunctionCallback& operator=(const JSFunctionCallback&) = delete;
-
-  ~JSFunctionCallback() { Release(); }
 
   // With report false the reasons a binding fails are not logged (a reload binding again what
   // the start already reported missing).
@@ -54,21 +118,21 @@ class JSFunctionCallback {
       if (report) Log(LogSeverity::Error, "Callback '" + object + "." + function + "' is not of a function type");
       return false;
     }
-    Bind(candidate);
+    Bind(candidate, true);
     return true;
   }
 
+  // The function's owner keeps it (see JSHeldFunction).
   void SetFunction(const v8::Local<v8::Value>& function) {
     Release();
-    Bind(function);
+    Bind(function, false);
   }
-
-  bool valid() const { return valid_; }
 
   void Call(Args... args) {
     if (!valid_ || !JSStateWrapper::alive()) {
       return;
     }
+    ScriptGuard::Call guard;
     JSStateWrapper* state = JSStateWrapper::Instance();
     v8::Isolate* isolate = state->isolate();
     v8::HandleScope scope(isolate);
@@ -107,30 +171,6 @@ class JSFunctionCallback {
                            const std::string& value) {
     argv.push_back(JSStateWrapper::Instance()->NewString(value));
   }
-
-  void Bind(const v8::Local<v8::Value>& function) {
-    function_.Reset(JSStateWrapper::Instance()->isolate(), function.As<v8::Function>());
-    function_.SetWeak(this, WeakCallback, v8::WeakCallbackType::kParameter);
-    valid_ = true;
-  }
-
-  static void WeakCallback(const v8::WeakCallbackInfo<JSFunctionCallback>& data) {
-    JSFunctionCallback* holder = data.GetParameter();
-    holder->function_.Reset();
-    holder->valid_ = false;
-  }
-
-  void Release() {
-    // A holder that outlives V8 (a singleton released at process exit) must not touch it.
-    if (valid_ && JSStateWrapper::alive()) {
-      function_.ClearWeak();
-      function_.Reset();
-    }
-    valid_ = false;
-  }
-
-  v8::Persistent<v8::Function> function_;
-  bool valid_ = false;
 };
 
 }  // namespace moxtrell

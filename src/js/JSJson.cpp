@@ -6,8 +6,7 @@
 
 namespace moxtrell {
 
-bool ParseJson(const std::string& text, const std::string& error_message,
-               v8::Local<v8::Value>& out, JsonErrorOrder order) {
+bool ParseJson(const std::string& text, const std::string& error_message, v8::Local<v8::Value>& out) {
   JSStateWrapper* state = JSStateWrapper::Instance();
   v8::Isolate* isolate = state->isolate();
   v8::EscapableHandleScope scope(isolate);
@@ -15,16 +14,11 @@ bool ParseJson(const std::string& text, const std::string& error_message,
   v8::TryCatch try_catch(isolate);
   v8::Local<v8::Value> result;
   if (!v8::JSON::Parse(ctx, state->NewString(text)).ToLocal(&result)) {
-    if (order == JsonErrorOrder::MessageFirst) {
-      Log(LogSeverity::Error, error_message);
-    }
     std::string exception;
     if (state->GetException(&try_catch, &exception)) {
       Log(LogSeverity::Error, exception);
     }
-    if (order == JsonErrorOrder::ExceptionFirst) {
-      Log(LogSeverity::Error, error_message);
-    }
+    Log(LogSeverity::Error, error_message);
     return false;
   }
   out = scope.Escape(result);

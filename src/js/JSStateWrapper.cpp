@@ -2,10 +2,14 @@
 #include "js/JSStateWrapper.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 #include "core/GameDirectory.h"
 #include "core/SharedPtr.h"
+#include "js/JSFunctionCallback.h"
+#include "js/ScriptGuard.h"
+#include "js/Redeclaration.h"
 #include "platform/TextFile.h"
 
 namespace moxtrell {
@@ -103,6 +107,10 @@ std::string JSStateWrapper::Utf8(v8::Isolate* isolate, v8::Local<v8::String> tex
 
 void JSStateWrapper::Initialise() {
   v8::V8::InitializeICU();
+  // V8's own switches, for a test that wants a small heap or a forced collection.
+  if (const char* flags = std::getenv("MOXTRELL_V8_FLAGS")) {
+    v8::V8::SetFlagsFromString(flags);
+  }
   platform_ = v8::platform::NewDefaultPlatform(0);
   v8::V8::InitializePlatform(platform_.get());
   v8::V8::Initialize();
@@ -113,6 +121,7 @@ void JSStateWrapper::Initialise() {
   isolate_ = v8::Isolate::New(params);
   isolate_->Enter();
   g_alive = true;
+  ScriptGuard::Start(isolate_);
   {
     v8::HandleScope scope(isolate_);
     v8::Local<v8::ObjectTemplate> global = v8::ObjectTemplate::New(isolate_);
@@ -216,9 +225,10 @@ JSStateWrapper::RunResult JSStateWrapper::CompileAndRun(const std::string& path,
   v8::Context::Scope context_scope(context());
   const std::string full_path = GameDirectory::Path(path);
   TextFile file;
-  if (!file.Open(full_path)) {
+  if (!GameDirectory::Readable(path) || !file.Open(full_path)) {
     if (reloading) {
-      // Deleted or made read-only while the game runs: the game keeps the version it ran.
+      // Deleted, or made a pipe or a link to a device, while the game runs: the game keeps the
+      // version it ran.
       Log(LogSeverity::Error, "The file '" + path + "' could not be opened!");
       return RunResult::DidNotCompile;
     }
@@ -229,6 +239,10 @@ JSStateWrapper::RunResult JSStateWrapper::CompileAndRun(const std::string& path,
     // Nothing of the new text ran, which the error alone does not say.
     Log(LogSeverity::Error, "Failed to hot reload script '" + path +
                                 "': it does not compile, the definitions loaded before stay in force");
+  } else if (reloading && result == RunResult::Redeclared) {
+    Log(LogSeverity::Error, "Failed to hot reload script '" + path +
+                                "': it declares a name again, nothing of it ran and the definitions loaded "
+                                "before stay in force");
   }
   if (!reloading && script_file_hook_ != nullptr) {
     script_file_hook_(path);
@@ -237,6 +251,7 @@ JSStateWrapper::RunResult JSStateWrapper::CompileAndRun(const std::string& path,
 }
 
 JSStateWrapper::RunResult JSStateWrapper::CompileRuntime(const std::string& source, const std::string& name) {
+  ScriptGuard::Call guard;
   v8::HandleScope scope(isolate_);
   v8::Local<v8::Context> ctx = context();
   v8::Context::Scope context_scope(ctx);
@@ -248,9 +263,9 @@ JSStateWrapper::RunResult JSStateWrapper::CompileRuntime(const std::string& sour
   if (!v8::Script::Compile(ctx, NewString(source), &origin).ToLocal(&script)) {
     result = RunResult::DidNotCompile;
   } else if (!script->Run(ctx).ToLocal(&value)) {
-    result = RunResult::Threw;
+    result = LogRedeclaration(isolate_, ctx, &try_catch, source, name) ? RunResult::Redeclared : RunResult::Threw;
   }
-  if (result != RunResult::Ran) {
+  if (result == RunResult::DidNotCompile || result == RunResult::Threw) {
     std::string text;
     if (GetException(&try_catch, &text)) {
       Log(LogSeverity::Error, text);
@@ -338,10 +353,12 @@ std::string JSStateWrapper::StackTrace(const int& frames) {
   std::string text;
   for (int i = 0; i < trace->GetFrameCount(); ++i) {
     v8::Local<v8::StackFrame> frame = trace->GetFrame(isolate_, i);
-    text += "\n\tat " + ToText(isolate_, frame->GetFunctionName()) + " (" +
-            ToText(isolate_, frame->GetScriptName()) + ":" +
-            std::to_string(frame->GetLineNumber()) + ":" + std::to_string(frame->GetColumn()) +
-            ")";
+    const std::string function = ToText(isolate_, frame->GetFunctionName());
+    const std::string place = ToText(isolate_, frame->GetScriptName()) + ":" + std::to_string(frame->GetLineNumber()) +
+                              ":" + std::to_string(frame->GetColumn());
+    // An anonymous function (or the file's top level) has no name: its place stands alone, as
+    // in V8's own stack lines, rather than after a gap.
+    text += function.empty() ? "\n\tat " + place : "\n\tat " + function + " (" + place + ")";
   }
   return text + "\n";
 }
@@ -406,7 +423,10 @@ void JSStateWrapper::Destroy() {
   SetStackTraceSource(nullptr);
   SetScriptPlaceSource(nullptr);
   Log(LogSeverity::Info, "Disposing V8 and its state");
+  ScriptGuard::Stop();
   CollectGarbage();
+  // The game's callbacks are held for as long as the engine runs; now they go with the rest.
+  JSHeldFunction::ReleaseAll();
   // Top-level let, const and class bindings live in the context, not on the global object:
   // the context has to go before the last collection can reach what they hold.
   {

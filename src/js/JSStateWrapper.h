@@ -33,8 +33,9 @@ class JSStateWrapper {
   // False before Initialise and after Destroy: nothing may touch V8 then.
   static bool alive();
 
-  // How running a script's source ended.
-  enum class RunResult { Ran, DidNotCompile, Threw };
+  // How running a script's source ended. Redeclared: it declares a top-level name that a
+  // script run before holds, which V8 refuses before running any of it.
+  enum class RunResult { Ran, DidNotCompile, Threw, Redeclared };
 
   // A reload whose new text does not compile says after its error that the game goes on with
   // what the file defined before. A reload of a file that cannot be opened runs nothing either.

@@ -18,6 +18,7 @@
 #include "gfx/Surface.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "js/ScriptGuard.h"
 #include "window/VirtualKeys.h"
 #include "window/Win32WindowSurface.h"
 
@@ -26,12 +27,16 @@ namespace moxtrell {
 namespace {
 
 // Set by SIGINT and SIGTERM, read by the message pump: a stop from the terminal takes the same
-// path as the close button. The handler does nothing else.
+// path as the close button. The handler does nothing else but wake the script guard, which
+// stops a script that does not return to the pump.
 volatile std::sig_atomic_t g_quit_signal = 0;
 struct sigaction g_previous_int {};
 struct sigaction g_previous_term {};
 
-extern "C" void OnQuitSignal(int) { g_quit_signal = 1; }
+extern "C" void OnQuitSignal(int signal) {
+  g_quit_signal = 1;
+  ScriptGuard::NoteQuitSignal(signal);
+}
 
 void InstallSignalHandlers() {
   struct sigaction action {};

@@ -147,6 +147,10 @@ SCREEN = [
         some((318, 238, 520, 290), lambda c: c[0] > 200 and c[1] < 60 and c[2] < 60, 20, "the red shadow"),
         some((318, 238, 520, 290), lambda c: min(c) > 200, 20, "the white title"),
         empty((0, 0, 640, 236), "above the title"))),
+    # The icon's right half, which the text after an icon without spaces covers, and the text.
+    ("elements.md", "coins.setText('[icon=textures/coin.png]   12')", all_of(
+        filled((46, 20, 62, 54), (250, 200, 0), "the coin's right half, uncovered", tolerance=8),
+        some((70, 20, 130, 72), lambda c: min(c) > 200, 20, "the white 12 right of the coin"))),
     ("elements.md", "label.setScale(1 / 128, 1 / 40)", all_of(
         filled((258, 222, 270, 258), (51, 51, 204), "the button's left end"),
         filled((370, 222, 382, 258), (51, 51, 204), "the button's right end"),
@@ -166,6 +170,18 @@ SCREEN = [
     ("elements.md", "hero.setAnimation(walk)",
         filled((324, 244, 380, 300), (200, 120, 40), "the hero's frame")),
 
+    # new-game.md
+    ("new-game.md", "tile.setTranslation(-25, 150)", all_of(
+        filled((297, 392, 343, 438), (255, 255, 255), "the tile 150 below the middle, world y turned down"),
+        empty((290, 42, 350, 88), "where world y up puts it"))),
+    ("new-game.md", "var hero = image('textures/hero.png', 0, 0, 64, 32)", all_of(
+        filled((292, 228, 348, 252), (200, 120, 40), "the picture, its middle in the middle"),
+        empty((360, 228, 400, 252), "right of it"))),
+    ("new-game.md", "setShown(hero, heroArea, false)",
+        empty((280, 220, 360, 260), "the hidden picture")),
+    ("new-game.md", "target.setPostProcessing('effects/grey.json')", all_of(
+        filled((280, 200, 360, 280), (76, 76, 76), "the red square in grey", tolerance=6),
+        empty((200, 200, 260, 280), "left of it"))),
     # rendering.md
     ("rendering.md", "badge.spawn('hud')", all_of(
         filled((322, 242, 358, 278), (255, 255, 255), "the badge of the second target"),

@@ -42,7 +42,8 @@ def walk(home):
     with open(os.path.join(ROOT, "docs", "new-game.md"), encoding="utf-8") as f:
         text = f.read()
     shell = display.blocks(text, "sh")
-    script = display.blocks(text, "js")
+    # The page's other examples are pieces, which the examples test runs.
+    script = re.findall(r"<!-- example: walkthrough -->\n```js\n(.*?)```", text, re.S)
     assert len(shell) == 2 and len(script) == 1, "the walkthrough's steps changed shape"
     assert "bash scripts/run.sh ~/games/bounce" in shell[1]
 

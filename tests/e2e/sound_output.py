@@ -62,22 +62,38 @@ def tone_level(samples, start, end, frequency):
     return 2 * math.hypot(re_sum, im_sum) / max(len(part), 1)
 
 
-# A step's change is heard from the next buffer the mixer fills (1024 frames, 21 ms); the rest
-# is the time the driver takes to see the line, which grows on a busy machine.
+# A step's change is heard from the next buffer the mixer fills (1024 frames, 21 ms), and the
+# file holds what the driver wrote a little later.
 STEP_TOLERANCE = 0.1
 STEP_LINE = re.compile(r"\$ step (\S+) at ")
 
 
+class StepTime(float):
+    """The recording's length when the driver first saw a step's line. The driver sees it late on
+    a busy machine, so the step came after `earliest`, the length at the look before, and by
+    this value at the latest."""
+
+    def __new__(cls, latest, earliest):
+        value = super().__new__(cls, latest)
+        value.earliest = earliest
+        return value
+
+
 def follow(ctx, name="out.raw"):
-    """Until the engine exits, notes the recording's length when each step line appears."""
+    """Until the engine exits, notes the recording's length when each step line appears, and
+    the length at the look before it."""
     path = os.path.join(ctx.game, name)
     seen = {}
+    before = 0.0
     while True:
         done = ctx.proc.poll() is not None
         out = ctx.output()
         size = os.path.getsize(path) if os.path.exists(path) else 0
+        length = size / 8.0 / RATE
         for match in STEP_LINE.finditer(out):
-            seen.setdefault(match.group(1), size / 8.0 / RATE)
+            if match.group(1) not in seen:
+                seen[match.group(1)] = StepTime(length, before)
+        before = length
         if done:
             break
         time.sleep(0.002)
@@ -95,8 +111,11 @@ def near(what, value, expected, tolerance):
 
 
 def near_step(what, recorded, expected):
-    """Compares a time in the recording with one worked out from the steps' times."""
-    near(what, recorded, expected, STEP_TOLERANCE)
+    """Compares a time in the recording with a step's: between the look before the driver saw
+    the step and the look that saw it, however far apart a busy machine put them."""
+    earliest = getattr(expected, "earliest", expected)
+    assert earliest - STEP_TOLERANCE <= recorded <= expected + STEP_TOLERANCE, \
+        "%s: %.4f, expected %.4f to %.4f +- %.4f" % (what, recorded, earliest, expected, STEP_TOLERANCE)
 
 
 def describe(found):

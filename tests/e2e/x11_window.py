@@ -8,8 +8,10 @@ import subprocess
 import time
 
 
-def run(*command, timeout=10):
-    """Runs a tool; a failure or a hang is a failed case (the runner then stops the engine)."""
+def run(*command, timeout=60):
+    """Runs a tool; a failure or a hang is a failed case (the runner then stops the engine). A
+    tool that takes a fraction of a second can take many on a busy machine, whose X server waits
+    its turn too: only a tool that hangs may fail the case."""
     words = [str(word) for word in command]
     try:
         result = subprocess.run(words, capture_output=True, text=True, timeout=timeout)
@@ -87,7 +89,7 @@ def title(window):
     return xdotool("getwindowname", window).rstrip("\n")
 
 
-def wait_for_geometry(window, expected, timeout=5.0):
+def wait_for_geometry(window, expected, timeout=30.0):
     """Waits until the window's geometry is expected (the X server applies changes later)."""
     deadline = time.time() + timeout
     current = geometry(window)
@@ -113,7 +115,7 @@ def pointer():
     return int(values["X"]), int(values["Y"])
 
 
-def move(x, y, timeout=5.0):
+def move(x, y, timeout=30.0):
     """Puts the pointer at (x, y) and waits until the server has it there."""
     xdotool("mousemove", x, y)
     deadline = time.time() + timeout

@@ -29,7 +29,7 @@ void ForEachDescriptionKey(v8::Local<v8::Object> object,
 
 bool DescriptionFromJson(const std::string& text, const char* kind, v8::Local<v8::Object>& object) {
   v8::Local<v8::Value> value;
-  if (!ParseJson(text, std::string("Invalid JSON for ") + kind, value, JsonErrorOrder::ExceptionFirst)) {
+  if (!ParseJson(text, std::string("Invalid JSON for ") + kind, value)) {
     return false;
   }
   if (!IsJsonObject(value)) {

@@ -32,6 +32,7 @@ function Checker(name, path, waits, speed) {
   this.position = 0;   // where the next draw chooses its frame
   this.drawn = null;   // where the last draw chose it, and for how long it was then shown
   this.heldFor = 0;
+  this.gap = 0;
   this.checked = 0;
   this.wrong = [];
   this.runs = [];      // [frame, seconds shown without a break]
@@ -59,12 +60,21 @@ Checker.prototype.check = function () {
   }
   if (this.draws <= 10) return;
   var last = this.runs[this.runs.length - 1];
+  // After a slow frame that moved on by the rest of a cycle, the same frame is shown again
+  // without having been shown all along: the run breaks there (-1 is no frame).
+  var cycle = this.ends[this.ends.length - 1];
+  if (last && last[0] == shown && this.gap >= cycle - this.durations[shown]) {
+    this.runs.push([-1, 0]);
+    last = null;
+  }
   if (last && last[0] == shown) last[1] += this.heldFor;
   else this.runs.push([shown, this.heldFor]);
 };
 
 // Before a draw of dt: the position moves on by dt after the frame is chosen.
 Checker.prototype.draw = function (dt) {
+  // How far the position moved since the draw before.
+  this.gap = this.heldFor;
   this.drawn = this.position;
   this.heldFor = dt;
   if (++this.draws > 10) this.longest = Math.max(this.longest, dt);
@@ -116,8 +126,10 @@ Game.Initialise = function () {
 Game.Update = function (dt) {
   if (step == 0) {
     checkers.forEach(function (c) { c.check(); });
-    // Until every frame of both has been seen whole a few times, or a slow machine gives up.
-    if ((seconds > 2.5 && checkers.every(function (c) { return c.enough(); })) || seconds > 30) {
+    // Until both have been checked often enough and every frame of both has been seen whole a
+    // few times, however many seconds a busy machine takes; only a machine too slow to show a
+    // frame of a fifteenth of a second gives up.
+    if (checkers.every(function (c) { return c.checked >= 30 && c.enough(); }) || seconds > 75) {
       checkers.forEach(function (c) { c.report(); });
       checkers[0].animation.setSpeed(-3);
       step = 1;

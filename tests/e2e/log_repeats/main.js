@@ -1,4 +1,4 @@
-// The same error thrown every frame for two and a half seconds, a warning and an engine error
+// The same error thrown every frame for two and a half seconds, warnings and an engine error
 // from the same places every frame: each is written once in full, then counted. After a quiet
 // second and a half the error comes once more and is written in full again.
 var frames = 0;
@@ -36,5 +36,6 @@ Game.Draw = function () {
   quad.spawn('Scene');
   // Twice in one frame: both are written the first time, both counted after.
   for (var i = 0; i < 2; i++) quad.setScale('big', 1, 1);
+  Game.render(undefined, undefined);   // what a failed start leaves a Draw to render
 };
 Game.Shutdown = function () { Log.info('thrown ' + thrown + ' times'); };

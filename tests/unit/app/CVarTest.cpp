@@ -41,7 +41,13 @@ TEST(CVar, CommandLineBecomesVariables) {
        {{"n", 1, "", 150}, {"s", 2, "12abc", 0}, {"e", 2, "1e", 0}, {"b", 2, "TRUE", 0},
         {"f", 0, "false", 0}, {"d", 1, "", -0.5}},
        {}},
-      {{"m", "-title", "two words"}, {{"title", 2, "two", 0}}, {"words"}},
+      // Each argument as the shell gave it: a space inside one is part of the value.
+      {{"m", "-title", "two words"}, {{"title", 2, "two words", 0}}, {"words"}},
+      {{"/opt/my games/m", "-src_directory", "/home/a/my game", "-greeting", "hello world", "-reload", "true"},
+       {{"src_directory", 2, "/home/a/my game", 0}, {"greeting", 2, "hello world", 0}, {"reload", 0, "true", 0}},
+       {"game", "world"}},
+      {{"/opt/my games/m"}, {{"src_directory", 2, "/opt/my games", 0}}, {}},
+      {{"m", "-a", "x -b 1"}, {{"a", 2, "x -b 1", 0}}, {"b"}},
       {{"m", "-a", "", "b"}, {{"a", 2, "b", 0}}, {}},
       {{"m", "-src_directory", "D:/other"}, {{"src_directory", 2, "D:/other", 0}}, {}},
       // A trailing name or hyphen without a value is ignored, never read past.

@@ -67,7 +67,7 @@ TEST(JSWrapper, ChecksAndConversions) {
   for (const Case& c : cases) {
     const std::string out = RunScript(c.source);
     EXPECT_NE(out.find(c.expected), std::string::npos) << c.source << "\n" << out;
-    EXPECT_NE(out.find("\tat  (test.js:1:"), std::string::npos) << c.source << "\n" << out;
+    EXPECT_NE(out.find("\tat test.js:1:"), std::string::npos) << c.source << "\n" << out;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -138,6 +139,23 @@ ChannelGroup* OutputRun::Group(const char* name) {
   ChannelGroup* group = nullptr;
   EXPECT_EQ(system_->CreateChannelGroup(name, &group), Result::Ok);
   return group;
+}
+
+void OutputRun::Wait(int milliseconds) const {
+  if (std::string(driver_) != "disk") {
+    SleepMs(milliseconds);
+    return;
+  }
+  auto written = [this]() {
+    struct stat info {};
+    return stat(output_path_.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : 0LL;
+  };
+  const long long frame_bytes = 2 * static_cast<long long>(sizeof(float));
+  const long long target = written() + static_cast<long long>(milliseconds) * rate_ / 1000 * frame_bytes;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (written() < target && std::chrono::steady_clock::now() < deadline) {
+    SleepMs(2);
+  }
 }
 
 Stereo OutputRun::Finish() {

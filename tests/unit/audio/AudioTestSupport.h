@@ -64,6 +64,11 @@ class OutputRun {
               const std::vector<float>& samples, Mode mode = kModeDefault);
   ChannelGroup* Group(const char* name);
 
+  // Lets the output run `milliseconds` of its own time: with the disk driver, until that much
+  // more is written, however far a busy machine lets the writing fall behind the clock (a
+  // minute at the most); with any other driver, for that long on the clock.
+  void Wait(int milliseconds) const;
+
   Stereo Finish();
   // Finish through System::ReleaseAtExit; a second output, opened and released on the same
   // driver, waits for the first to finish closing before the file is read.

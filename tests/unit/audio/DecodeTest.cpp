@@ -52,7 +52,7 @@ TEST_P(Formats, PlayAtTheirPitchAfterResampling) {
     EXPECT_EQ(length, frames);
   }
   ASSERT_EQ(run.system()->PlaySound(sound, run.Group("test"), false, nullptr), Result::Ok);
-  SleepMs(400);
+  run.Wait(400);
 
   const Stereo output = run.Finish();
   const std::vector<Span> spans = AudibleSpans(output, 1e-4f, 16);

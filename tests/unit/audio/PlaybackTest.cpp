@@ -50,7 +50,7 @@ TEST(Playback, SoundIsHeardForItsLengthThenSilence) {
   bool playing = false;
   EXPECT_EQ(channel.IsPlaying(&playing), Result::Ok);
   EXPECT_TRUE(playing);
-  SleepMs(300);
+  run.Wait(300);
   EXPECT_EQ(channel.IsPlaying(&playing), Result::Ok);
   EXPECT_FALSE(playing);
   int channels = -1;
@@ -80,7 +80,7 @@ TEST(Playback, LoopingSoundKeepsPlayingPastItsLength) {
   ASSERT_EQ(sound->SetMode(kModeLoopOff), Result::Ok);
   Channel once;
   ASSERT_EQ(run.system()->PlaySound(sound, muted, false, &once), Result::Ok);
-  SleepMs(300);
+  run.Wait(300);
   bool playing = false;
   EXPECT_EQ(looping.IsPlaying(&playing), Result::Ok);
   EXPECT_TRUE(playing);
@@ -109,19 +109,19 @@ TEST(Playback, PausedGroupIsSilentAndResumesWhereItWas) {
   ASSERT_NE(sound, nullptr);
   Channel channel;
   ASSERT_EQ(run.system()->PlaySound(sound, group, false, &channel), Result::Ok);
-  SleepMs(60);
+  run.Wait(60);
   ASSERT_EQ(group->SetPaused(true), Result::Ok);
   bool paused = false;
   EXPECT_EQ(group->GetPaused(&paused), Result::Ok);
   EXPECT_TRUE(paused);
   uint32_t held = 0;
   EXPECT_EQ(channel.GetPosition(&held, TimeUnit::PcmFrames), Result::Ok);
-  SleepMs(150);
+  run.Wait(150);
   uint32_t later = 0;
   EXPECT_EQ(channel.GetPosition(&later, TimeUnit::PcmFrames), Result::Ok);
   EXPECT_EQ(later, held) << "a paused channel does not advance";
   ASSERT_EQ(group->SetPaused(false), Result::Ok);
-  SleepMs(300);
+  run.Wait(300);
 
   const Stereo output = run.Finish();
   const std::vector<Span> spans = AudibleSpans(output);
@@ -144,7 +144,7 @@ TEST(Playback, SoundStartedIntoPausedGroupWaitsForResume) {
   ASSERT_EQ(group->SetPaused(true), Result::Ok);
   Channel channel;
   ASSERT_EQ(run.system()->PlaySound(sound, group, false, &channel), Result::Ok);
-  SleepMs(150);
+  run.Wait(150);
   bool playing = false;
   uint32_t position = 1;
   EXPECT_EQ(channel.IsPlaying(&playing), Result::Ok);
@@ -152,7 +152,7 @@ TEST(Playback, SoundStartedIntoPausedGroupWaitsForResume) {
   EXPECT_EQ(channel.GetPosition(&position, TimeUnit::PcmFrames), Result::Ok);
   EXPECT_EQ(position, 0u);
   ASSERT_EQ(group->SetPaused(false), Result::Ok);
-  SleepMs(250);
+  run.Wait(250);
 
   const Stereo output = run.Finish();
   const std::vector<Span> spans = AudibleSpans(output);
@@ -176,7 +176,7 @@ TEST(Playback, StoppedGroupIsSilentAndCanPlayAgain) {
   ASSERT_EQ(run.system()->PlaySound(sound, group, false, &first), Result::Ok);
   ASSERT_EQ(run.system()->PlaySound(sound, group, false, nullptr), Result::Ok);
   ASSERT_EQ(master->SetPaused(false), Result::Ok);
-  SleepMs(100);
+  run.Wait(100);
   int channels = -1;
   EXPECT_EQ(group->GetNumChannels(&channels), Result::Ok);
   EXPECT_EQ(channels, 2);
@@ -187,10 +187,10 @@ TEST(Playback, StoppedGroupIsSilentAndCanPlayAgain) {
   EXPECT_EQ(first.IsPlaying(&playing), Result::Ok);
   EXPECT_FALSE(playing);
   EXPECT_EQ(first.SetPaused(true), Result::InvalidHandle);
-  SleepMs(100);
+  run.Wait(100);
   ASSERT_EQ(sound->SetMode(kModeLoopOff), Result::Ok);
   ASSERT_EQ(run.system()->PlaySound(sound, group, false, nullptr), Result::Ok);
-  SleepMs(200);
+  run.Wait(200);
 
   const Stereo output = run.Finish();
   const std::vector<Span> spans = AudibleSpans(output);
@@ -219,9 +219,9 @@ TEST(Playback, GroupVolumeScalesTheAmplitude) {
   EXPECT_EQ(half->GetVolume(&volume), Result::Ok);
   EXPECT_EQ(volume, 0.5f) << "a refused volume leaves the old one";
   ASSERT_EQ(run.system()->PlaySound(sound, full, false, nullptr), Result::Ok);
-  SleepMs(150);
+  run.Wait(150);
   ASSERT_EQ(run.system()->PlaySound(sound, half, false, nullptr), Result::Ok);
-  SleepMs(150);
+  run.Wait(150);
 
   const Stereo output = run.Finish();
   const std::vector<Span> spans = AudibleSpans(output);
@@ -257,7 +257,7 @@ TEST(Playback, TwoGroupsMix) {
   ASSERT_EQ(run.system()->PlaySound(mono, music, false, nullptr), Result::Ok);
   ASSERT_EQ(run.system()->PlaySound(stereo, effects, false, nullptr), Result::Ok);
   ASSERT_EQ(master->SetPaused(false), Result::Ok);
-  SleepMs(250);
+  run.Wait(250);
 
   const Stereo output = run.Finish();
   const std::vector<Span> spans = AudibleSpans(output);
@@ -281,7 +281,7 @@ TEST(Playback, ReleasingAPlayingSoundStopsItsChannels) {
   ASSERT_NE(sound, nullptr);
   Channel channel;
   ASSERT_EQ(run.system()->PlaySound(sound, group, false, &channel), Result::Ok);
-  SleepMs(100);
+  run.Wait(100);
   ASSERT_EQ(sound->Release(), Result::Ok);
   bool playing = true;
   EXPECT_EQ(channel.IsPlaying(&playing), Result::Ok);
@@ -289,7 +289,7 @@ TEST(Playback, ReleasingAPlayingSoundStopsItsChannels) {
   int channels = -1;
   EXPECT_EQ(run.system()->GetChannelsPlaying(&channels), Result::Ok);
   EXPECT_EQ(channels, 0);
-  SleepMs(100);
+  run.Wait(100);
   // A sound and a group left at release are freed with the system.
   run.Load("_kept.wav", kFloatWav, run.rate(), 1, marker);
 

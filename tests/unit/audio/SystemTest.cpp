@@ -37,7 +37,7 @@ TEST_P(Drivers, SystemStartsPlaysAndRestarts) {
   ASSERT_NE(sound, nullptr);
   Channel channel;
   ASSERT_EQ(system->PlaySound(sound, group, false, &channel), Result::Ok);
-  SleepMs(100);
+  run.Wait(100);
   uint32_t position = 0;
   EXPECT_EQ(channel.GetPosition(&position, TimeUnit::Milliseconds), Result::Ok);
   EXPECT_GT(position, 0u) << "the output pulls samples";
@@ -140,7 +140,7 @@ TEST(System, ReleasedAtExitTheOutputKeepsWhatWasMixedAndLaterOutputsStillOpen) {
     Sound* sound = run.Load(".wav", kFloatWav, run.rate(), 1, marker);
     ASSERT_NE(sound, nullptr);
     ASSERT_EQ(run.system()->PlaySound(sound, nullptr, false, nullptr), Result::Ok);
-    SleepMs(200);
+    run.Wait(200);
 
     const Stereo output = run.FinishAtExit();
     const std::vector<Span> spans = AudibleSpans(output);
@@ -196,13 +196,13 @@ TEST(System, ChannelHandleControlsItsOwnPlay) {
   ASSERT_EQ(run.system()->PlaySound(sound, group, true, &channel), Result::Ok);
   EXPECT_EQ(channel.GetPaused(&flag), Result::Ok);
   EXPECT_TRUE(flag) << "started paused";
-  SleepMs(80);
+  run.Wait(80);
   uint32_t position = 1;
   EXPECT_EQ(channel.GetPosition(&position, TimeUnit::PcmFrames), Result::Ok);
   EXPECT_EQ(position, 0u);
   // The group's pause is the group's: a paused channel stays paused when its group resumes.
   EXPECT_EQ(group->SetPaused(false), Result::Ok);
-  SleepMs(50);
+  run.Wait(50);
   EXPECT_EQ(channel.GetPosition(&position, TimeUnit::PcmFrames), Result::Ok);
   EXPECT_EQ(position, 0u);
   EXPECT_EQ(channel.SetPaused(false), Result::Ok);
@@ -211,7 +211,7 @@ TEST(System, ChannelHandleControlsItsOwnPlay) {
   float volume = 0.0f;
   EXPECT_EQ(channel.GetVolume(&volume), Result::Ok);
   EXPECT_EQ(volume, 0.25f);
-  SleepMs(80);
+  run.Wait(80);
   EXPECT_EQ(channel.GetPosition(&position, TimeUnit::PcmFrames), Result::Ok);
   EXPECT_GT(position, 0u);
 

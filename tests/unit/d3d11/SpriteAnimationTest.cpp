@@ -261,6 +261,11 @@ TEST(Anim, FilesThatCannotBeReadKeepTheFramesAndFailTheReload) {
     LoadAnim("anim/reload.json", c.text, &log);
     const std::vector<std::string> lines = LogLines(log);
     EXPECT_TRUE(Contains(lines, c.message)) << log;
+    // The parser's complaint comes first and then the line that names the file, as for every
+    // JSON file the engine reads.
+    if (c.message.find("Invalid JSON") != std::string::npos) {
+      EXPECT_LT(log.find("SyntaxError"), log.find(c.message)) << log;
+    }
     EXPECT_TRUE(Contains(lines, failed)) << log;
     EXPECT_FALSE(Contains(lines, "$ Hot reloaded file 'anim/reload.json'")) << log;
     ASSERT_EQ(anim->frame_count(), 1);

@@ -135,11 +135,11 @@ TEST_F(TerrainFiles, ScriptPathsWithANulAreRefusedAndAbsoluteOnesStayInside) {
   const Case cases[] = {
       {"saveTexture", "terrain_files/a\\u0000b",
        {"! (Terrain.saveTexture) The path 'terrain_files/a\\0b' holds a NUL character, refusing it",
-        "\tat  (files_paths.js:1:15)"},
+        "\tat files_paths.js:1:15"},
        {"terrain_files/a"}},
       {"loadTexture", "terrain_files/cut\\u0000x",
        {"! (Terrain.loadTexture) The path 'terrain_files/cut\\0x' holds a NUL character, refusing it",
-        "\tat  (files_paths.js:1:15)"},
+        "\tat files_paths.js:1:15"},
        {}},
       {"saveTexture", "/terrain_files/abs",
        {"? (Terrain.saveTexture) The absolute path '/terrain_files/abs' is taken inside the game directory, as '" +

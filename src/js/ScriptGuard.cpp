@@ -1,0 +1,273 @@
+// The runaway-script guard: the heap-limit callback, the quit-signal watcher thread, and the end
+// of a stopped call.
+#include "js/ScriptGuard.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/Log.h"
+#include "js/JSStateWrapper.h"
+
+namespace moxtrell {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+enum class StopReason { Memory, Signal };
+
+// Shared by the main thread, the watcher thread and the signal handler. The mutex guards every
+// field the watcher reads; the signal handler touches only the pipe.
+struct GuardState {
+  v8::Isolate* isolate = nullptr;
+  int depth = 0;  // main thread only
+  size_t initial_heap_limit = 0;
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool closing = false;
+  bool running = false;  // an outermost call runs
+  uint64_t serial = 0;   // counts outermost calls
+  Clock::time_point call_started;
+  bool signalled = false;
+  int signal = 0;
+  Clock::time_point signalled_at;
+  // The call a stop was asked for (0: none), and why; set once its interrupt has stopped it.
+  uint64_t stop_serial = 0;
+  StopReason reason = StopReason::Memory;
+  bool stopped = false;
+  std::string stack;
+  std::string place;
+
+  int pipe_read = -1;
+  int pipe_write = -1;
+  std::thread watcher;
+
+  // A process that never shut V8 down (a test of its own, a fatal stop) leaves the watcher
+  // blocked on its pipe; the exit must not wait for it.
+  ~GuardState() {
+    if (watcher.joinable()) {
+      watcher.detach();
+    }
+  }
+};
+
+GuardState g_guard;
+
+std::string SignalName(int signal) {
+  switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    default: return "signal " + std::to_string(signal);
+  }
+}
+
+// Runs on the main thread at a point where the script may be stopped: the place can be read
+// there, which neither the heap callback (inside a collection) nor the watcher thread may do.
+void StopInterrupt(v8::Isolate* isolate, void*) {
+  {
+    std::lock_guard<std::mutex> lock(g_guard.mutex);
+    // Asked for a call that has ended since: this one is another.
+    if (!g_guard.running || g_guard.stop_serial != g_guard.serial || g_guard.stopped) {
+      return;
+    }
+  }
+  JSStateWrapper* state = JSStateWrapper::Instance();
+  std::string place = state->ScriptPlace();
+  std::string stack = state->StackTrace(20);
+  // The log ends the line itself.
+  if (!stack.empty() && stack.back() == '\n') {
+    stack.pop_back();
+  }
+  {
+    std::lock_guard<std::mutex> lock(g_guard.mutex);
+    g_guard.stopped = true;
+    g_guard.place = place.empty() ? "an unknown place" : place;
+    g_guard.stack = stack;
+  }
+  isolate->TerminateExecution();
+}
+
+// V8 asks before it would end the process for want of heap. The running call gets one step
+// more (a quarter of the limit) to reach a point where it can be stopped.
+size_t NearHeapLimit(void*, size_t current_limit, size_t initial_limit) {
+  g_guard.initial_heap_limit = initial_limit;
+  if (current_limit >= 2 * initial_limit) {
+    // The steps given were not enough: a single allocation larger than any step.
+    return current_limit;
+  }
+  bool ask = false;
+  {
+    std::lock_guard<std::mutex> lock(g_guard.mutex);
+    if (g_guard.running && g_guard.stop_serial != g_guard.serial) {
+      g_guard.stop_serial = g_guard.serial;
+      g_guard.reason = StopReason::Memory;
+      ask = true;
+    }
+  }
+  if (ask) {
+    g_guard.isolate->RequestInterrupt(StopInterrupt, nullptr);
+  }
+  // Outside a call the engine's own allocation must succeed too; the next call that allocates
+  // is stopped.
+  return current_limit + std::max<size_t>(initial_limit / 4, 1);
+}
+
+// After a quit signal, stops every call that runs longer than the grace time from the signal
+// or from its own start, whichever is later: the endless loop, and then Shutdown or the last
+// frame's callbacks should they hang too.
+void WatchQuitSignal() {
+  unsigned char byte = 0;
+  while (true) {
+    const ssize_t n = read(g_guard.pipe_read, &byte, 1);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0 || byte == 0) {
+      return;
+    }
+    break;
+  }
+  std::unique_lock<std::mutex> lock(g_guard.mutex);
+  g_guard.signalled = true;
+  g_guard.signal = byte;
+  g_guard.signalled_at = Clock::now();
+  const auto grace = std::chrono::seconds(ScriptGuard::kQuitGraceSeconds);
+  while (!g_guard.closing) {
+    if (!g_guard.running || g_guard.stop_serial == g_guard.serial) {
+      g_guard.changed.wait(lock);
+      continue;
+    }
+    const uint64_t call = g_guard.serial;
+    const Clock::time_point deadline = std::max(g_guard.call_started, g_guard.signalled_at) + grace;
+    if (g_guard.changed.wait_until(lock, deadline, [call] {
+          return g_guard.closing || !g_guard.running || g_guard.serial != call;
+        })) {
+      continue;
+    }
+    g_guard.stop_serial = call;
+    g_guard.reason = StopReason::Signal;
+    lock.unlock();
+    // The one V8 call this thread makes, allowed from any thread.
+    g_guard.isolate->RequestInterrupt(StopInterrupt, nullptr);
+    lock.lock();
+  }
+}
+
+}  // namespace
+
+void ScriptGuard::Start(v8::Isolate* isolate) {
+  g_guard.isolate = isolate;
+  isolate->AddNearHeapLimitCallback(NearHeapLimit, nullptr);
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    Log(LogSeverity::Warning, "Could not watch for quit signals: a script that never returns then needs SIGKILL");
+    return;
+  }
+  // A full pipe must never block the signal handler.
+  fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+  g_guard.pipe_read = fds[0];
+  g_guard.pipe_write = fds[1];
+  g_guard.watcher = std::thread(WatchQuitSignal);
+}
+
+void ScriptGuard::Stop() {
+  if (g_guard.isolate == nullptr) {
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(g_guard.mutex);
+    g_guard.closing = true;
+  }
+  g_guard.changed.notify_all();
+  if (g_guard.watcher.joinable()) {
+    const unsigned char wake = 0;
+    if (write(g_guard.pipe_write, &wake, 1) < 0) {
+      // Only a watcher past its read leaves the pipe full; the condition wakes that one.
+    }
+    g_guard.watcher.join();
+    // The pipe stays open until the process ends: a signal handler may be writing to it right
+    // now, and a closed descriptor could by then name another file.
+  }
+  g_guard.isolate->RemoveNearHeapLimitCallback(NearHeapLimit, 0);
+  g_guard.isolate = nullptr;
+}
+
+void ScriptGuard::NoteQuitSignal(int signal) {
+  const int write_end = g_guard.pipe_write;
+  if (write_end < 0) {
+    return;
+  }
+  const int saved = errno;
+  const unsigned char byte = static_cast<unsigned char>(signal > 0 && signal < 256 ? signal : 255);
+  if (write(write_end, &byte, 1) < 0) {
+    // Nothing to do inside a handler; the message pump still sees the signal.
+  }
+  errno = saved;
+}
+
+ScriptGuard::Call::Call() {
+  if (g_guard.depth++ > 0 || g_guard.isolate == nullptr) {
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(g_guard.mutex);
+    g_guard.running = true;
+    ++g_guard.serial;
+    g_guard.call_started = Clock::now();
+  }
+  g_guard.changed.notify_all();
+}
+
+ScriptGuard::Call::~Call() {
+  if (--g_guard.depth > 0 || g_guard.isolate == nullptr) {
+    return;
+  }
+  bool stopped = false;
+  StopReason reason = StopReason::Memory;
+  std::string place;
+  std::string stack;
+  int signal = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_guard.mutex);
+    g_guard.running = false;
+    stopped = g_guard.stopped;
+    g_guard.stopped = false;
+    reason = g_guard.reason;
+    place.swap(g_guard.place);
+    stack.swap(g_guard.stack);
+    signal = g_guard.signal;
+  }
+  g_guard.changed.notify_all();
+  if (!stopped) {
+    return;
+  }
+  v8::Isolate* isolate = g_guard.isolate;
+  isolate->CancelTerminateExecution();
+  if (reason == StopReason::Memory) {
+    const size_t limit = g_guard.initial_heap_limit;
+    Log(LogSeverity::Error, "Stopped the script at " + place + ": it was about to run out of memory (the heap limit is " +
+                                std::to_string(limit / (1024 * 1024)) + " MB)" + stack);
+    JSStateWrapper::Instance()->LowMemoryNotification();
+    // Back to the limit it had; when what the scripts still hold is more, V8 keeps the least
+    // limit that holds it, and the next call that allocates is stopped again.
+    isolate->RemoveNearHeapLimitCallback(NearHeapLimit, limit);
+    isolate->AddNearHeapLimitCallback(NearHeapLimit, nullptr);
+  } else {
+    Log(LogSeverity::Error, "Stopped the script at " + place + ": it was still running " +
+                                std::to_string(kQuitGraceSeconds) + " s after " + SignalName(signal) +
+                                " asked the game to quit" + stack);
+  }
+}
+
+}  // namespace moxtrell
