@@ -11,10 +11,11 @@ var BLOCK = '\u2588';
 var X = -100;
 var Y = -40;
 
-// The boxes of the glyphs in screen pixels of the 640 x 480 window, as text_screen gives them.
+// The boxes of the glyphs in screen pixels of the 640 x 480 window, as text_screen gives them:
+// the bounds are in the interface's pixels from the middle, y down.
 function showBox(label, element) {
   var b = element.bounds();
-  var y = 2 * element.translation().y - b.center.y;
+  var y = b.center.y;
   Log.info('box ' + label + ' ' + [320 + b.center.x - b.extents.x, 240 + y - b.extents.y,
                                    320 + b.center.x + b.extents.x, 240 + y + b.extents.y].join(' '));
 }
