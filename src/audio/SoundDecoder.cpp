@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "files/RegularFile.h"
+
 namespace moxtrell::audio {
 
 namespace {
@@ -148,8 +150,9 @@ Result SoundDecoder::Decode(const char* path, DecodedSound* sound) {
     return Result::InvalidParam;
   }
   *sound = DecodedSound{};
+  // Only a regular file: a named pipe would block the game, a device be read without end.
   struct stat status {};
-  if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (FileKindAt(path) != FileKind::Regular || stat(path, &status) != 0) {
     return Result::FileNotFound;
   }
   if (!ContainerIsComplete(path, static_cast<int64_t>(status.st_size))) {

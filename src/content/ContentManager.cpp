@@ -2,6 +2,7 @@
 #include "content/ContentManager.h"
 
 #include "content/Win32FileWatch.h"
+#include "core/GameDirectory.h"
 #include "js/JSStateWrapper.h"
 
 namespace moxtrell {
@@ -22,6 +23,11 @@ void ContentManager::Process(const ContentCommand& command, const ContentTypes& 
 
 void ContentManager::Load(const ContentTypes& type, const std::string& path) {
   Log(LogSeverity::Info, "Loading file '" + path + "'");
+  // A path that leads outside the game directory, or names a pipe or a device, is refused like
+  // a bad name: nothing is loaded or watched.
+  if (!GameDirectory::Readable(path)) {
+    return;
+  }
   if (type != ContentTypes::Script) {
     auto loaded = content_.find(path);
     // An entry that is no longer valid was unloaded this frame: the path is loaded anew, and the

@@ -52,7 +52,7 @@ std::vector<std::string> IOManager::FilesInDirectory(const std::string& path) {
 
 bool IOManager::Read(const std::string& path, std::string& text) {
   TextFile file;
-  if (!GameDirectory::StaysInside(path) || !file.Open(FullPath(path))) {
+  if (!GameDirectory::Readable(path) || !file.Open(FullPath(path))) {
     Log(LogSeverity::Error, "Could not open file '" + path + "'");
     return false;
   }

@@ -1,8 +1,6 @@
 // The built-in shaders by path, and writing the missing ones into the game directory.
 #include "d3d11/D3D11BuiltinShaders.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "core/GameDirectory.h"
 #include "core/Log.h"
 #include "d3d11/resources/D3D11Shader.h"
+#include "files/RegularFile.h"
 
 namespace moxtrell {
 
@@ -57,13 +56,10 @@ void WriteIfMissing(IOManager* io, const BuiltinShader& shader) {
 // The bytes the shader's load will read: the game's own file, or the built-in text as the I/O
 // manager writes it (with CR LF line ends). A guess that turns out wrong only costs time.
 std::string TextToBeLoaded(const BuiltinShader& shader) {
-  std::ifstream file(GameDirectory::Path(shader.path), std::ios::binary);
-  if (file) {
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
   std::string text;
+  if (ReadRegularFile(GameDirectory::Path(shader.path), &text)) {
+    return text;
+  }
   for (const char* c = shader.source; *c != '\0'; ++c) {
     if (*c == '\n') text += '\r';
     text += *c;

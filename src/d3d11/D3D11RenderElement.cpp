@@ -147,17 +147,7 @@ XMMATRIX D3D11RenderElement::WorldMatrix(const bool& positive_y) {
 
 const XMMATRIX& D3D11RenderElement::InheritedMatrix(const float& s) {
   UpdateAncestry();
-  Ancestry& a = ancestry_;
-  if (a.matrix_s != s) {
-    // Every ancestor below the topmost one adds its scale, rotation and translation separately;
-    // the topmost adds its own composed transform. Offsets, sizes and billboarding stay theirs.
-    const D3D11RenderElement* top = a.topmost;
-    a.matrix = XMMatrixScaling(a.scales.x, a.scales.y, a.scales.z) * a.rotations *
-               XMMatrixTranslation(a.translations.x, s * a.translations.y, a.translations.z) *
-               Scaling(top->scale_) * Rotation(top->rotation_) * Translation(top->translation_, s);
-    a.matrix_s = s;
-  }
-  return a.matrix;
+  return ancestry_.matrices[s > 0.0f ? 0 : 1];
 }
 
 void D3D11RenderElement::UpdateAncestry() {
@@ -180,22 +170,19 @@ void D3D11RenderElement::UpdateAncestry() {
 void D3D11RenderElement::InheritFromParent() {
   Ancestry& a = ancestry_;
   a.epoch = transform_epoch_;
-  a.matrix_s = 0.0f;
   const D3D11RenderElement* p = parent_;
-  if (p == nullptr || p->parent_ == nullptr) {
-    a.topmost = p;
-    a.scales = XMFLOAT3(1.0f, 1.0f, 1.0f);
-    a.rotations = XMMatrixIdentity();
-    a.translations = XMFLOAT3(0.0f, 0.0f, 0.0f);
+  if (p == nullptr) {
+    a.matrices[0] = a.matrices[1] = XMMatrixIdentity();
     return;
   }
-  // The parent is below the topmost ancestor: it comes first in this element's products.
-  const Ancestry& from = p->ancestry_;
-  a.topmost = from.topmost;
-  a.scales = XMFLOAT3(p->scale_.x * from.scales.x, p->scale_.y * from.scales.y, p->scale_.z * from.scales.z);
-  a.rotations = Rotation(p->rotation_) * from.rotations;
-  a.translations = XMFLOAT3(p->translation_.x + from.translations.x, p->translation_.y + from.translations.y,
-                            p->translation_.z + from.translations.z);
+  // Each ancestor places what hangs from it by its own scale, rotation and translation, in
+  // the space its own ancestors give it. Offsets, sizes and billboarding stay its own.
+  const XMMATRIX turned = Scaling(p->scale_) * Rotation(p->rotation_);
+  const bool topmost = p->parent_ == nullptr;
+  for (int i = 0; i < 2; ++i) {
+    const XMMATRIX own = turned * Translation(p->translation_, i == 0 ? 1.0f : -1.0f);
+    a.matrices[i] = topmost ? own : own * p->ancestry_.matrices[i];
+  }
 }
 
 void D3D11RenderElement::Spawn(D3D11RenderTarget* target) {
@@ -298,12 +285,18 @@ void D3D11RenderElement::SetAnimationCoords(const AnimFrame* frame, const D3D11T
                                static_cast<float>(frame->width) / width, static_cast<float>(frame->height) / height);
 }
 
+float D3D11RenderElement::DrawnY(const float& y) const {
+  return element_type_ == static_cast<int>(ElementType::World) ? ScriptY(y) : y;
+}
+
 bool D3D11RenderElement::WorldBounds(BoundingBox& bounds) {
   D3D11VertexBuffer* buffer = vertex_buffer();
   if (buffer == nullptr) {
     return false;
   }
   buffer->bounds().Transform(bounds, world_matrix());
+  // A box mirrored in y is the same box about the mirrored centre.
+  bounds.Center.y = DrawnY(bounds.Center.y);
   return true;
 }
 
@@ -313,14 +306,17 @@ bool D3D11RenderElement::RayIntersection(const XMFLOAT3& origin, const XMFLOAT3&
   if (buffer == nullptr) {
     return false;
   }
+  // The script's ray, taken into the world space the element is drawn in.
+  const XMFLOAT3 from(origin.x, DrawnY(origin.y), origin.z);
+  const XMFLOAT3 along(direction.x, DrawnY(direction.y), direction.z);
   const XMMATRIX world = world_matrix();
   BoundingBox bounds;
   buffer->bounds().Transform(bounds, world);
   float entry = 0.0f;
-  if (!bounds.Intersects(XMLoadFloat3(&origin), XMLoadFloat3(&direction), entry)) {
+  if (!bounds.Intersects(XMLoadFloat3(&from), XMLoadFloat3(&along), entry)) {
     return false;
   }
-  return buffer->Intersect(origin, direction, distance, world);
+  return buffer->Intersect(from, along, distance, world);
 }
 
 D3D11Texture* D3D11RenderElement::diffuse_map() { return diffuse_map_.get(); }

@@ -99,10 +99,12 @@ class D3D11RenderElement {
   // The frame's rectangle as fractions of the texture; nothing without both.
   void SetAnimationCoords(const AnimFrame* frame, const D3D11Texture* texture);
 
-  // The vertex buffer's bounds under the world matrix; false when there is no vertex buffer.
+  // The vertex buffer's bounds under the world matrix, in the script's coordinates (world y up
+  // while invert-Y is off, interface y down); false when there is no vertex buffer.
   bool WorldBounds(math::BoundingBox& bounds);
-  // The nearest hit of the ray with the triangles, tested only when the ray hits the world
-  // bounds; false on a miss and when there is no vertex buffer.
+  // The nearest hit of the script's ray with the side of the triangles that shows, its distance
+  // along the ray; tested only when the ray hits the bounds. False on a miss and when there is
+  // no vertex buffer.
   bool RayIntersection(const math::XMFLOAT3& origin, const math::XMFLOAT3& direction, float& distance);
 
   const bool& spawned() const { return spawned_; }
@@ -199,18 +201,12 @@ class D3D11RenderElement {
  private:
   friend class D3D11RenderQueue;
 
-  // What the ancestors give, as the world matrix composes it: the scales (a product of
-  // diagonals), rotations and translations of every ancestor below the topmost one, nearest
-  // first, and the topmost one. It holds while `epoch` is the transform epoch; `matrix` holds
-  // while `matrix_s` is the y sign it was made with (0 when not made yet).
+  // What the ancestors give: the scale, rotation and translation of each ancestor in turn, the
+  // parent first, composed once for each y sign (index 0 for y as given, 1 for y negated). It
+  // holds while `epoch` is the transform epoch.
   struct Ancestry {
     std::uint64_t epoch = 0;
-    const D3D11RenderElement* topmost = nullptr;
-    math::XMFLOAT3 scales{1.0f, 1.0f, 1.0f};
-    math::XMMATRIX rotations = math::XMMatrixIdentity();
-    math::XMFLOAT3 translations{0.0f, 0.0f, 0.0f};
-    float matrix_s = 0.0f;
-    math::XMMATRIX matrix = math::XMMatrixIdentity();
+    math::XMMATRIX matrices[2] = {math::XMMatrixIdentity(), math::XMMatrixIdentity()};
   };
 
   // The ancestors' part of the world matrix with the y sign s; only for an element with a parent.
@@ -227,6 +223,10 @@ class D3D11RenderElement {
   // The turn towards the device's current camera; none (with one warning until a camera is
   // there again) when no camera is being drawn.
   math::XMMATRIX BillboardRotation();
+
+  // A y of the script's coordinates in the space the world matrix places the element in, and
+  // back: world elements follow invert-Y, interface elements never mirror.
+  float DrawnY(const float& y) const;
 
   // The script functions, in registration order.
   static void JSSetTranslation(const v8::FunctionCallbackInfo<v8::Value>& args);

@@ -11,6 +11,7 @@
 #include "d3d11/D3D11Material.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/D3D11RenderElement.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
 #include "d3d11/D3D11Uniforms.h"
 #include "d3d11/resources/D3D11ConstantBuffer.h"
 #include "d3d11/resources/D3D11VertexBuffer.h"
@@ -31,9 +32,10 @@ bool Contains(const std::vector<D3D11RenderElement*>& list, const D3D11RenderEle
 
 float DistanceFromCamera(const D3D11RenderElement* element, const D3D11Camera* camera) {
   const XMFLOAT4& a = element->translation();
+  // The camera keeps its position as it is drawn, y already turned by invert-Y.
   const XMVECTOR& b = camera->translation();
   const float dx = a.x - b.f[0];
-  const float dy = a.y - b.f[1];
+  const float dy = ScriptY(a.y) - b.f[1];
   const float dz = a.z - b.f[2];
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
@@ -214,9 +216,9 @@ void D3D11RenderQueue::DrawElement(D3D11RenderElement* element) {
   const XMMATRIX world = element->world_matrix();
   XMStoreFloat4x4(&constants.world, world);
   const XMMATRIX inverse = XMMatrixInverse(nullptr, world);
-  // A billboard's rotation already faces the camera; every other normal needs the inverse
-  // transpose.
-  XMStoreFloat4x4(&constants.inv_world, element->billboarding() ? inverse : XMMatrixTranspose(inverse));
+  // Normals turn by the inverse transpose, a billboard's as well: its turn towards the camera is
+  // a rotation like any other.
+  XMStoreFloat4x4(&constants.inv_world, XMMatrixTranspose(inverse));
   constants.animation_coords = element->animation_coords();
   constants.blend = element->blend();
   constants.alpha = element->alpha();

@@ -9,7 +9,6 @@
 #include <climits>
 #include <cstdlib>
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <map>
 // GCC 12 with the sanitizers takes the regex compiler's own std::function states for "maybe
@@ -23,9 +22,9 @@
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
-#include <sstream>
 #include <vector>
 
+#include "files/RegularFile.h"
 #include "jobs/ParallelJobs.h"
 #include "gfx/Blob.h"
 #include "gfx/DeviceCore.h"
@@ -35,15 +34,6 @@
 
 namespace moxtrell::gfx {
 namespace {
-
-bool ReadFile(const std::string& path, std::string* text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  *text = buffer.str();
-  return true;
-}
 
 std::string Directory(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -121,6 +111,8 @@ std::string NestingRefusal(std::size_t depth, std::size_t stack) {
 // includes itself, directly or through others, is found before the preprocessor loops on it.
 struct IncludeChain {
   std::string root;
+  // The folder no include may leave (the game's), or empty for none.
+  std::string folder;
   std::map<std::string, std::string> named_by;
   // The stack the compile runs on, which bounds how deep an included file may nest.
   std::size_t stack = kSmallestStack;
@@ -161,15 +153,27 @@ shaderc_include_result* ResolveInclude(void* base, const char* requested, int, c
   auto* chain = static_cast<IncludeChain*>(base);
   const std::string from = requesting != nullptr && requesting[0] != '\0' ? requesting : chain->root;
   file->name = requested[0] == '/' ? requested : Directory(from) + requested;
-  if (depth > kMaxIncludeDepth) {
+  // Inside the folder, as every path the game names: "/common.hlsl" is the folder's own.
+  const std::string& folder = chain->folder;
+  if (!folder.empty() && requested[0] == '/') {
+    const std::size_t start = file->name.find_first_not_of('/');
+    file->name = folder + "/" + (start == std::string::npos ? "" : file->name.substr(start));
+  }
+  FileKind kind = FileKind::Missing;
+  if (!folder.empty() && (file->name.compare(0, folder.size() + 1, folder + "/") != 0 ||
+                          ClimbsOut(file->name.substr(folder.size() + 1)))) {
+    file->content = "Cannot open include file '" + std::string(requested) + "' (it leads outside the game directory)";
+    file->name.clear();
+  } else if (depth > kMaxIncludeDepth) {
     file->content = "Include file '" + std::string(requested) + "' is nested more than " +
                     std::to_string(kMaxIncludeDepth) + " files deep";
     file->name.clear();
   } else if (IncludesItself(chain, FileKey(from), FileKey(file->name))) {
     file->content = "Include file '" + std::string(requested) + "' includes itself";
     file->name.clear();
-  } else if (!ReadFile(file->name, &file->content)) {
-    file->content = "Cannot open include file '" + std::string(requested) + "'";
+  } else if (!ReadRegularFile(file->name, &file->content, &kind)) {
+    file->content = "Cannot open include file '" + std::string(requested) + "'" +
+                    (kind == FileKind::Other ? std::string(" (") + kNotAFile + ")" : "");
     file->name.clear();
   } else if (NestingDepth(file->content) > chain->stack / kStackPerNesting) {
     file->content = "Include file '" + std::string(requested) + "': " +
@@ -383,10 +387,11 @@ bool Translator::Run(const std::uint32_t* words, std::size_t count, ShaderCode* 
   return true;
 }
 
-// HLSL text to GLSL laid out for the device, on a thread with stack bytes of stack. The
-// compiler's messages, and the refusal of a text too deep for that stack, go to messages.
+// HLSL text to GLSL laid out for the device, on a thread with stack bytes of stack, its includes kept
+// inside folder. The compiler's messages, and the refusal of a text too deep for that stack, go to messages.
 bool CompileAndTranslate(const std::string& text, const std::string& name, const char* function,
-                         shaderc_shader_kind kind, std::size_t stack, ShaderCode* result, std::string* messages) {
+                         shaderc_shader_kind kind, std::size_t stack, const std::string& folder, ShaderCode* result,
+                         std::string* messages) {
   const std::size_t depth = NestingDepth(text);
   if (depth > stack / kStackPerNesting) {
     *messages = name + ": error: " + NestingRefusal(depth, stack) + "\n";
@@ -402,7 +407,7 @@ bool CompileAndTranslate(const std::string& text, const std::string& name, const
   shaderc_compile_options_set_auto_map_locations(options, true);
   shaderc_compile_options_set_auto_bind_uniforms(options, true);
   shaderc_compile_options_set_optimization_level(options, shaderc_optimization_level_zero);
-  IncludeChain includes{name, {}, stack};
+  IncludeChain includes{name, folder, {}, stack};
   shaderc_compile_options_set_include_callbacks(options, ResolveInclude, ReleaseInclude, &includes);
   shaderc_compilation_result_t compiled =
       shaderc_compile_into_spv(compiler, text.data(), text.size(), kind, name.c_str(), function, options);
@@ -438,7 +443,7 @@ bool CompileAndTranslate(const std::string& text, const std::string& name, const
 
 // hand_over keeps the result in memory for this run's next compile of the same text.
 HRESULT Compile(const std::string& source, const std::string& name, const char* function, const char* profile,
-                std::uint32_t flags, Blob** code, Blob** messages, bool hand_over) {
+                std::uint32_t flags, Blob** code, Blob** messages, bool hand_over, const std::string& folder) {
   if (code != nullptr) *code = nullptr;
   if (messages != nullptr) *messages = nullptr;
   auto report = [&](const std::string& text) {
@@ -479,7 +484,7 @@ HRESULT Compile(const std::string& source, const std::string& name, const char* 
   bool ok = false;
   std::string message_text;
   const bool ran = OnLargeStack([&](std::size_t stack) {
-    ok = CompileAndTranslate(text, name, function, kind, stack, &result, &message_text);
+    ok = CompileAndTranslate(text, name, function, kind, stack, folder, &result, &message_text);
   });
   if (!ran) message_text = name + ": error: no thread with a stack large enough for the compiler could be started\n";
   if (!ok) {
@@ -497,16 +502,16 @@ HRESULT Compile(const std::string& source, const std::string& name, const char* 
 
 HRESULT CompileFromMemory(const std::string& source, const std::string& name, const char* function,
                           const char* profile, std::uint32_t flags, Blob** code, Blob** messages) {
-  return Compile(source, name, function, profile, flags, code, messages, false);
+  return Compile(source, name, function, profile, flags, code, messages, false, "");
 }
 
 HRESULT CompileFromFile(const std::string& path, const char* function, const char* profile, std::uint32_t flags,
-                        Blob** code, Blob** messages) {
+                        Blob** code, Blob** messages, const std::string& include_folder) {
   if (code != nullptr) *code = nullptr;
   if (messages != nullptr) *messages = nullptr;
   std::string source;
-  if (!ReadFile(path, &source)) return D3D11_ERROR_FILE_NOT_FOUND;
-  return CompileFromMemory(source, path, function, profile, flags, code, messages);
+  if (!ReadRegularFile(path, &source)) return D3D11_ERROR_FILE_NOT_FOUND;
+  return Compile(source, path, function, profile, flags, code, messages, false, include_folder);
 }
 
 void CompileAhead(const std::vector<std::string>& sources, const std::vector<ShaderEntry>& entries,
@@ -517,7 +522,10 @@ void CompileAhead(const std::vector<std::string>& sources, const std::vector<Sha
     const ShaderEntry& entry = entries[job % entries.size()];
     Blob* code = nullptr;
     Blob* messages = nullptr;
-    Compile(sources[job / entries.size()], "ahead", entry.function, entry.profile, flags, &code, &messages, true);
+    const std::string& source = sources[job / entries.size()];
+    // A text with includes is never kept, so translating it ahead would be work for nothing.
+    if (source.find("#include") != std::string::npos) return;
+    Compile(source, "ahead", entry.function, entry.profile, flags, &code, &messages, true, "");
     if (code != nullptr) code->Release();
     if (messages != nullptr) messages->Release();
   });

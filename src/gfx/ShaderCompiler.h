@@ -22,9 +22,12 @@ constexpr std::uint32_t PackMatrixRowMajor = 0x8;
 // CreatePixelShader and CreateInputLayout. Whenever the compiler says anything, errors or
 // only warnings, *messages receives its text (zero-terminated); with errors the result is
 // E_FAIL and there is no code. A file that cannot be read fails with
-// D3D11_ERROR_FILE_NOT_FOUND and no messages. #include is resolved relative to the file.
+// D3D11_ERROR_FILE_NOT_FOUND and no messages; so does anything but a regular file (a named
+// pipe, a device), which is never read. #include is resolved relative to the file and reads
+// regular files only; given an include folder, an include that leads outside it is refused
+// with a compile error and one that names an absolute path is taken inside it.
 HRESULT CompileFromFile(const std::string& path, const char* function, const char* profile, std::uint32_t flags,
-                        Blob** code, Blob** messages);
+                        Blob** code, Blob** messages, const std::string& include_folder = "");
 
 // The same for source held in memory; name appears in the messages.
 HRESULT CompileFromMemory(const std::string& source, const std::string& name, const char* function,

@@ -4,15 +4,11 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "files/RegularFile.h"
 #include "gfx/DdsReader.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceCore.h"
@@ -25,21 +21,12 @@
 namespace moxtrell::gfx {
 namespace {
 
-// Only regular files are read: a folder opens as a stream on Linux and then throws from the
-// first read.
+// Only regular files are read: a folder, a named pipe or a device such as /dev/zero is refused
+// before a byte of it is read.
 HRESULT ReadBytes(const std::string& path, std::vector<std::uint8_t>* bytes) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return D3D11_ERROR_FILE_NOT_FOUND;
-  if (S_ISDIR(info.st_mode)) return E_PATH_IS_FOLDER;
-  if (!S_ISREG(info.st_mode)) return D3D11_ERROR_FILE_NOT_FOUND;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return D3D11_ERROR_FILE_NOT_FOUND;
-  try {
-    bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  } catch (const std::exception&) {
-    return D3D11_ERROR_FILE_NOT_FOUND;
-  }
-  return file.bad() ? D3D11_ERROR_FILE_NOT_FOUND : S_OK;
+  FileKind kind = FileKind::Missing;
+  if (ReadRegularFile(path, bytes, &kind)) return S_OK;
+  return kind == FileKind::Folder ? E_PATH_IS_FOLDER : D3D11_ERROR_FILE_NOT_FOUND;
 }
 
 std::uint32_t Little(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {

@@ -225,9 +225,10 @@ JSStateWrapper::RunResult JSStateWrapper::CompileAndRun(const std::string& path,
   v8::Context::Scope context_scope(context());
   const std::string full_path = GameDirectory::Path(path);
   TextFile file;
-  if (!file.Open(full_path)) {
+  if (!GameDirectory::Readable(path) || !file.Open(full_path)) {
     if (reloading) {
-      // Deleted or made read-only while the game runs: the game keeps the version it ran.
+      // Deleted, or made a pipe or a link to a device, while the game runs: the game keeps the
+      // version it ran.
       Log(LogSeverity::Error, "The file '" + path + "' could not be opened!");
       return RunResult::DidNotCompile;
     }

@@ -1,34 +1,17 @@
 // Whole-file text reads and saves with the line-end translation of a Windows text stream.
 #include "platform/TextFile.h"
 
-#include <fstream>
-#include <iterator>
-#include <sys/stat.h>
-
 #include "core/Log.h"
+#include "files/RegularFile.h"
 #include "platform/FileSystem.h"
 
 namespace moxtrell {
 
-namespace {
-
-// A file opens only when it exists and is a regular file. It is opened for reading alone: a
-// read-only game (a packaged one, a read-only mount) is read like any other.
-bool OpenForReading(const std::string& path, std::ifstream& stream) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return false;
-  }
-  stream.open(path, std::ios::in | std::ios::binary);
-  return stream.good();
-}
-
-}  // namespace
-
 bool Win32TextFile::Open(const std::string& path) {
   path_ = path;
-  std::ifstream stream;
-  if (!OpenForReading(path, stream)) {
+  // Opened for reading alone, so a read-only game (a packaged one, a read-only mount) is read
+  // like any other; only a regular file opens.
+  if (FileKindAt(path) != FileKind::Regular) {
     return false;
   }
   opened_ = true;
@@ -40,11 +23,10 @@ std::string Win32TextFile::Read() {
     Assert("File was not succesfully opened initially, aborting! (" + path_ + ")",
            "Win32TextFile::Read", __LINE__);
   }
-  std::ifstream stream;
-  if (!OpenForReading(path_, stream)) {
+  std::string raw;
+  if (!ReadRegularFile(path_, &raw)) {
     return "";
   }
-  const std::string raw((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   std::string text;
   text.reserve(raw.size());
   for (size_t i = 0; i < raw.size(); ++i) {
@@ -69,7 +51,11 @@ bool Win32TextFile::Save(const std::string& path, const std::string& text) {
   // Anything else is written beside the file and moved over it once whole, so a save that
   // fails part way keeps the save before it.
   std::string why = "it is read-only";
-  if (ReadOnlyAt(path) || !ReplaceFileWith(path, out, &why)) {
+  const FileKind kind = FileKindAt(path);
+  if (kind == FileKind::Other) {
+    why = std::string("it is ") + kNotAFile;
+  }
+  if (kind == FileKind::Other || ReadOnlyAt(path) || !ReplaceFileWith(path, out, &why)) {
     Log(LogSeverity::Error, "Could not save '" + path + "': " + why + ", nothing was changed");
     Log(LogSeverity::Error, "Could not save to location '" + path + "'");
     return false;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/GameDirectory.h"
 #include "core/Log.h"
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
@@ -54,7 +55,7 @@ void D3D11Text::JSSetFont(const v8::FunctionCallbackInfo<v8::Value>& args) {
   if (D3D11Text* self = Receiver<D3D11Text>(wrapper, "S")) {
     // A refused path keeps the font the text has.
     const std::string path = wrapper.GetValue<std::string>(0, "");
-    if (AcceptedPath(wrapper, path)) {
+    if (AcceptedPath(wrapper, path) && GameDirectory::Readable(path)) {
       self->KeepOnFailure([&] { self->SetFont(path); });
     }
   }

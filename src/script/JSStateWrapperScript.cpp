@@ -1,6 +1,7 @@
 // The script state's own globals: "require", which runs a script file once, and "assert".
 #include "js/JSStateWrapper.h"
 
+#include "core/GameDirectory.h"
 #include "core/Log.h"
 #include "js/JSWrapper.h"
 #include "script/ScriptArguments.h"
@@ -18,7 +19,9 @@ void JSStateWrapper::DefineRequireAndAssert(JSStateWrapper& state) {
 void JSStateWrapper::JSRequire(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
   std::string name;
-  if (!PathArgument(wrapper, name)) {
+  // A file outside the game directory, a pipe or a device is refused with its line, as IO
+  // refuses it; a missing file stays the fatal error it has always been.
+  if (!PathArgument(wrapper, name) || !GameDirectory::Readable(name + ".js")) {
     return;
   }
   JSStateWrapper* state = Instance();

@@ -193,7 +193,7 @@ SCREEN = [
 ]
 
 LOGS = [
-    ("elements.md", "wall.rayIntersection", ["$ hit 50, miss false, long 50, scaled 12.5\n"]),
+    ("elements.md", "wall.rayIntersection", ["$ hit 50, miss false, long 50, lifted 60\n"]),
     ("content.md", "IO.write('save/score.json'", ["$ Saved 'save/score.json'\n"]),
     ("content.md", "ContentManager.load('vantle', 'level1.json');\nContentManager.unload", [
         "$ Unloaded file 'textures/crate.png'\n", "$ Unloaded file 'effects/glow.json'\n",

@@ -13,6 +13,7 @@
 #include "d3d11/D3D11Material.h"
 #include "d3d11/D3D11RenderTarget.h"
 #include "d3d11/D3D11Uniforms.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
 #include "d3d11/resources/D3D11Shader.h"
 #include "d3d11/resources/D3D11Texture.h"
 #include "d3d11/resources/D3D11VertexBuffer.h"
@@ -213,10 +214,12 @@ bool D3D11Terrain::WorldToLocal(const float& x, const float& z, XMFLOAT3& local)
 }
 
 XMFLOAT3 D3D11Terrain::IndexToWorld(const std::int32_t& x, const std::int32_t& z) {
+  // The vertex where it is drawn: its height under the terrain's own lift, scale and turn, and
+  // its y in the script's world. Off the grid, the flat grid's plane.
+  const XMVECTOR local = XMVectorSet(static_cast<float>(x), -GetHeight(x, z), static_cast<float>(z), 1.0f);
   XMFLOAT3 world;
-  XMStoreFloat3(&world, XMVector3Transform(XMVectorSet(static_cast<float>(x), 0.0f, static_cast<float>(z), 1.0f),
-                                           world_matrix()));
-  return XMFLOAT3(world.x, GetHeight(x, z), world.z);
+  XMStoreFloat3(&world, XMVector3Transform(local, world_matrix()));
+  return XMFLOAT3(world.x, ScriptY(world.y), world.z);
 }
 
 std::vector<TerrainIndex> D3D11Terrain::NearestVertices(const float& x, const float& z) {

@@ -67,7 +67,8 @@ class D3D11Terrain : public D3D11RenderElement, public JSObject {
   // Stores minus the height and recomputes the normals around the vertex; nothing outside
   // the grid. The vertex buffer follows on Flush.
   void SetHeight(const std::int32_t& x, const std::int32_t& z, const float& height);
-  // World x and z of the local point (x, 0, z); y is the vertex's height, untransformed.
+  // The vertex (x, z) where the terrain is drawn, in the script's world; off the grid, the point
+  // of the flat grid there.
   math::XMFLOAT3 IndexToWorld(const std::int32_t& x, const std::int32_t& z);
   // The corners of the grid triangle under the world point that lie on the grid, in the order
   // origin corner, the corner that the cell's diagonal puts the point beside, far corner.

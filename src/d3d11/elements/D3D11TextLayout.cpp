@@ -8,6 +8,7 @@
 
 #include "content/ContentManager.h"
 #include "core/AllocatedMemory.h"
+#include "core/GameDirectory.h"
 #include "core/Log.h"
 #include "d3d11/elements/D3D11Text.h"
 #include "d3d11/resources/D3D11Texture.h"
@@ -158,8 +159,13 @@ void D3D11Text::BuildGeometryPass() {
                                     text_ + "', the text keeps the size '" + std::to_string(size_) + "'");
       }
     } else if (record.has_font) {
-      path = record.font_path + StyleSuffix(bold, italic);
-      font_ = FontManager::Instance()->GetFont(path, size_);
+      // A font outside the game directory, a pipe or a device is refused as setFont refuses
+      // it: the run keeps the font it has.
+      const std::string named = record.font_path + StyleSuffix(bold, italic);
+      if (GameDirectory::Readable(named)) {
+        path = named;
+        font_ = FontManager::Instance()->GetFont(path, size_);
+      }
     } else if (record.is_icon) {
       AddIcon(record);
     }

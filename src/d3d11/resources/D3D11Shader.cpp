@@ -44,7 +44,9 @@ D3D11Shader::~D3D11Shader() {
 bool D3D11Shader::Compile(const std::string& path, const char* function, const char* profile, gfx::Blob** code) {
   gfx::Blob* messages = nullptr;
   const std::string full_path = GameDirectory::Path(path);
-  const gfx::HRESULT result = gfx::CompileFromFile(full_path, function, profile, kCompileFlags, code, &messages);
+  // Includes are the game's files too: none may lead outside the game directory.
+  const gfx::HRESULT result =
+      gfx::CompileFromFile(full_path, function, profile, kCompileFlags, code, &messages, GameDirectory::Get());
   if (messages != nullptr) {
     Log(LogSeverity::Error, MessageText(messages));
     messages->Release();

@@ -11,7 +11,6 @@
 
 #include "core/Log.h"
 #include "d3d11/resources/D3D11GraphicsAccess.h"
-#include "d3d11/resources/D3D11RenderSettings.h"
 #include "d3d11/resources/D3D11Shader.h"
 #include "gfx/Buffer.h"
 #include "gfx/Device.h"
@@ -252,20 +251,19 @@ BoundingBox D3D11VertexBuffer::ComputeBounds(const std::vector<Vertex>& vertices
   }
   BoundingBox::CreateFromPoints(bounds, vertices.size(), reinterpret_cast<const XMFLOAT3*>(&vertices[0].position),
                                 sizeof(Vertex));
-  bounds.Center.y = -bounds.Center.y;
   return bounds;
 }
 
 bool D3D11VertexBuffer::IntersectTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
-                                           FXMVECTOR origin, FXMVECTOR direction, const bool& invert_y,
+                                           FXMVECTOR origin, FXMVECTOR direction, const bool& other_winding,
                                            float& distance, const int& topology) {
   return IntersectTriangles(vertices.data(), vertices.size(), indices.data(), indices.size(), origin, direction,
-                            invert_y, distance, topology);
+                            other_winding, distance, topology);
 }
 
 bool D3D11VertexBuffer::IntersectTriangles(const Vertex* vertices, const std::size_t& vertex_count,
                                            const int* indices, const std::size_t& index_count, FXMVECTOR origin,
-                                           FXMVECTOR direction, const bool& invert_y, float& distance,
+                                           FXMVECTOR direction, const bool& other_winding, float& distance,
                                            const int& topology) {
   distance = 0.0f;
   const auto drawn = static_cast<gfx::PrimitiveTopology>(topology);
@@ -273,10 +271,9 @@ bool D3D11VertexBuffer::IntersectTriangles(const Vertex* vertices, const std::si
   if (drawn == gfx::PrimitiveTopology::LineList || drawn == gfx::PrimitiveTopology::LineStrip) {
     return false;
   }
-  const float s = invert_y ? 1.0f : -1.0f;
   const auto position = [&](const int& index) {
     const XMFLOAT4& p = vertices[index].position;
-    return XMVectorSet(p.x, s * p.y, p.z, 0.0f);
+    return XMVectorSet(p.x, p.y, p.z, 0.0f);
   };
   // A list draws each whole triple; a strip each run of three, every second one turned to face
   // the way the first does, as the pipeline draws them.
@@ -291,7 +288,7 @@ bool D3D11VertexBuffer::IntersectTriangles(const Vertex* vertices, const std::si
         static_cast<std::size_t>(i1) >= count || static_cast<std::size_t>(i2) >= count) {
       continue;
     }
-    if (strip && k % 2 == 1) {
+    if ((strip && k % 2 == 1) != other_winding) {
       std::swap(i1, i2);
     }
     float t = 0.0f;
@@ -307,24 +304,36 @@ bool D3D11VertexBuffer::IntersectTriangles(const Vertex* vertices, const std::si
 
 bool D3D11VertexBuffer::Intersect(const XMFLOAT3& origin, const XMFLOAT3& direction, float& distance,
                                   const XMMATRIX& world) {
-  const XMMATRIX inverse = XMMatrixInverse(nullptr, world);
+  XMVECTOR determinant;
+  const XMMATRIX inverse = XMMatrixInverse(&determinant, world);
   const XMVECTOR local_origin = XMVector3TransformCoord(XMLoadFloat3(&origin), inverse);
-  const XMVECTOR local_direction = XMVector3Normalize(XMVector3TransformNormal(XMLoadFloat3(&direction), inverse));
-  const bool invert_y = D3D11RenderSettings::Instance()->invert_y();
+  const XMVECTOR stretched = XMVector3TransformNormal(XMLoadFloat3(&direction), inverse);
+  const float own_length = XMVectorGetX(XMVector3Length(stretched));
+  const XMVECTOR local_direction = XMVector3Normalize(stretched);
+  // The pipeline shows the triangles that wind clockwise in world space, whose y runs down the
+  // screen; a world matrix that mirrors turns that round in the mesh's own space.
+  const bool other_winding = XMVectorGetX(determinant) > 0.0f;
+  bool hit = false;
   if (keeps_copy_ || !valid_) {
-    return IntersectTriangles(vertices_, indices_, local_origin, local_direction, invert_y, distance, topology_);
+    hit = IntersectTriangles(vertices_, indices_, local_origin, local_direction, other_winding, distance, topology_);
+  } else {
+    const BufferReading vertices(vertex_buffer_);
+    const BufferReading indices(index_buffer_);
+    if (vertices.data == nullptr || indices.data == nullptr) {
+      distance = 0.0f;
+      Log(LogSeverity::Error, GraphicsErrorText(vertices.data == nullptr ? vertices.result : indices.result, "Map") +
+                                  ", the ray test of the vertex buffer finds no hit");
+      return false;
+    }
+    hit = IntersectTriangles(static_cast<const Vertex*>(vertices.data), static_cast<std::size_t>(vertex_count_),
+                             static_cast<const int*>(indices.data), static_cast<std::size_t>(index_count_),
+                             local_origin, local_direction, other_winding, distance, topology_);
   }
-  const BufferReading vertices(vertex_buffer_);
-  const BufferReading indices(index_buffer_);
-  if (vertices.data == nullptr || indices.data == nullptr) {
-    distance = 0.0f;
-    Log(LogSeverity::Error, GraphicsErrorText(vertices.data == nullptr ? vertices.result : indices.result, "Map") +
-                                ", the ray test of the vertex buffer finds no hit");
-    return false;
+  // Counted along the ray as it was given: one of the mesh's own units is not one of the world's.
+  if (hit) {
+    distance *= XMVectorGetX(XMVector3Length(XMLoadFloat3(&direction))) / own_length;
   }
-  return IntersectTriangles(static_cast<const Vertex*>(vertices.data), static_cast<std::size_t>(vertex_count_),
-                            static_cast<const int*>(indices.data), static_cast<std::size_t>(index_count_),
-                            local_origin, local_direction, invert_y, distance, topology_);
+  return hit;
 }
 
 }  // namespace moxtrell

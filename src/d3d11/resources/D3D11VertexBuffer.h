@@ -39,8 +39,8 @@ class D3D11VertexBuffer : public D3D11Bindable {
   void Set();
   void Draw();
   void CalculateTangents();
-  // Nearest hit of the ray (world space) with the triangles under the world matrix; distance
-  // is 0 without one.
+  // Nearest hit of the ray (world space) with the side of the triangles that shows under the
+  // world matrix, its distance counted along the ray in world units; 0 without one.
   bool Intersect(const math::XMFLOAT3& origin, const math::XMFLOAT3& direction, float& distance,
                  const math::XMMATRIX& world);
 
@@ -57,16 +57,17 @@ class D3D11VertexBuffer : public D3D11Bindable {
   // The mesh work without the GPU, shared by the operations above.
   // False (with the error logged) when the index count is not a multiple of three.
   static bool CalculateTangents(std::vector<Vertex>& vertices, const std::vector<int>& indices);
-  // Around every position; the centre's y is stored negated.
+  // Around every position, in the mesh's own space.
   static math::BoundingBox ComputeBounds(const std::vector<Vertex>& vertices);
-  // The ray in the mesh's own space; invert_y false negates each position's y. The triangles
+  // The ray in the mesh's own space. A triangle is hit from the side its corners go round
+  // counter-clockwise (right-handed), or clockwise when other_winding is set. The triangles
   // are those the topology draws: none for lines, every run of three for a strip.
   static bool IntersectTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
-                                 math::FXMVECTOR origin, math::FXMVECTOR direction, const bool& invert_y,
+                                 math::FXMVECTOR origin, math::FXMVECTOR direction, const bool& other_winding,
                                  float& distance, const int& topology = 4);
   static bool IntersectTriangles(const Vertex* vertices, const std::size_t& vertex_count, const int* indices,
                                  const std::size_t& index_count, math::FXMVECTOR origin, math::FXMVECTOR direction,
-                                 const bool& invert_y, float& distance, const int& topology = 4);
+                                 const bool& other_winding, float& distance, const int& topology = 4);
   // True when every index names a vertex; logs the first one that does not.
   static bool IndicesInRange(const std::vector<int>& indices, const std::size_t& vertex_count);
 

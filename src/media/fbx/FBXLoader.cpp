@@ -25,6 +25,7 @@
 
 #include "core/AllocatedMemory.h"
 #include "core/GameDirectory.h"
+#include "files/RegularFile.h"
 #include "jobs/ParallelJobs.h"
 #include "core/Log.h"
 #include "core/SharedPtr.h"
@@ -184,24 +185,19 @@ void SetFbxImportOptions(Assimp::Importer& importer) {
   importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_READ_ALL_GEOMETRY_LAYERS, true);
 }
 
-// The whole file, read once: the reader checks these bytes and the library reads them.
+// The whole file, read once: the reader checks these bytes and the library reads them. Only a
+// regular file is read: a named pipe would block the game, /dev/zero fill its memory.
 bool ReadWholeFile(const std::string& full_path, std::vector<unsigned char>& bytes, std::string& error) {
-  std::FILE* file = std::fopen(full_path.c_str(), "rb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return false;
+  FileKind kind = FileKind::Missing;
+  if (ReadRegularFile(full_path, &bytes, &kind)) {
+    return true;
   }
-  unsigned char chunk[64 * 1024];
-  std::size_t read = 0;
-  while ((read = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + read);
+  if (kind == FileKind::Other) {
+    error = std::string("The path names ") + kNotAFile;
+  } else {
+    error = std::strerror(kind == FileKind::Folder ? EISDIR : errno);
   }
-  const bool failed = std::ferror(file) != 0;
-  if (failed) {
-    error = std::strerror(errno);
-  }
-  std::fclose(file);
-  return !failed;
+  return false;
 }
 
 // The library's complaint about a UV layout it does not handle, when it is the layer the loader

@@ -11,6 +11,7 @@
 #include "core/AllocatedMemory.h"
 #include "core/GameDirectory.h"
 #include "core/Log.h"
+#include "files/RegularFile.h"
 #include "media/fonts/FontAtlas.h"
 #include "media/fonts/FontManager.h"
 
@@ -95,8 +96,9 @@ Glyph* Font::Load(const std::string& path, const float& size) {
   if (FT_Init_FreeType(&library_) != 0) {
     Assert("Error initialising freetype for font '" + path + "'", context, __LINE__);
   }
-  const std::string full_path = GameDirectory::Path(path);
-  if (FT_New_Face(library_, full_path.c_str(), 0, &face_) != 0) {
+  // Only a regular file is read: a named pipe would block the game, a device fill its memory.
+  if (!ReadRegularFile(GameDirectory::Path(path), &file_) ||
+      FT_New_Memory_Face(library_, file_.data(), static_cast<FT_Long>(file_.size()), 0, &face_) != 0) {
     face_ = nullptr;
     Assert("Failed loading face for font '" + path + "'", context, __LINE__);
   }

@@ -90,6 +90,9 @@ class Font {
   std::map<uint16_t, SharedPtr<Glyph>> glyphs_;
   std::string path_;
   FT_Library library_ = nullptr;
+  // The font file's bytes, which the face reads from for as long as it lives: FreeType given a
+  // path would map the file, and a file saved over while the game runs would change under it.
+  std::vector<std::uint8_t> file_;
   FT_Face face_ = nullptr;
   float size_ = 0.0f;
   FT_Byte lcd_weights_[5] = {16, 64, 112, 64, 16};

@@ -66,14 +66,14 @@ Game.Initialise = function () {
   q.spawn('b');
   show('spawned again', q.spawned());
 
-  // Bounds and rays: the unit square's bounds (centre y stored negated) under the world matrix.
+  // Bounds and rays where the square is drawn: the quad's y 3 down to -1, the widget's 3 to 7.
   var box = new Quad();
   box.setTranslation(2, 3, 4);
   box.setScale(2, 4);
   show('quad bounds', box.bounds());
-  show('ray from the front', box.rayIntersection(3, -5, 10, 0, 0, -2).toFixed(3));
-  show('ray beside the bounds', box.rayIntersection(10, -5, 10, 0, 0, -1));
-  show('ray from behind', box.rayIntersection(3, -5, -10, 0, 0, 1));
+  show('ray from the front', box.rayIntersection(3, 1, 10, 0, 0, -2).toFixed(3));
+  show('ray beside the bounds', box.rayIntersection(10, 1, 10, 0, 0, -1));
+  show('ray from behind', box.rayIntersection(3, 1, -10, 0, 0, 1));
   var widget = new Widget();
   widget.setTranslation(2, 3, 4);
   widget.setScale(2, 4);

@@ -30,13 +30,13 @@ Game.Initialise = function () {
   new Model(5, parent);
   new Model('square.fbx', new Camera());
 
-  // The file's unit square in its x-z plane: x 0 to 1, and y 0 to -1 once its z is turned;
-  // bounds store y negated, and the world matrix mirrors the translation's y.
+  // The file's unit square in its x-z plane, its z pointing up the window: at (2, 3, 4) it
+  // covers x 2 to 3 and y 3 to 4, facing the viewer.
   var square = new Model('square.fbx');
   square.setTranslation(2, 3, 4);
   show('bounds', square.bounds());
-  show('ray from the front', square.rayIntersection(2.5, -2.5, 14, 0, 0, -1));
-  show('ray from behind', square.rayIntersection(2.5, -2.5, -6, 0, 0, 1));
+  show('ray from the front', square.rayIntersection(2.5, 3.5, 14, 0, 0, -1));
+  show('ray from behind', square.rayIntersection(2.5, 3.5, -6, 0, 0, 1));
   show('ray beside it', square.rayIntersection(9, 9, 14, 0, 0, -1));
   square.setModel('nested.fbx');
   show('setModel', square.model());

@@ -4,6 +4,12 @@ function show(label, value) {
   Log.info(label + ' ' + (typeof value == 'number' ? value.toFixed(3) : JSON.stringify(value)));
 }
 
+// Numbers and the x, y and z of a point to three places.
+function rounded(v) {
+  if (typeof v == 'number') return Math.round(v * 1000) / 1000;
+  return {x: rounded(v.x), y: rounded(v.y), z: rounded(v.z)};
+}
+
 // One cell whose two triangles lie in different planes: x + 4z over the first, 3x + 2z over
 // the second, so a height from the wrong triangle shows.
 function cell(terrain) {
@@ -63,8 +69,21 @@ Game.Initialise = function () {
   // Without an inverse there is no local point: nothing is near.
   t.setScale(0, 0, 0);
   show('flat', [t.nearestVertices(10, 20), t.worldToIndex(10, 20), t.getBilinearHeight(10, 20)]);
-  t.setScale(1, 1, 1);
   t.setRotation(0, 0, 0);
+
+  // Lifted 3 and scaled 2 upwards: the surface is drawn at 3 plus twice the height, which is
+  // where a ray straight down meets it and what the queries give; with invert-Y on, heights
+  // rise towards lower y.
+  t.setScale(1, 2, 1);
+  t.setTranslation(0, 3, 0);
+  t.flush();
+  var down = t.rayIntersection(0.75, 100, 0.25, 0, -1, 0);
+  show('lifted', [t.getBilinearHeight(0.75, 0.25), 100 - down, t.indexToWorld(1, 1)].map(rounded));
+  RenderSettings.setInvertY(true);
+  down = t.rayIntersection(0.75, -100, 0.25, 0, 1, 0);
+  show('lifted, invert-Y', [t.getBilinearHeight(0.75, 0.25), down - 100, t.indexToWorld(1, 1)].map(rounded));
+  RenderSettings.setInvertY(false);
+  t.setScale(1, 1, 1);
   t.setTranslation(0, 0, 0);
 
   // Refused sizes keep the grid and its heights.

@@ -10,12 +10,11 @@ var text;
 var lone_icon;
 var BLOCK = '\u2588';
 
-// The box of the text's glyphs in screen pixels of the 640 x 480 window, for the driver. The
-// bounds hold the glyphs' y mirrored about the text's own y (a vertex buffer keeps the y of its
-// centre negated), so the centre is mirrored back.
+// The box of the text's glyphs in screen pixels of the 640 x 480 window, for the driver: the
+// bounds are in the interface's pixels from the middle, y down.
 function showBox(label, element) {
   var b = element.bounds();
-  var y = 2 * element.translation().y - b.center.y;
+  var y = b.center.y;
   Log.info('box ' + label + ' ' + [320 + b.center.x - b.extents.x, 240 + y - b.extents.y,
                                    320 + b.center.x + b.extents.x, 240 + y + b.extents.y].join(' '));
 }

@@ -29,14 +29,15 @@ Vertex At(const float& x, const float& y, const float& z) {
   return vertex;
 }
 
-// Squares spanning x and y from -1 to 1 at the given depths, each facing a ray along +z.
+// Squares spanning x and y from -1 to 1 at the given depths, each showing to a ray along +z
+// (clockwise seen from it, as the pipeline shows them).
 void Squares(const std::vector<float>& depths, std::vector<Vertex>& vertices, std::vector<int>& indices) {
   vertices.clear();
   indices.clear();
   for (const float& z : depths) {
     const int first = static_cast<int>(vertices.size());
     vertices.insert(vertices.end(), {At(-1, -1, z), At(-1, 1, z), At(1, -1, z), At(1, 1, z)});
-    indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+    indices.insert(indices.end(), {first, first + 2, first + 1, first + 2, first + 3, first + 1});
   }
 }
 

@@ -2,11 +2,15 @@
 // packed by HLSL's rules, row-major matrices, and the compiler's messages.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "GfxHarness.h"
 #include "gfx/RasterizerState.h"
+#include "support/TemporaryFolder.h"
 
 namespace moxtrell::gfx::testing {
 namespace {
@@ -154,6 +158,51 @@ TEST_F(ShaderTest, FilesIncludesAndMissingFiles) {
   EXPECT_FALSE(messages);
   std::remove((directory + "gfx_common.fxh").c_str());
   std::remove((directory + "gfx_main.fx").c_str());
+}
+
+// The game's shaders read only regular files of the game: a pipe would block the compile, a
+// device be read without end, and an include may not climb out of the folder it is given.
+TEST_F(ShaderTest, IncludesStayInTheirFolderAndReadRegularFilesOnly) {
+  const test::TemporaryFolder temporary("gfx_includes");
+  const std::string folder = temporary.path() + "/game";
+  std::filesystem::create_directories(folder + "/shaders");
+  std::filesystem::create_directories(folder + "/lib");
+  std::ofstream(folder + "/lib/common.fxh") << "float4 Twice(float4 v) { return v * 2; }\n";
+  std::ofstream(temporary.path() + "/outside.fxh") << "float4 Twice(float4 v) { return v * 2; }\n";
+  mkfifo((folder + "/shaders/pipe.fxh").c_str(), 0644);
+  mkfifo((folder + "/shaders/pipe.fx").c_str(), 0644);
+  std::filesystem::create_symlink("/dev/zero", folder + "/shaders/zero.fx");
+  const struct {
+    const char* include;
+    const char* said;  // nullptr: compiles
+  } includes[] = {
+      {"/lib/common.fxh", nullptr},
+      {"../lib/common.fxh", nullptr},
+      {"../../outside.fxh", "Cannot open include file '../../outside.fxh' (it leads outside the game directory)"},
+      {"pipe.fxh", "Cannot open include file 'pipe.fxh' (a pipe, a device or a socket, not a file)"},
+      {"/etc/hostname", "Cannot open include file '/etc/hostname'"},
+  };
+  for (const auto& c : includes) {
+    const std::string path = folder + "/shaders/main.fx";
+    std::ofstream(path) << "#include \"" << c.include << "\"\n"
+                        << "float4 VS(float4 p : POSITION) : SV_POSITION { return Twice(p); }\n";
+    Ref<Blob> code, messages;
+    const HRESULT result = CompileFromFile(path, "VS", "vs_4_0", 0x808, code.put(), messages.put(), folder);
+    const std::string text = messages ? static_cast<const char*>(messages->GetBufferPointer()) : "";
+    if (c.said == nullptr) {
+      EXPECT_TRUE(Succeeded(result)) << c.include << ": " << text;
+    } else {
+      EXPECT_EQ(result, E_FAIL) << c.include;
+      EXPECT_NE(text.find(c.said), std::string::npos) << c.include << ": " << text;
+    }
+  }
+  for (const char* name : {"pipe.fx", "zero.fx"}) {
+    Ref<Blob> code, messages;
+    EXPECT_EQ(CompileFromFile(folder + "/shaders/" + name, "VS", "vs_4_0", 0x808, code.put(), messages.put(), folder),
+              D3D11_ERROR_FILE_NOT_FOUND)
+        << name;
+    EXPECT_FALSE(messages) << name;
+  }
 }
 
 TEST_F(ShaderTest, InputLayoutMustFeedEveryInput) {

@@ -145,7 +145,7 @@ TEST_F(ElementTest, AncestorsAddScaleRotationAndTranslationButNotOffsetOrSize) {
   }
 }
 
-TEST_F(ElementTest, DeeperAncestorsSumTheirTranslations) {
+TEST_F(ElementTest, EachAncestorPlacesWhatHangsFromIt) {
   TestElement a, b, c, d;
   b.SetParent(&a);
   c.SetParent(&b);
@@ -155,33 +155,46 @@ TEST_F(ElementTest, DeeperAncestorsSumTheirTranslations) {
   b.scale() = V(2, 2, 2);
   c.translation() = V(0, 0, 1);
   c.scale() = V(3, 3, 3);
-  const XMMATRIX want = S(c.scale()) * S(b.scale()) * XMMatrixTranslation(0, 10, 1) * T(a.translation(), 1.0f);
+  // c's translation is scaled by b: d's origin lies at z 2, not 1.
+  const XMMATRIX want = S(c.scale()) * XMMatrixTranslation(0, 0, 1) * S(b.scale()) * XMMatrixTranslation(0, 10, 0) *
+                        T(a.translation(), 1.0f);
   ExpectMatrixNear(d.WorldMatrix(true), want, "great-grandchild");
+  // A middle ancestor's translation turns with the ancestors above it: under an arm turned a
+  // quarter turn about z, the forearm 4 along the arm and the hand 4 along the forearm lie 4 and
+  // 8 along the turned axis.
+  TestElement body, arm, forearm, hand;
+  arm.SetParent(&body);
+  forearm.SetParent(&arm);
+  hand.SetParent(&forearm);
+  arm.rotation() = V(0, 0, XM_PIDIV2);
+  forearm.translation() = V(4, 0, 0);
+  hand.translation() = V(4, 0, 0);
+  XMFLOAT3 at;
+  XMStoreFloat3(&at, XMVector3TransformCoord(XMVectorZero(), hand.WorldMatrix(true)));
+  XMFLOAT3 axis;
+  XMStoreFloat3(&axis, XMVector3TransformNormal(XMVectorSet(8, 0, 0, 0), R(arm.rotation())));
+  EXPECT_NEAR(at.x, axis.x, 1e-5f);
+  EXPECT_NEAR(at.y, axis.y, 1e-5f);
 }
 
-// The world matrix walked the plain way, every ancestor on every call, as the element computed
-// it before it kept what its ancestors give: the element's own part (from a lone copy of its own
-// fields), then the ancestors below the topmost one with their scales, rotations and summed
-// translations apart, then the topmost one's own S x R x T.
+// The world matrix walked the plain way, every ancestor on every call: the element's own part
+// (from a lone copy of its own fields), then each ancestor's S x R x T in turn, the parent
+// first, multiplied from the topmost ancestor down as the kept ancestry is.
 XMMATRIX Walked(const D3D11RenderElement& element, const bool& positive_y) {
   const float s = positive_y ? 1.0f : -1.0f;
   const XMMATRIX own = OwnMatrix(element, positive_y);
-  const D3D11RenderElement* ancestor = element.parent();
-  if (ancestor == nullptr) {
+  std::vector<const D3D11RenderElement*> ancestors;
+  for (const D3D11RenderElement* a = element.parent(); a != nullptr; a = a->parent()) {
+    ancestors.push_back(a);
+  }
+  if (ancestors.empty()) {
     return own;
   }
-  XMMATRIX scales = XMMatrixIdentity();
-  XMMATRIX rotations = XMMatrixIdentity();
-  XMFLOAT4 sum(0.0f, 0.0f, 0.0f, 1.0f);
-  for (; ancestor->parent() != nullptr; ancestor = ancestor->parent()) {
-    scales = scales * S(ancestor->scale());
-    rotations = rotations * R(ancestor->rotation());
-    sum.x += ancestor->translation().x;
-    sum.y += ancestor->translation().y;
-    sum.z += ancestor->translation().z;
+  XMMATRIX inherited = XMMatrixIdentity();
+  for (auto a = ancestors.rbegin(); a != ancestors.rend(); ++a) {
+    inherited = S((*a)->scale()) * R((*a)->rotation()) * T((*a)->translation(), s) * inherited;
   }
-  return own * (scales * rotations * T(sum, s) * S(ancestor->scale()) * R(ancestor->rotation()) *
-                T(ancestor->translation(), s));
+  return own * inherited;
 }
 
 // Deep chains round in another order than the walk: the rows of scale and rotation within 1e-5 of

@@ -225,10 +225,10 @@ TEST(VertexBuffer, TangentsAreAlwaysFinite) {
   EXPECT_TRUE(cases.back().vertices[1].tangent.x != 0.0f || cases.back().vertices[1].tangent.y != 0.0f);
 }
 
-TEST(VertexBuffer, BoundsStoreTheCentreWithYNegated) {
+TEST(VertexBuffer, BoundsAreTheBoxAroundThePositions) {
   const math::BoundingBox bounds =
       D3D11VertexBuffer::ComputeBounds({At(2, 1, 0), At(4, 3, 5), At(3, 2, -1), At(2.5f, 3, 1)});
-  ExpectFloat3(bounds.Center, 3, -2, 2, "centre");
+  ExpectFloat3(bounds.Center, 3, 2, 2, "centre");
   ExpectFloat3(bounds.Extents, 1, 1, 3, "extents");
 }
 
@@ -256,27 +256,27 @@ void MakeSquares() {
   Square(3, true);
 }
 
-bool Ray(const XMFLOAT3& origin, const XMFLOAT3& direction, const bool& invert_y, float& distance) {
+bool Ray(const XMFLOAT3& origin, const XMFLOAT3& direction, const bool& other_winding, float& distance) {
   return D3D11VertexBuffer::IntersectTriangles(g_squares, g_square_indices, math::XMLoadFloat3(&origin),
-                                               math::XMLoadFloat3(&direction), invert_y, distance);
+                                               math::XMLoadFloat3(&direction), other_winding, distance);
 }
 
 TEST(VertexBuffer, RayTestsGiveTheNearestTriangleInFront) {
   MakeSquares();
   float distance = -1.0f;
-  EXPECT_TRUE(Ray({-0.5f, -0.5f, 0}, {0, 0, 1}, true, distance));
+  EXPECT_TRUE(Ray({-0.5f, -0.5f, 0}, {0, 0, 1}, false, distance));
   EXPECT_FLOAT_EQ(distance, 3.0f);
   // Behind the squares facing it, only the square at -2 is in front, and it faces away.
-  EXPECT_FALSE(Ray({0.25f, 0.5f, 10}, {0, 0, 1}, true, distance));
+  EXPECT_FALSE(Ray({0.25f, 0.5f, 10}, {0, 0, 1}, false, distance));
   EXPECT_EQ(distance, 0.0f);
   // Outside every square.
-  EXPECT_FALSE(Ray({1.5f, 0, 0}, {0, 0, 1}, true, distance));
+  EXPECT_FALSE(Ray({1.5f, 0, 0}, {0, 0, 1}, false, distance));
   // In the plane of a square: parallel to it, a miss and not a hit at NaN.
-  EXPECT_FALSE(Ray({-2, 0, 5}, {1, 0, 0}, true, distance));
+  EXPECT_FALSE(Ray({-2, 0, 5}, {1, 0, 0}, false, distance));
   EXPECT_EQ(distance, 0.0f);
   // A trailing incomplete triangle and fewer than three indices never hit.
   EXPECT_FALSE(D3D11VertexBuffer::IntersectTriangles(g_squares, {0, 1}, math::XMVectorZero(),
-                                                     math::XMVectorSet(0, 0, 1, 0), true, distance));
+                                                     math::XMVectorSet(0, 0, 1, 0), false, distance));
 }
 
 TEST(VertexBuffer, RayTestsFollowTheTopology) {
@@ -297,20 +297,26 @@ TEST(VertexBuffer, RayTestsFollowTheTopology) {
   for (const Case& c : cases) {
     float distance = -1.0f;
     EXPECT_EQ(D3D11VertexBuffer::IntersectTriangles(square, {0, 1, 2, 3}, math::XMVectorSet(c.x, c.y, 0, 0),
-                                                    math::XMVectorSet(0, 0, 1, 0), true, distance, c.topology),
+                                                    math::XMVectorSet(0, 0, 1, 0), false, distance, c.topology),
               c.hit)
         << c.label;
     EXPECT_FLOAT_EQ(distance, c.hit ? 2.0f : 0.0f) << c.label;
   }
 }
 
-TEST(VertexBuffer, RayTestsNegateYUnlessInvertYIsOn) {
+TEST(VertexBuffer, RayTestsTakeTheOtherSideWhenAsked) {
+  MakeSquares();
+  float distance = 0.0f;
+  // The other winding: the square at 1 faces the ray now, and the one at 3 no longer does.
+  EXPECT_TRUE(Ray({-0.5f, -0.5f, 0}, {0, 0, 1}, true, distance));
+  EXPECT_FLOAT_EQ(distance, 1.0f);
+  // Positions are taken as they are: a triangle at y 9 to 11, clockwise seen from the ray, is
+  // hit there from that side only.
   g_squares = {At(-1, 9, 4), At(1, 9, 4), At(-1, 11, 4)};
   g_square_indices = {0, 1, 2};
-  float distance = 0.0f;
-  // Negated, the triangle spans y -11 to -9 and faces the ray.
-  EXPECT_TRUE(Ray({-0.5f, -9.5f, 0}, {0, 0, 1}, false, distance));
+  EXPECT_TRUE(Ray({-0.5f, 9.5f, 0}, {0, 0, 1}, true, distance));
   EXPECT_FLOAT_EQ(distance, 4.0f);
+  EXPECT_FALSE(Ray({-0.5f, 9.5f, 0}, {0, 0, 1}, false, distance));
   EXPECT_FALSE(Ray({-0.5f, -9.5f, 0}, {0, 0, 1}, true, distance));
 }
 
@@ -318,19 +324,17 @@ TEST(VertexBuffer, IntersectTakesTheRayIntoTheMeshsSpace) {
   MakeSquares();
   D3D11VertexBuffer buffer(VertexBufferType::Other);
   buffer.Create(g_squares, g_square_indices, false);
-  bool& invert_y = D3D11RenderSettings::Instance()->invert_y();
-  invert_y = true;
   float distance = 0.0f;
-  // The mesh scaled by 2 and moved 10 along z: in its own space the ray starts at z = -5, so
-  // the square at -2 is the nearest, 3 of the mesh's units away. The direction's length does
-  // not matter.
+  // The mesh scaled by 2 and moved 10 along z. In world space, y down the screen, the side that
+  // shows winds the other way, so only the square at 1 faces the ray; it lies at z 12, and the
+  // distance is counted in the world whatever the direction's length.
   const math::XMMATRIX world = math::XMMatrixScaling(2, 2, 2) * math::XMMatrixTranslation(0, 0, 10);
   EXPECT_TRUE(buffer.Intersect({-1, -1, 0}, {0, 0, 5}, distance, world));
-  EXPECT_FLOAT_EQ(distance, 3.0f);
-  invert_y = false;
-  // The squares are symmetric in y, but negation flips their winding: the squares that faced
-  // the ray now face away, and the one at 1 faces it.
-  EXPECT_TRUE(buffer.Intersect({-1, -1, 0}, {0, 0, 1}, distance, world));
+  EXPECT_FLOAT_EQ(distance, 12.0f);
+  // Mirrored in x, the squares that face the ray in the mesh's own space show: the square at
+  // -2 is the nearest in front of the origin, at z 6.
+  const math::XMMATRIX mirrored = math::XMMatrixScaling(-2, 2, 2) * math::XMMatrixTranslation(0, 0, 10);
+  EXPECT_TRUE(buffer.Intersect({1, -1, 0}, {0, 0, 1}, distance, mirrored));
   EXPECT_FLOAT_EQ(distance, 6.0f);
 }
 
@@ -339,15 +343,15 @@ TEST(VertexBuffer, UpdateKeepsTheCountsOfCreate) {
   EXPECT_EQ(Logged([&] { buffer.Update({At(0, 0, 0)}, {0, 0, 0}, false); }),
             "? Attempted to update an invalid vertex buffer\n");
   buffer.Create({At(2, 1, 0), At(4, 3, 0), At(3, 2, 0)}, {0, 1, 2}, false);
-  ExpectFloat3(buffer.bounds().Center, 3, -2, 0, "created");
+  ExpectFloat3(buffer.bounds().Center, 3, 2, 0, "created");
   const std::string log =
       Logged([&] { buffer.Update({At(0, 0, 0), At(1, 1, 0), At(2, 2, 0), At(3, 3, 0)}, {0, 1, 2}, false); });
   EXPECT_EQ(LogLines(log), std::vector<std::string>{"! Could not update vertex buffer, the current vertices/indices "
                                                     "sizes are not equal to the ones buffered"});
-  ExpectFloat3(buffer.bounds().Center, 3, -2, 0, "unchanged");
+  ExpectFloat3(buffer.bounds().Center, 3, 2, 0, "unchanged");
   EXPECT_EQ(buffer.vertices().size(), 3u);
   buffer.Update({At(0, 0, 0), At(2, 4, 0), At(1, 2, 0)}, {2, 1, 0}, true);
-  ExpectFloat3(buffer.bounds().Center, 1, -2, 0, "updated");
+  ExpectFloat3(buffer.bounds().Center, 1, 2, 0, "updated");
   EXPECT_EQ(buffer.indices(), (std::vector<int>{2, 1, 0}));
   EXPECT_TRUE(buffer.valid());
 }

@@ -1,0 +1,1 @@
+Log.info('the game\'s own script ran');
