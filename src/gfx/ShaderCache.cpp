@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "files/RegularFile.h"
 #include "gfx/ShaderCode.h"
 
 namespace moxtrell::gfx {
@@ -250,11 +251,10 @@ bool ShaderCache::ReadEntry(const std::string& key, std::vector<std::uint8_t>* c
     if (directory_.empty()) return false;
     path = PathOf(key);
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  const std::string entry = buffer.str();
+  // Read as every file is, so that a pipe or a device left under an entry's name costs a
+  // translation, not the game.
+  std::string entry;
+  if (!ReadRegularFile(path, &entry)) return false;
   if (entry.size() < sizeof(kMagic) + 24 || std::memcmp(entry.data(), kMagic, sizeof(kMagic)) != 0) return false;
   std::size_t at = sizeof(kMagic);
   std::uint64_t key_size = 0, code_size = 0, hash = 0;

@@ -68,6 +68,17 @@ void SleepMs(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
+    SleepMs(2);
+  }
+  return true;
+}
+
 std::vector<Span> AudibleSpans(const Stereo& output, float threshold, size_t bridge) {
   std::vector<Span> spans;
   for (size_t i = 0; i < output.frames(); ++i) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ std::vector<float> Sines(size_t frames, int sample_rate, const std::vector<doubl
                          float amplitude);
 
 void SleepMs(int milliseconds);
+
+// Waits until `done` holds, a minute at the most, however slowly a busy machine runs the
+// output's thread; returns whether it held.
+bool WaitUntil(const std::function<bool()>& done);
 
 // The output as the disk driver wrote it.
 struct Stereo {

@@ -37,10 +37,10 @@ TEST_P(Drivers, SystemStartsPlaysAndRestarts) {
   ASSERT_NE(sound, nullptr);
   Channel channel;
   ASSERT_EQ(system->PlaySound(sound, group, false, &channel), Result::Ok);
-  run.Wait(100);
   uint32_t position = 0;
-  EXPECT_EQ(channel.GetPosition(&position, TimeUnit::Milliseconds), Result::Ok);
-  EXPECT_GT(position, 0u) << "the output pulls samples";
+  EXPECT_TRUE(WaitUntil([&] {
+    return channel.GetPosition(&position, TimeUnit::Milliseconds) == Result::Ok && position > 0;
+  })) << "the output pulls samples";
   EXPECT_EQ(system->Update(), Result::Ok);
 
   // Closing stops the plays; sounds and groups wait for the next Init.
@@ -211,9 +211,9 @@ TEST(System, ChannelHandleControlsItsOwnPlay) {
   float volume = 0.0f;
   EXPECT_EQ(channel.GetVolume(&volume), Result::Ok);
   EXPECT_EQ(volume, 0.25f);
-  run.Wait(80);
-  EXPECT_EQ(channel.GetPosition(&position, TimeUnit::PcmFrames), Result::Ok);
-  EXPECT_GT(position, 0u);
+  EXPECT_TRUE(WaitUntil([&] {
+    return channel.GetPosition(&position, TimeUnit::PcmFrames) == Result::Ok && position > 0;
+  })) << "the resumed play moves on";
 
   Channel copy = channel;
   EXPECT_EQ(channel.Stop(), Result::Ok);

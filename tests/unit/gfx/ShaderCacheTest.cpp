@@ -135,6 +135,14 @@ TEST_F(ShaderCacheTest, BrokenEntriesAreTranslatedAgainAndReplaced) {
     EXPECT_EQ(Glsl(Shader("0.5")), good) << damage.what;
     EXPECT_EQ(Hits(), before + 1) << damage.what;
   }
+  // A pipe under the entry's name is never opened to be read (nothing would ever write it).
+  std::remove(entries[0].c_str());
+  ASSERT_EQ(mkfifo(entries[0].c_str(), 0644), 0);
+  const std::size_t before = Hits();
+  EXPECT_EQ(Glsl(Shader("0.5")), good);
+  EXPECT_EQ(Hits(), before);
+  EXPECT_EQ(Glsl(Shader("0.5")), good);
+  EXPECT_EQ(Hits(), before + 1);
 }
 
 TEST_F(ShaderCacheTest, WhatOtherBuildsLeftUnusedForADayIsDropped) {
