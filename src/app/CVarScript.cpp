@@ -74,6 +74,6 @@ void CVar::JSGet(const v8::FunctionCallbackInfo<v8::Value>& args) {
   }
 }
 
-void CVar::JSLog(const v8::FunctionCallbackInfo<v8::Value>& args) { Instance()->LogVariables(); }
+void CVar::JSLog(const v8::FunctionCallbackInfo<v8::Value>&) { Instance()->LogVariables(); }
 
 }  // namespace moxtrell

@@ -21,7 +21,7 @@ void Game::RegisterFunctions(v8::Local<v8::Object>& object) {
   JSStateWrapper::Instance()->RegisterFunctions(rows, object);
 }
 
-void Game::JSQuit(const v8::FunctionCallbackInfo<v8::Value>& args) { Instance()->Quit(); }
+void Game::JSQuit(const v8::FunctionCallbackInfo<v8::Value>&) { Instance()->Quit(); }
 
 void Game::JSTime(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper(args).ReturnNumber(Instance()->clock_.time);
@@ -49,7 +49,7 @@ void Game::JSRender(const v8::FunctionCallbackInfo<v8::Value>& args) {
   Instance()->Render(wrapper.Object<D3D11Camera>(0), wrapper.Object<D3D11RenderTarget>(1));
 }
 
-void Game::JSCleanUp(const v8::FunctionCallbackInfo<v8::Value>& args) {
+void Game::JSCleanUp(const v8::FunctionCallbackInfo<v8::Value>&) {
   JSStateWrapper::Instance()->LowMemoryNotification();
 }
 

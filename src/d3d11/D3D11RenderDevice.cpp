@@ -1,4 +1,4 @@
-// The render device: creation and default resources, the frame, presentation, resizing and disposal.
+// The render device: creation, targets by name, the frame and its passes, resizing and disposal.
 #include "d3d11/D3D11RenderDevice.h"
 
 #include <algorithm>
@@ -469,7 +469,7 @@ void D3D11RenderDevice::UpdateScreenBuffer() {
 
 // Resizing, full screen and disposal.
 
-void D3D11RenderDevice::ResizeBuffers(const int& width, const int& height) {
+void D3D11RenderDevice::ResizeBuffers(const int&, const int&) {
   if (!ready_) {
     return;
   }

@@ -167,7 +167,7 @@ class JSFunctionCallback : public JSHeldFunction {
                            int value) {
     argv.push_back(v8::Number::New(isolate, value));
   }
-  static void PushArgument(std::vector<v8::Local<v8::Value>>& argv, v8::Isolate* isolate,
+  static void PushArgument(std::vector<v8::Local<v8::Value>>& argv, v8::Isolate*,
                            const std::string& value) {
     argv.push_back(JSStateWrapper::Instance()->NewString(value));
   }

@@ -36,7 +36,7 @@ class CountedItem : public Content {
     ContentLife::Died(this);
     --g_live_items;
   }
-  void Load(const std::string& path) override {
+  void Load(const std::string&) override {
     ++loads_;
     if (g_loads_fail) FailReload();
   }

@@ -216,7 +216,7 @@ TEST(FontAtlas, UploadHandsTheWholeImageToTheTexture) {
 // A texture that can take rows: remembers which rows it was given.
 class RowTexture : public CopyingTexture {
  public:
-  void UpdateRows(const uint8_t* pixels, int size, int row_pitch, int first_row, int row_count) override {
+  void UpdateRows(const uint8_t* pixels, int, int row_pitch, int first_row, int row_count) override {
     rows.push_back({first_row, row_count});
     std::copy(pixels + static_cast<size_t>(first_row) * row_pitch,
               pixels + static_cast<size_t>(first_row + row_count) * row_pitch,

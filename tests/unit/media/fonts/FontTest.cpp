@@ -136,7 +136,7 @@ TEST(Font, GlyphHasPlausibleMetricsAndPixels) {
 // Counts the atlas uploads the graphics side would see.
 class CountingTexture : public IFontAtlasTextureBase {
  public:
-  void Replace(const uint8_t* pixels, int size, int row_pitch, int) override {
+  void Replace(const uint8_t*, int size, int row_pitch, int) override {
     ++replaced;
     last_size = size;
     last_row_pitch = row_pitch;
