@@ -68,11 +68,12 @@ class PrivateDisplay:
             self.server.wait()
 
 
-def wait_viewable(window, timeout=30.0):
-    """Waits until the window is mapped: a grab of a window not yet shown gives no picture."""
+def wait_viewable(window, timeout=60.0):
+    """Waits until the window is mapped: a grab of a window not yet shown gives no picture. On a
+    busy machine the X server answers late, so one look may take many seconds."""
     deadline = time.time() + timeout
     while "IsViewable" not in subprocess.run(["xwininfo", "-id", str(window)], capture_output=True,
-                                             text=True, timeout=10).stdout:
+                                             text=True, timeout=timeout).stdout:
         if time.time() > deadline:
             raise AssertionError("window %s never became viewable" % window)
         time.sleep(0.05)

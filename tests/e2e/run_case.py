@@ -30,6 +30,7 @@ import json
 import os
 import resource
 import shutil
+import select
 import signal
 import subprocess
 import sys
@@ -44,16 +45,36 @@ class Context:
         self.case_dir = case_dir
         self._chunks = []
         self._lock = threading.Lock()
+        self._fd = proc.stdout.fileno()
+        self._open = True
+        os.set_blocking(self._fd, False)
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
 
+    def _drain(self):
+        # Called under the lock, by the reader and by output() alike, so that output() holds
+        # every line printed before the call, however late a busy machine wakes the reader.
+        while self._open:
+            try:
+                raw = os.read(self._fd, 65536)
+            except BlockingIOError:
+                return
+            if not raw:
+                self._open = False
+                return
+            self._chunks.append(raw)
+
     def _read(self):
-        for raw in iter(lambda: self.proc.stdout.read1(65536), b""):
+        while True:
+            select.select([self._fd], [], [], 0.1)
             with self._lock:
-                self._chunks.append(raw)
+                self._drain()
+                if not self._open:
+                    return
 
     def output(self):
         with self._lock:
+            self._drain()
             return b"".join(self._chunks).decode("utf-8", "replace")
 
     def wait_for(self, text, timeout=30.0, after=0):

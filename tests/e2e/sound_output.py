@@ -66,12 +66,13 @@ def tone_level(samples, start, end, frequency):
 # file holds what the driver wrote a little later.
 STEP_TOLERANCE = 0.1
 STEP_LINE = re.compile(r"\$ step (\S+) at ")
+STEP_DONE = re.compile(r"\$ step (\S+) done")
 
 
 class StepTime(float):
-    """The recording's length when the driver first saw a step's line. The driver sees it late on
-    a busy machine, so the step came after `earliest`, the length at the look before, and by
-    this value at the latest."""
+    """Where a step's change went into the recording, at the latest: the recording's length when
+    the driver saw the line logged after the step's function. `earliest` is its length before
+    the last look that did not yet hold the line logged before the function."""
 
     def __new__(cls, latest, earliest):
         value = super().__new__(cls, latest)
@@ -80,24 +81,32 @@ class StepTime(float):
 
 
 def follow(ctx, name="out.raw"):
-    """Until the engine exits, notes the recording's length when each step line appears, and
-    the length at the look before it."""
+    """Until the engine exits, brackets each timeline step by the recording's length: a look
+    reads the length, then the output, then the length again. The output holds every line
+    printed before it was read, so however long a busy machine stalls this driver or the
+    engine, a step's change lies between those bounds."""
     path = os.path.join(ctx.game, name)
-    seen = {}
+
+    def length():
+        return (os.path.getsize(path) if os.path.exists(path) else 0) / 8.0 / RATE
+
+    earliest = {}
+    latest = {}
     before = 0.0
     while True:
         done = ctx.proc.poll() is not None
+        start = length()
         out = ctx.output()
-        size = os.path.getsize(path) if os.path.exists(path) else 0
-        length = size / 8.0 / RATE
+        end = length()
         for match in STEP_LINE.finditer(out):
-            if match.group(1) not in seen:
-                seen[match.group(1)] = StepTime(length, before)
-        before = length
+            earliest.setdefault(match.group(1), before)
+        for match in STEP_DONE.finditer(out):
+            latest.setdefault(match.group(1), end)
+        before = start
         if done:
             break
         time.sleep(0.002)
-    ctx.steps = seen
+    ctx.steps = {step: StepTime(latest.get(step, end), at) for step, at in earliest.items()}
 
 
 def steps(ctx):

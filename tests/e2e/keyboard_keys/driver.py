@@ -1,7 +1,5 @@
 # Taps, a held key, both Shift and both Control keys, the system keys Alt and F10, and a key
 # pressed with Alt held, each awaited in the log before the next is sent.
-import time
-
 import x11_window as x11
 
 TAPS = [("a", "65 A"), ("1", "49 1"), ("Return", "13 Enter"), ("Left", "37 Left"),
@@ -16,8 +14,9 @@ def drive(ctx):
     for key, seen in TAPS[:1]:
         x11.xdotool("key", key)
         at = ctx.wait_for("$ released %s\n" % seen, after=at)
+    # Held until a second frame has seen it down, however slow the frames.
     x11.xdotool("keydown", "space")
-    time.sleep(0.3)
+    at = ctx.wait_for("$ Space held\n", after=at)
     x11.xdotool("keyup", "space")
     at = ctx.wait_for("$ Space was down for", after=at)
     for key, seen in TAPS[1:]:

@@ -28,13 +28,13 @@ Game.Update = function (dt) {
                (Keyboard.isDown(code) ? ' but still down' : ''));
     }
   }
-  if (Keyboard.isDown(Key.Space)) spaceFrames++;
+  if (Keyboard.isDown(Key.Space) && ++spaceFrames == 2) Log.info('Space held');
   if (Keyboard.isReleased(Key.Space)) {
     Log.info('Space was down for ' + (spaceFrames > 1 ? 'several frames' : spaceFrames + ' frame'));
   }
   if (Keyboard.isPressed(Key.Escape)) {
     Game.quit();
-  } else if (frames > 50000000 || Game.time() > 45) {
+  } else if (frames > 50000000) {
     Log.info('timed out');
     Game.quit();
   }

@@ -12,7 +12,7 @@ def check(ctx):
     so.near_step("both start", start, steps["play"])
     so.near_step("heard until the second stop", end, steps["stop-high"])
     margin = so.STEP_TOLERANCE
-    both = (start + 0.02, steps["stop-low"] - margin)
+    both = (start + 0.02, steps["stop-low"].earliest - margin)
     alone = (steps["stop-low"] + margin, end - 0.02)
     so.near("first group while both play", so.tone_level(samples, *both, 300), 0.4, 0.02)
     so.near("second group while both play", so.tone_level(samples, *both, 500), 0.2, 0.01)

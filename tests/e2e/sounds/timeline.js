@@ -1,8 +1,8 @@
 // Runs a list of [milliseconds, name, function] steps, at most one a frame, and quits after the
 // last. The times count from the first frame; a step that runs late moves the later ones with
 // it, so the spans between steps hold even when a frame is slow. Each step logs
-// "step <name> at <milliseconds since the first frame>", which the drivers line up with the
-// recorded sound.
+// "step <name> at <milliseconds since the first frame>" before its function and "step <name> done"
+// after it, which the drivers line up with the recorded sound.
 function runTimeline(steps) {
   var start = -1;
   var last = -1;
@@ -16,6 +16,7 @@ function runTimeline(steps) {
     if (next < steps.length && now - last >= span) {
       Log.info('step ' + steps[next][1] + ' at ' + (now - start));
       steps[next][2]();
+      Log.info('step ' + steps[next][1] + ' done');
       last = now;
       next++;
     } else if (next == steps.length) {
