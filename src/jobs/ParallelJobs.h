@@ -15,7 +15,12 @@
 namespace moxtrell {
 
 // How many jobs of the same size keep every core busy: the number of cores, at least one.
-inline std::size_t CoreCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+// Asked once: the C library reads it from /sys at every call, and a small batch (a text's
+// bounds) asks at every run.
+inline std::size_t CoreCount() {
+  static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return cores;
+}
 
 // Workers started once and kept for the life of the process. Starting threads for every batch
 // cost more than some batches' work: each new thread maps, guards and at its end gives back a
