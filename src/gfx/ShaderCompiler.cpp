@@ -7,10 +7,12 @@
 #include <spirv_cross/spirv_cross_c.h>
 
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <mutex>
 // GCC 12 with the sanitizers takes the regex compiler's own std::function states for "maybe
 // used uninitialized" (libstdc++'s regex_automaton.h, a false alarm): silenced for that header.
 // Clang has no such warning.
@@ -46,7 +48,10 @@ std::string Directory(const std::string& path) {
 // 8 MB overflows at a 21 x 21 unrolled blur or 5,000 nested parentheses, so compiles run on a
 // thread of their own with a large stack (address space: only the pages a compile reaches are
 // ever backed), and what would need more than that stack is refused as a compile error.
-constexpr std::size_t kLargestStack = std::size_t{1} << 30;
+constexpr std::size_t kLargestStack = std::size_t{512} << 20;
+// Compiles in parallel (the job pool's) take turns for these stacks, so that together they
+// reserve at most this many: a process under an address-space limit keeps room for the rest.
+constexpr int kLargeStacksAtOnce = 2;
 // Under a tight address-space limit a smaller stack is taken, and less is accepted on it.
 constexpr std::size_t kSmallestStack = std::size_t{64} << 20;
 // What one level costs at most, with a margin of four over what was measured: a level of
@@ -58,6 +63,22 @@ constexpr std::size_t kStackPerWord = 4 * 1024;
 // Runs work on a new thread with the largest stack the system grants, from kLargestStack down
 // to kSmallestStack; work is given that size. False when no such thread could be started.
 bool OnLargeStack(const std::function<void(std::size_t)>& work) {
+  static std::mutex mutex;
+  static std::condition_variable released;
+  static int running = 0;
+  std::unique_lock<std::mutex> turn(mutex);
+  released.wait(turn, [] { return running < kLargeStacksAtOnce; });
+  ++running;
+  turn.unlock();
+  struct Done {
+    ~Done() {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        --running;
+      }
+      released.notify_one();
+    }
+  } done;
   struct Call {
     const std::function<void(std::size_t)>* work;
     std::size_t stack;

@@ -64,10 +64,22 @@ bool BmpHoldsItsPixels(const std::vector<std::uint8_t>& bytes) {
 
 bool IsBmp(const std::vector<std::uint8_t>& bytes) { return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M'; }
 
+// The largest side a texture may have.
+constexpr int kLargestSide = 16384;
+
+bool SizeAllowed(const int& width, const int& height) {
+  return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide;
+}
+
 bool DecodeWithStb(const std::vector<std::uint8_t>& bytes, ImageData* image) {
   const auto* data = bytes.data();
   const int size = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
+  // The decoder allocates the whole picture before anything sees its size, so a file of a few
+  // kilobytes that declares 16,385 x 16,385 pixels would cost gigabytes: its header is judged first.
+  if (stbi_info_from_memory(data, size, &width, &height, &channels) == 0 || !SizeAllowed(width, height)) {
+    return false;
+  }
   void* pixels = nullptr;
   std::size_t sample = 1;
   if (stbi_is_hdr_from_memory(data, size) != 0) {
@@ -89,7 +101,7 @@ bool DecodeWithStb(const std::vector<std::uint8_t>& bytes, ImageData* image) {
   image->subresources.assign(1, std::vector<std::uint8_t>(static_cast<std::uint8_t*>(pixels),
                                                           static_cast<std::uint8_t*>(pixels) + total));
   stbi_image_free(pixels);
-  return width > 0 && height > 0 && width <= 16384 && height <= 16384;
+  return SizeAllowed(width, height);
 }
 
 bool Decode(const std::string& path, const std::vector<std::uint8_t>& bytes, ImageData* image) {

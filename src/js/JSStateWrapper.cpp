@@ -8,8 +8,8 @@
 #include "core/GameDirectory.h"
 #include "core/SharedPtr.h"
 #include "js/JSFunctionCallback.h"
-#include "js/ScriptGuard.h"
 #include "js/Redeclaration.h"
+#include "js/ScriptGuard.h"
 #include "platform/TextFile.h"
 
 namespace moxtrell {

@@ -95,18 +95,20 @@ class Engine:
     def output(self):
         return b"".join(self._chunks).decode("utf-8", "replace")
 
-    def wait_for(self, text, timeout, what):
-        """Waits until the output holds text; what says what did not happen when it times out."""
+    def wait_for(self, text, timeout, what, after=0):
+        """Waits until the output past offset after holds text; returns the offset of its end.
+        what says what did not happen when it times out."""
         deadline = time.time() + timeout
-        while text not in self.output():
+        while self.output().find(text, after) < 0:
             if self.proc.poll() is not None:
                 self._reader.join(5)
-                if text in self.output():
-                    return
+                if self.output().find(text, after) >= 0:
+                    break
                 raise AssertionError("the engine stopped before %s" % what)
             if time.time() > deadline:
                 raise AssertionError("%s within %d s did not happen" % (what, timeout))
             time.sleep(0.05)
+        return self.output().find(text, after) + len(text)
 
     def stop(self):
         """Ctrl+C, as a player would press it; False when the engine did not quit on it."""

@@ -13,8 +13,10 @@ The line before each ```js fence says what the example is:
                                                 every game folder (JSON blocks too)
 Each game gets a folder with the test font, the sample game's ball, the FIXTURES below and
 every file example. A game must run without an error or a warning (left-out callbacks aside)
-until it has drawn five frames, and shut down cleanly when told to (Ctrl+C); the SCREEN table
-holds what the picture must show and LOGS what the output must hold. The examples run side by
+until it has drawn five frames, survive a hot reload of its main.js (hot reload is on: the
+picture must still show what it showed, five frames after the file ran again), and shut down
+cleanly when told to (Ctrl+C); the SCREEN table holds what the picture must show and LOGS what
+the output must hold. The examples run side by
 side, each on an X server of its own.
 
 By hand: python3 tests/docs/examples.py --engine build/moxtrell [--only elements.md]
@@ -42,6 +44,10 @@ E2E = os.path.join(ROOT, "tests", "e2e")
 MARK = re.compile(r"^\s*<!-- example: (.+?) -->\s*$")
 FENCE = re.compile(r"^(\s*)```(\S*)\s*$")
 READY = "docs example: 5 frames"
+RELOADED = "$ Hot reloaded script 'main.js'"
+# What a file run again says of what its first run made, and nothing else: a second load of
+# the same path changes nothing.
+AFTER_RELOAD = ("was already loaded", "was already added to the file watch", "Channel with name")
 
 # Appended to every game: it says when five frames have been drawn, so that the test knows the
 # example has run its start and a few frames before it reads the screen and quits the game.
@@ -259,35 +265,50 @@ def run_game(job):
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "w", encoding="utf-8") as f:
             f.write(text)
+    script = code + EPILOGUE % ("\n      ".join(PROBE % p for p, _ in probes), READY)
     with open(os.path.join(game, "main.js"), "w", encoding="utf-8") as f:
-        f.write(code + EPILOGUE % ("\n      ".join(PROBE % p for p, _ in probes), READY))
+        f.write(script)
 
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-    engine_run = display.Engine([engine, "-src_directory", game], game, env)
+    engine_run = display.Engine([engine, "-src_directory", game, "-reload", "true"], game, env)
     failures = []
-    try:
-        engine_run.wait_for(READY, 90, "drawing five frames")
-        if screen_check is not None:
-            window = x11_window.find_window(engine_run.proc.pid)
-            display.wait_viewable(window)
-            last = []
 
-            def test(picture):
-                last[:] = [picture]
-                screen_check(picture)
-            try:
-                screen.wait_for_picture(window, test, timeout=20)
-            except AssertionError as error:
-                failures.append("on screen: %s" % error)
-            if last:
-                save_picture(os.path.join(game, "screen.ppm"), last[0])
+    def look(when, picture_name):
+        window = x11_window.find_window(engine_run.proc.pid)
+        display.wait_viewable(window)
+        last = []
+
+        def test(picture):
+            last[:] = [picture]
+            screen_check(picture)
+        try:
+            screen.wait_for_picture(window, test, timeout=20)
+        except AssertionError as error:
+            failures.append("on screen%s: %s" % (when, error))
+        if last:
+            save_picture(os.path.join(game, picture_name), last[0])
+    try:
+        at = engine_run.wait_for(READY, 90, "drawing five frames")
+        if screen_check is not None:
+            look("", "screen.ppm")
+        # Saved again as it stands: the game runs the file again, as a user's save would.
+        with open(os.path.join(game, "main.js"), "w", encoding="utf-8") as f:
+            f.write(script + "// saved again\n")
+        at = engine_run.wait_for(RELOADED, 30, "the hot reload of main.js", after=at)
+        engine_run.wait_for(READY, 90, "drawing five frames after the reload", after=at)
+        if screen_check is not None and not failures:
+            look(" after a hot reload", "screen-reloaded.ppm")
     except AssertionError as error:
         failures.append(str(error))
     if not engine_run.stop():
         failures.append("the game did not quit on Ctrl+C")
     out = engine_run.output()
     # Errors and warnings the table expects are the example's, as its text says.
-    concern = [line for line in lines_of_concern(out) if not any(text in line for text in logs)]
+    reloaded = out.find(RELOADED)
+    first_run, second_run = (out, "") if reloaded < 0 else (out[:reloaded], out[reloaded:])
+    concern = [line for line in lines_of_concern(first_run) + [
+        line for line in lines_of_concern(second_run) if not any(text in line for text in AFTER_RELOAD)]
+        if not any(text in line for text in logs)]
     if concern:
         failures.append("logged: %s" % concern[:6])
     for text in logs:

@@ -15,6 +15,8 @@ A case is a folder with a main.js (and any content it needs) and a case.json:
   no_fonts    do not give the game the test font (every other case gets fonts/arial.ttf)
   file_size_limit  bytes no file the engine writes may grow past (as `ulimit -f` sets it), with
               the signal for a file grown too large ignored, so such a write fails as on a full disk
+  memory_limit  bytes of address space the engine may take (as `ulimit -v` sets it); not applied to
+              an engine built with the address sanitizer, whose shadow memory is larger than any
 Every game also gets phases.js, the stepping through phases that screen-reading cases share.
 A driver.py beside it may define prepare(game), called with the copied game folder before the
 engine starts (to write fixture files), drive(ctx), called while the engine runs, and check(ctx),
@@ -93,6 +95,30 @@ def load_driver(case_dir):
     return module
 
 
+def sanitized(engine):
+    """Whether the engine was built with the address sanitizer."""
+    with open(engine, "rb") as f:
+        return b"libasan.so" in f.read()
+
+
+def limits(case, engine):
+    """What to run in the engine's process before it starts: the case's resource limits."""
+    file_size = case.get("file_size_limit")
+    memory = case.get("memory_limit")
+    if memory is not None and sanitized(engine):
+        memory = None
+    if file_size is None and memory is None:
+        return None
+
+    def apply():
+        if file_size is not None:
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size, file_size))
+        if memory is not None:
+            resource.setrlimit(resource.RLIMIT_AS, (memory, memory))
+    return apply
+
+
 def check_output(case, out):
     failures = []
     pos = 0
@@ -161,15 +187,9 @@ def run_case(args):
     env.update({k: str(v).replace("{game}", game) for k, v in case.get("env", {}).items()})
     command = [os.path.abspath(args.engine), "-src_directory", game] + [
         str(a).replace("{game}", game) for a in case.get("args", [])]
-    limit = case.get("file_size_limit")
-
-    def limit_file_sizes():
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
-
     proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                             stdin=subprocess.DEVNULL, cwd=game, env=env,
-                            preexec_fn=limit_file_sizes if limit is not None else None)
+                            preexec_fn=limits(case, command[0]))
     ctx = Context(proc, game, case_dir)
     failures = []
     try:
