@@ -10,4 +10,5 @@ BUILD_DEPS=run BUILD_TARGET=moxtrell bash "$root/scripts/build.sh" | { grep -v '
 if [ -z "${SDL_AUDIODRIVER:-}" ] && [ ! -d /dev/snd ]; then
   export SDL_AUDIODRIVER=dummy
 fi
-exec "$root/build/moxtrell" -src_directory "$(cd "$game" && pwd)" -reload true "$@"
+# The engine that build.sh built: in $BUILD_DIR when that is set.
+exec "${BUILD_DIR:-$root/build}/moxtrell" -src_directory "$(cd "$game" && pwd)" -reload true "$@"

@@ -4,7 +4,10 @@ virtual display (five runs of each by default, each pair once the load average i
 llvmpipe on all cores and on one thread, and prints the runs' mean frame times, their medians and
 the ratio.
 
-    python3 bench/text/run.py [--engine build/moxtrell] [--runs 5] [--threads all,1]
+    python3 bench/text/run.py [--engine build/moxtrell] [--runs 5] [--threads all,1] [--scenes hud400,hud2000]
+
+A scene is "all" (500 texts, every one re-set each frame, the default) or "hudN" (N labels,
+every other one re-set each frame).
 
 Needs Xvfb (xvfb-run) and the Debian package love; both render with Mesa's llvmpipe.
 
@@ -62,6 +65,8 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--threads", default="all,1",
                         help="llvmpipe's threads for each frame table: all (its default) or a number")
+    parser.add_argument("--scenes", default="all",
+                        help="frame tables for: all (500 texts, all re-set) or hudN (N labels, half re-set)")
     parser.add_argument("--memory", action="store_true", help="peak resident size instead of frame times")
     parser.add_argument("--chars", default="100,100000",
                         help="with --memory: text lengths, the first the one the others are measured over")
@@ -71,23 +76,35 @@ def main():
         return
     if not shutil.which("love"):
         print("love is not installed (apt-get install love): engine numbers only")
-    engine = [os.path.abspath(args.engine), "-src_directory", os.path.join(HERE, "game")]
-    love = ["love", os.path.join(HERE, "love")]
     print(peers.machine())
-    for threads in args.threads.split(","):
-        results, title = peers.frames_in_turn(engine, love, "textbench", args.runs, threads)
-        runs = {name: [r[500] for r in results[name] if 500 in r] for name in results}
-        e = statistics.median(runs["engine"]) if runs["engine"] else None
-        l = statistics.median(runs["love"]) if runs["love"] else None
-        print()
-        print(title)
-        print("| | Moxtrell ms/frame | LÖVE 11.4 ms/frame | Moxtrell / LÖVE |")
-        print("|---|---|---|---|")
-        print("| runs | %s | %s | |" % (", ".join("%.2f" % v for v in runs["engine"]),
-                                       ", ".join("%.2f" % v for v in runs["love"])))
-        print("| median | %s | %s | %s |" % ("%.2f" % e if e else "-", "%.2f" % l if l else "-",
-                                             "%.2f" % (e / l) if e and l else "-"))
-        sys.stdout.flush()
+    for scene in args.scenes.split(","):
+        count, extra, words = 500, [], []
+        if scene.startswith("hud"):
+            count = int(scene[3:])
+            extra = ["-bench_count", str(count), "-bench_reset", "half"]
+            words = [str(count), "half"]
+        engine = [os.path.abspath(args.engine), "-src_directory", os.path.join(HERE, "game")] + extra
+        love = ["love", os.path.join(HERE, "love")] + words
+        for threads in args.threads.split(","):
+            table(engine, love, args.runs, threads, scene, count)
+
+
+def table(engine, love, runs_each, threads, scene, count):
+    """One frame table: the scene's runs of both programs in turn, their medians and ratio."""
+    results, title = peers.frames_in_turn(engine, love, "textbench", runs_each, threads)
+    title = "scene %s; %s" % (scene, title)
+    runs = {name: [r[count] for r in results[name] if count in r] for name in results}
+    e = statistics.median(runs["engine"]) if runs["engine"] else None
+    l = statistics.median(runs["love"]) if runs["love"] else None
+    print()
+    print(title)
+    print("| | Moxtrell ms/frame | LÖVE 11.4 ms/frame | Moxtrell / LÖVE |")
+    print("|---|---|---|---|")
+    print("| runs | %s | %s | |" % (", ".join("%.2f" % v for v in runs["engine"]),
+                                   ", ".join("%.2f" % v for v in runs["love"])))
+    print("| median | %s | %s | %s |" % ("%.2f" % e if e else "-", "%.2f" % l if l else "-",
+                                         "%.2f" % (e / l) if e and l else "-"))
+    sys.stdout.flush()
 
 
 if __name__ == "__main__":

@@ -39,18 +39,24 @@ class Content {
   const bool& is_valid() const { return valid_; }
   const ContentTypes& type() const { return type_; }
 
-  // A hot reload whose new file could not be used calls this from its Load and keeps the
-  // version it had; the manager then logs the failed reload instead of a success.
+  // The one rule of every kind for a file it cannot use: on a first load that is fatal (the
+  // kind's own message); on a hot reload the item keeps the version it had, calls FailReload
+  // and the manager logs the failed reload instead of a success. Only the manager knows which
+  // load this is, so it runs Load through these two.
+  void FirstLoad(const std::string& path);
+  // False when the item kept the version loaded before.
+  bool HotReload(const std::string& path);
+
+ protected:
+  // True while Load runs as a hot reload into this item.
+  const bool& reloading() const { return reloading_; }
+  // Called from a Load that keeps the version loaded before; from a first load it means nothing.
   void FailReload() { reload_failed_ = true; }
-  bool TakeReloadFailure() {
-    const bool failed = reload_failed_;
-    reload_failed_ = false;
-    return failed;
-  }
 
  private:
   ContentTypes type_;
   bool valid_ = false;
+  bool reloading_ = false;
   bool reload_failed_ = false;
 };
 

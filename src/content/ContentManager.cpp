@@ -53,15 +53,13 @@ void ContentManager::Load(const ContentTypes& type, const std::string& path) {
     SharedPtr<Content> item(kind->create());
     loading_.insert(path);
     try {
-      item->Load(path);
+      item->FirstLoad(path);
     } catch (const ScriptCallAssertion&) {
       // A first load that fails while the game is edited live: nothing of it is kept, and the
       // path may be loaded again once its file is mended.
       loading_.erase(path);
       throw;
     }
-    // A first load has nothing earlier to keep: its failures are the item's own messages.
-    item->TakeReloadFailure();
     loading_.erase(path);
     item->Validate();
     if (unloaded) {
@@ -110,8 +108,7 @@ void ContentManager::Reload(const ContentTypes& type, const std::string& path) {
   }
   // Held for the call: a reload that unloads its own path must not free the item under it.
   SharedPtr<Content> item = found->second;
-  item->Load(path);
-  if (item->TakeReloadFailure()) {
+  if (!item->HotReload(path)) {
     Log(LogSeverity::Error,
         "Failed to hot reload file '" + path + "', keeping the version loaded before");
     return;

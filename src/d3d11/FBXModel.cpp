@@ -25,7 +25,7 @@ void FBXModel::Load(const std::string& path) {
   MeshData mesh;
   ModelLoadFailure failure;
   const bool read = FBXLoader::Instance()->TryLoad(path, mesh, failure);
-  if (vertex_buffer_.empty()) {
+  if (!reloading()) {
     // The first load: what cannot be read stops the engine, and so (in the buffer's Create)
     // does a mesh without triangles.
     if (!read) {

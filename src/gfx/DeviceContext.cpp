@@ -147,7 +147,7 @@ void DeviceContext::IASetVertexBuffers(std::uint32_t start, std::uint32_t count,
     const std::uint32_t stride = strides != nullptr ? strides[i] : 0;
     const std::uint32_t offset = offsets != nullptr ? offsets[i] : 0;
     if (slot.buffer == buffer && slot.stride == stride && slot.offset == offset) continue;
-    FlushPending();
+    KeepRunThroughGeometryChange();
     ReplaceReference(slot.buffer, buffer);
     slot.stride = stride;
     slot.offset = offset;
@@ -157,7 +157,7 @@ void DeviceContext::IASetVertexBuffers(std::uint32_t start, std::uint32_t count,
 
 void DeviceContext::IASetIndexBuffer(Buffer* buffer, Format format, std::uint32_t offset) {
   if (buffer == index_buffer_ && format == index_format_ && offset == index_offset_) return;
-  FlushPending();
+  KeepRunThroughGeometryChange();
   if (buffer != index_buffer_) {
     ReplaceReference(index_buffer_, buffer);
     dirty_ |= kVertexInput;

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gfx/BlendState.h"
 #include "gfx/DeviceChild.h"
 #include "gfx/DeviceCore.h"
 #include "gfx/InputLayout.h"
+#include "gfx/JoinedGeometry.h"
 #include "gfx/Result.h"
 #include "gfx/Types.h"
 
@@ -35,7 +37,9 @@ class VertexShader;
 // and the run goes to OpenGL as one instanced draw whose shaders read each instance's
 // record from the ring, bound once as a buffer texture. A run of small geometry in lists
 // goes instead as one plain draw over copies of its vertices (RepeatedGeometry), each draw's
-// record found by vertex. Draws are drawn in order, so blending and depth give what the
+// record found by vertex. Draws that read other vertex and index buffers (or other ranges of
+// them) still run merged when nothing else differs: their geometry is joined into one buffer
+// (JoinedGeometry) and drawn as one plain draw. Draws are drawn in order, so blending and depth give what the
 // separate draws would. A run is issued before any state changes and before anything else
 // reads or writes OpenGL resources, so callers never see the difference.
 class DeviceContext : public DeviceChild {
@@ -145,6 +149,19 @@ class DeviceContext : public DeviceChild {
   void Submit(const Draw_& draw);
   // The held-back run's geometry repeated for each of its draws, when it lends itself.
   const RepeatedGeometry::Copies* RepeatedCopies();
+  // Whether the held-back run may go on with draws of other geometry, and the vertex slot it
+  // reads.
+  bool Joinable(std::uint32_t* slot) const;
+  // The geometry bound now, for this draw.
+  JoinedGeometry::Member BoundMember(const Draw_& draw, std::uint32_t slot) const;
+  // Before the geometry changes: the held-back run keeps what its draws read so far.
+  // False when it cannot, and the run was issued.
+  bool KeepRunThroughGeometryChange();
+  void AddMember(const JoinedGeometry::Member& member);
+  void FlushJoined();
+  // Binds the draw records for a merged run.
+  void BindRecords();
+  void ReleaseMembers();
   // The most draws the held-back run takes now.
   std::uint32_t RunLimit() const;
   static constexpr std::uint32_t kFirstRunLength = 64;
@@ -239,6 +256,12 @@ class DeviceContext : public DeviceChild {
     std::uint32_t count = 0;
     std::size_t first_record = 0;
     std::size_t next_record = 0;
+    // The draws' own geometry, once they differ in it (each member holds a reference on its
+    // buffers until the run is issued).
+    bool joined = false;
+    std::uint32_t slot = 0;
+    std::uint64_t joined_indices = 0;
+    std::vector<JoinedGeometry::Member> members;
   } pending_;
   // Merged runs issued since the last present.
   std::uint32_t runs_in_frame_ = 0;

@@ -151,7 +151,17 @@ void DeviceContext::Submit(const Draw_& draw) {
     const bool same = held.kind == draw.kind && held.count == draw.count && held.first == draw.first &&
                       held.base_vertex == draw.base_vertex && held.base_instance == draw.base_instance &&
                       pending_.mode == mode;
-    if (pending_.active && (!same || pending_.count >= RunLimit())) FlushPending();
+    if (pending_.active && pending_.count >= RunLimit()) FlushPending();
+    // The same buffers drawn over another range join the run as well.
+    if (pending_.active && !pending_.joined && !same && (pending_.mode != mode || !KeepRunThroughGeometryChange())) {
+      FlushPending();
+    }
+    if (pending_.active && pending_.joined &&
+        (pending_.mode != mode || draw.kind != Draw_::Kind::Indexed || draw.count > JoinedGeometry::kMaxIndices ||
+         pending_.joined_indices + draw.count > JoinedGeometry::kMaxRunIndices || index_buffer_ == nullptr ||
+         vertex_[pending_.slot].buffer == nullptr)) {
+      FlushPending();
+    }
     const std::size_t record = CaptureRecord();
     if (pending_.active && record != pending_.next_record) FlushPending();
     if (!pending_.active) {
@@ -162,6 +172,7 @@ void DeviceContext::Submit(const Draw_& draw) {
       pending_.first_record = record;
     }
     ++pending_.count;
+    if (pending_.joined) AddMember(BoundMember(draw, pending_.slot));
     pending_.next_record = record + program_->record_bytes();
     return;
   }
@@ -237,6 +248,10 @@ void DeviceContext::IssueDraw(const Draw_& draw, std::uint32_t mode, std::uint32
 void DeviceContext::FlushPending() {
   if (!pending_.active) return;
   pending_.active = false;
+  if (pending_.joined) {
+    FlushJoined();
+    return;
+  }
   if (!gl()) return;
   const std::uint32_t stride = program_->record_bytes();
   const GLuint instanced = pending_.count > 1 ? program_->InstancedName() : 0;
@@ -250,18 +265,11 @@ void DeviceContext::FlushPending() {
     return;
   }
   UseProgram(program_->instanced_serial(), instanced);
-  // The whole ring stays bound; the base instance names the register the run's records
-  // start at (the ring's alignment keeps them on whole registers).
-  const GLuint records = core()->records_texture();
-  Applied::UniformRange& applied = gl_.records;
-  if (applied.buffer != records) {
-    glBindTextureUnit(Program::kRecordUnit, records);
-    applied = {records, 0, 0};
-  }
+  BindRecords();
   Draw_ merged = pending_.draw;
   merged.base_instance = static_cast<std::uint32_t>(pending_.first_record / 16);
   if (const RepeatedGeometry::Copies* copies = RepeatedCopies()) {
-    program_->SetSpan(copies->span);
+    program_->SetSpan(static_cast<std::int32_t>(copies->span));
     glBindVertexArray(copies->vertex_array);
     const GLsizei count = static_cast<GLsizei>(merged.count * pending_.count);
     if (copies->indexed) {
@@ -281,6 +289,136 @@ void DeviceContext::FlushPending() {
   // Handing each merged draw to the renderer at once lets llvmpipe rasterise it while the
   // next one is being prepared, instead of all of them after the last.
   glFlush();
+}
+
+void DeviceContext::BindRecords() {
+  // The whole ring stays bound; the base instance names the register the run's records
+  // start at (the ring's alignment keeps them on whole registers).
+  const GLuint records = core()->records_texture();
+  Applied::UniformRange& applied = gl_.records;
+  if (applied.buffer != records) {
+    glBindTextureUnit(Program::kRecordUnit, records);
+    applied = {records, 0, 0};
+  }
+}
+
+bool DeviceContext::Joinable(std::uint32_t* slot) const {
+  if (!pending_.active || !core()->joins_draws() || program_ == nullptr || program_->reads_vertex_id()) return false;
+  if (layout_ == nullptr || layout_->per_instance_data() || index_buffer_ == nullptr ||
+      (layout_->location_mask() & (1u << JoinedGeometry::kPlaceLocation)) != 0) {
+    return false;
+  }
+  if (pending_.draw.kind != Draw_::Kind::Indexed || pending_.draw.count > JoinedGeometry::kMaxIndices) return false;
+  const std::uint32_t mode = pending_.mode;
+  if (mode != GL_TRIANGLES && mode != GL_TRIANGLE_STRIP && mode != GL_LINES && mode != GL_LINE_STRIP &&
+      mode != GL_POINTS) {
+    return false;
+  }
+  // The vertices of one slot are what is copied.
+  const std::uint32_t mask = layout_->slot_mask();
+  if (mask == 0 || (mask & (mask - 1)) != 0) return false;
+  std::uint32_t only = 0;
+  while ((mask & (1u << only)) == 0) ++only;
+  if (vertex_[only].buffer == nullptr) return false;
+  *slot = only;
+  return true;
+}
+
+JoinedGeometry::Member DeviceContext::BoundMember(const Draw_& draw, std::uint32_t slot) const {
+  JoinedGeometry::Member member;
+  member.vertices = vertex_[slot].buffer;
+  member.offset = vertex_[slot].offset;
+  member.stride = vertex_[slot].stride;
+  member.indices = index_buffer_;
+  member.small_indices = index_format_ == Format::R16_UINT;
+  member.index_offset = index_offset_;
+  member.first = draw.first;
+  member.count = draw.count;
+  member.base_vertex = draw.base_vertex;
+  return member;
+}
+
+bool DeviceContext::KeepRunThroughGeometryChange() {
+  if (!pending_.active || pending_.joined) return true;
+  std::uint32_t slot = 0;
+  if (!Joinable(&slot)) {
+    FlushPending();
+    return false;
+  }
+  pending_.joined = true;
+  pending_.slot = slot;
+  JoinedGeometry::Member held = BoundMember(pending_.draw, slot);
+  held.draws = 0;
+  for (std::uint32_t i = 0; i < pending_.count; ++i) AddMember(held);
+  return true;
+}
+
+void DeviceContext::AddMember(const JoinedGeometry::Member& member) {
+  pending_.joined_indices += member.count;
+  if (!pending_.members.empty() && pending_.members.back().SameGeometry(member)) {
+    ++pending_.members.back().draws;
+    return;
+  }
+  pending_.members.push_back(member);
+  pending_.members.back().draws = 1;
+  member.vertices->AddRef();
+  member.indices->AddRef();
+}
+
+void DeviceContext::ReleaseMembers() {
+  for (JoinedGeometry::Member& member : pending_.members) {
+    ReleaseReference(member.vertices);
+    ReleaseReference(member.indices);
+  }
+  pending_.members.clear();
+  pending_.joined_indices = 0;
+}
+
+void DeviceContext::FlushJoined() {
+  pending_.joined = false;
+  if (!gl() || pending_.members.empty()) {
+    ReleaseMembers();
+    return;
+  }
+  const GLuint instanced = program_->InstancedName();
+  const bool strip = pending_.mode == GL_TRIANGLE_STRIP || pending_.mode == GL_LINE_STRIP;
+  const JoinedGeometry::Copies* copies =
+      instanced != 0 ? core()->joined().Find(layout_, pending_.slot, strip, pending_.members) : nullptr;
+  if (copies != nullptr) {
+    UseProgram(program_->instanced_serial(), instanced);
+    BindRecords();
+    program_->SetSpan(-1);
+    glBindVertexArray(copies->vertex_array);
+    glDrawElementsInstancedBaseVertexBaseInstance(pending_.mode, static_cast<GLsizei>(copies->index_count),
+                                                  GL_UNSIGNED_INT, reinterpret_cast<const void*>(copies->index_offset),
+                                                  1, 0, static_cast<GLuint>(pending_.first_record / 16));
+    glBindVertexArray(layout_->vertex_array());
+    core()->Check("Draw");
+    ++runs_in_frame_;
+    glFlush();
+  } else {
+    // Draw by draw, each with its own buffers and record, then back to what is bound now.
+    UseProgram(program_->serial(), program_->name());
+    const GLuint vao = layout_->vertex_array();
+    const std::uint32_t stride = program_->record_bytes();
+    std::size_t record = pending_.first_record;
+    for (const JoinedGeometry::Member& m : pending_.members) {
+      glVertexArrayVertexBuffer(vao, pending_.slot, m.vertices->name(), m.offset, static_cast<GLsizei>(m.stride));
+      layout_->bound[pending_.slot] = {m.vertices->serial(), m.offset, m.stride};
+      glVertexArrayElementBuffer(vao, m.indices->name());
+      layout_->bound_index_buffer = m.indices->serial();
+      const std::uintptr_t offset = m.index_offset + static_cast<std::uintptr_t>(m.first) * (m.small_indices ? 2 : 4);
+      for (std::uint32_t i = 0; i < m.draws; ++i, record += stride) {
+        BindRecordRanges(record);
+        glDrawElementsInstancedBaseVertexBaseInstance(pending_.mode, static_cast<GLsizei>(m.count),
+                                                      m.small_indices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                                      reinterpret_cast<const void*>(offset), 1, m.base_vertex, 0);
+      }
+    }
+    ApplyVertexInput();
+    core()->Check("Draw");
+  }
+  ReleaseMembers();
 }
 
 const RepeatedGeometry::Copies* DeviceContext::RepeatedCopies() {

@@ -97,6 +97,13 @@ bool DeviceCore::Initialise(Surface* surface, std::uint32_t flags) {
   if (static_cast<std::size_t>(texels) < kRingBytes / 16) draw_parameters_ = false;
   glCreateTextures(GL_TEXTURE_BUFFER, 1, &records_texture_);
   glTextureBuffer(records_texture_, GL_RGBA32F, ring_.buffer());
+  // A joined run reads each vertex's place in the run from an attribute and a binding past
+  // those of the shaders' own inputs.
+  GLint attributes = 0, bindings = 0;
+  glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
+  glGetIntegerv(GL_MAX_VERTEX_ATTRIB_BINDINGS, &bindings);
+  joins_draws_ = draw_parameters_ && attributes > static_cast<GLint>(JoinedGeometry::kPlaceLocation) &&
+                 bindings > static_cast<GLint>(JoinedGeometry::kPlaceBinding);
 
   // An empty slot samples (0, 0, 0, 0), whatever kind of texture the shader expects there.
   const std::uint8_t zero[4] = {0, 0, 0, 0};
@@ -149,6 +156,7 @@ void DeviceCore::DeleteObjects() {
   glDeleteTextures(1, &records_texture_);
   ring_.Destroy(true);
   repeated_.Destroy(true);
+  joined_.Destroy(true);
   const GLuint textures[3] = {zero_2d_, zero_array_, zero_cube_};
   glDeleteTextures(3, textures);
   glDeleteBuffers(1, &zero_uniforms_);
@@ -170,6 +178,7 @@ void DeviceCore::ContextLost() {
   records_texture_ = 0;
   ring_.Destroy(false);
   repeated_.Destroy(false);
+  joined_.Destroy(false);
   for (auto& entry : programs_) entry.second->Destroy(false);
   programs_.clear();
   for (Framebuffer* framebuffer : framebuffers_) delete framebuffer;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/JoinedGeometry.h"
 #include "gfx/RepeatedGeometry.h"
 #include "gfx/UniformRing.h"
 
@@ -71,6 +72,9 @@ class DeviceCore {
   // records from.
   std::uint32_t records_texture() const { return records_texture_; }
   RepeatedGeometry& repeated() { return repeated_; }
+  JoinedGeometry& joined() { return joined_; }
+  // Merged runs may join draws of different buffers (JoinedGeometry).
+  bool joins_draws() const { return joins_draws_; }
   std::uint32_t uniform_alignment() const { return uniform_alignment_; }
   std::uint32_t max_uniform_block() const { return max_uniform_block_; }
   std::uint32_t zero_texture_2d() const { return zero_2d_; }
@@ -111,6 +115,8 @@ class DeviceCore {
   UniformRing ring_;
   std::uint32_t records_texture_ = 0;
   RepeatedGeometry repeated_;
+  JoinedGeometry joined_;
+  bool joins_draws_ = false;
   std::uint32_t uniform_alignment_ = 256;
   std::uint32_t max_uniform_block_ = 16384;
   // Shaders can read their draw's base instance, which merged draws need.

@@ -63,6 +63,7 @@ HRESULT InputLayout::Create(DeviceCore* core, const InputElementDesc* elements, 
   for (const Attribute& a : attributes) {
     made->per_instance_data_ = made->per_instance_data_ || a.per_instance;
     made->slot_mask_ |= 1u << a.slot;
+    made->location_mask_ |= 1u << a.location;
     made->slot_extent_[a.slot] = std::max(made->slot_extent_[a.slot], a.offset + a.info->bytes);
   }
   made->attributes_ = std::move(attributes);

@@ -30,6 +30,8 @@ class InputLayout : public DeviceChild {
   // attributes reach.
   std::uint32_t slot_mask() const { return slot_mask_; }
   std::uint32_t slot_extent(std::uint32_t slot) const { return slot_extent_[slot]; }
+  // The attribute locations fed, one bit each.
+  std::uint32_t location_mask() const { return location_mask_; }
   // Another vertex array with the same attributes and no buffers bound; the caller owns it.
   std::uint32_t CreateVertexArray() const;
 
@@ -57,6 +59,7 @@ class InputLayout : public DeviceChild {
   std::uint32_t vertex_array_ = 0;
   bool per_instance_data_ = false;
   std::uint32_t slot_mask_ = 0;
+  std::uint32_t location_mask_ = 0;
   std::uint32_t slot_extent_[kVertexSlots] = {};
 };
 

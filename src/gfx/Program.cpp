@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/JoinedGeometry.h"
 #include "gfx/Shader.h"
 
 namespace moxtrell::gfx {
@@ -142,7 +143,9 @@ std::string InstancedSource(const ShaderCode& code, const std::vector<Program::E
     });
   }
   std::string declarations =
-      vertex ? "#extension GL_ARB_shader_draw_parameters : require\nint mx_record;\nuniform int mx_span;\n" : "";
+      vertex ? "#extension GL_ARB_shader_draw_parameters : require\nint mx_record;\nuniform int mx_span;\n"
+               "layout(location = " + std::to_string(JoinedGeometry::kPlaceLocation) + ") in int mx_place;\n"
+             : "";
   declarations += "layout(binding = " + std::to_string(Program::kRecordUnit) + ") uniform samplerBuffer mx_records;\n";
   declarations += "layout(location = " + std::to_string(Program::kInstanceLocation) + ") flat " +
                   (vertex ? "out int mx_instance_out;\n" : "in int mx_instance_in;\n");
@@ -160,8 +163,11 @@ std::string InstancedSource(const ShaderCode& code, const std::vector<Program::E
     const std::string main = "void main()\n{\n";
     const std::size_t body = glsl.find(main);
     // A run drawn as repeated geometry is one instance; its draws are told apart by vertex.
-    std::string start = "    mx_record = gl_BaseInstanceARB + (mx_span > 0 ? gl_VertexID / mx_span : gl_InstanceID) * " +
-                        std::to_string(record_registers) + ";\n    mx_instance_out = mx_record;\n";
+    // One drawn as joined geometry carries each vertex's draw beside it (span below 0).
+    std::string start =
+        "    mx_record = gl_BaseInstanceARB + (mx_span > 0 ? gl_VertexID / mx_span : mx_span < 0 ? mx_place : "
+        "gl_InstanceID) * " +
+        std::to_string(record_registers) + ";\n    mx_instance_out = mx_record;\n";
     for (const PassedRegister& p : passed) {
       start += "    " + PassedName(p) + " = " + record_register(p.slot) + std::to_string(p.index) + ");\n";
     }
@@ -252,9 +258,9 @@ std::uint32_t Program::InstancedName() {
   return instanced_name_;
 }
 
-void Program::SetSpan(std::uint32_t span) {
+void Program::SetSpan(std::int32_t span) {
   if (span == span_ || span_location_ < 0) return;
-  glProgramUniform1i(instanced_name_, span_location_, static_cast<GLint>(span));
+  glProgramUniform1i(instanced_name_, span_location_, span);
   span_ = span;
 }
 

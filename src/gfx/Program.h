@@ -55,9 +55,10 @@ class Program {
   // 0 when that fails, and then draws stay single).
   std::uint32_t InstancedName();
   std::uint64_t instanced_serial() const { return instanced_serial_; }
-  // The instanced program tells a run's draws apart by instance (span 0), or by vertex index
-  // over span when the run is drawn from repeated geometry.
-  void SetSpan(std::uint32_t span);
+  // The instanced program tells a run's draws apart by instance (span 0), by vertex index
+  // over span when the run is drawn from repeated geometry, or by the place each vertex of
+  // joined geometry carries (span -1).
+  void SetSpan(std::int32_t span);
   bool reads_vertex_id() const { return reads_vertex_id_; }
   const std::vector<Block>& blocks() const { return blocks_; }
   // The sampler register each texture unit is read with.
@@ -81,7 +82,7 @@ class Program {
   std::uint64_t instanced_serial_ = 0;
   bool instanced_tried_ = false;
   std::int32_t span_location_ = -1;
-  std::uint32_t span_ = 0;
+  std::int32_t span_ = 0;
   bool reads_vertex_id_ = false;
   std::vector<Block> blocks_;
   std::uint32_t unit_sampler_[DeviceCore::kTextureSlots] = {};

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -14,7 +15,12 @@
 namespace moxtrell {
 
 // How many jobs of the same size keep every core busy: the number of cores, at least one.
-inline std::size_t CoreCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+// Asked once: the C library reads it from /sys at every call, and a small batch (a text's
+// bounds) asks at every run.
+inline std::size_t CoreCount() {
+  static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return cores;
+}
 
 // Workers started once and kept for the life of the process. Starting threads for every batch
 // cost more than some batches' work: each new thread maps, guards and at its end gives back a
@@ -53,12 +59,19 @@ class JobPool {
     // The batch is over once its jobs are taken and the workers that took part have returned.
     // A worker that has not woken yet (its core busy with another program) is not waited for:
     // it finds the batch closed and goes back to sleep.
+    std::exception_ptr fault;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       done_.wait(lock, [&] { return working_ == 0; });
       job_ = nullptr;
+      fault = std::move(fault_);
+      fault_ = nullptr;
     }
     in_batch_ = false;
+    // A job's exception leaves only now, when no thread runs the job any more.
+    if (fault) {
+      std::rethrow_exception(fault);
+    }
   }
 
  private:
@@ -98,9 +111,19 @@ class JobPool {
     }
   }
 
+  // A job that throws ends the handing out of the batch's jobs; the first exception is kept
+  // for the caller, whichever thread it was thrown on.
   void Work() {
     for (std::size_t i = next_++; i < count_; i = next_++) {
-      (*job_)(i);
+      try {
+        (*job_)(i);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!fault_) {
+          fault_ = std::current_exception();
+        }
+        next_ = count_;
+      }
     }
   }
 
@@ -117,13 +140,16 @@ class JobPool {
   std::size_t joining_ = 0;
   // Workers inside the current batch's Work.
   std::size_t working_ = 0;
+  // The first exception a job of the current batch threw.
+  std::exception_ptr fault_;
   std::size_t batch_number_ = 0;
 };
 
 // Calls job(0) .. job(count - 1), each once, on up to as many threads as the machine has cores
 // and at most threads (the caller's thread works too), and returns when all have returned.
 // Jobs run in no set order and at the same time: each must write only what no other job reads
-// or writes. On one thread they run on the caller's, in order.
+// or writes. On one thread they run on the caller's, in order. When a job throws, the jobs not
+// yet started are not, and the first exception leaves RunJobs once the others have returned.
 inline void RunJobs(std::size_t count, const std::function<void(std::size_t)>& job,
                     std::size_t threads = static_cast<std::size_t>(-1)) {
   if (count == 0) {

@@ -2,9 +2,13 @@
 // colour), every one re-set each frame with changing numbers, in one render target of an
 // 800 x 600 window, vertical sync off. It logs the mean frame time over 300 frames after 60
 // frames of warm-up, then quits. bench/text/run.py runs it beside the same scene in LÖVE.
-var count = 500;
+// -bench_count N draws N texts instead; -bench_reset half re-sets only every other text each
+// frame (a HUD whose labels stay while its numbers change).
+var count = CVar.exists('bench_count') ? parseInt(CVar.get('bench_count'), 10) : 500;
+var half = CVar.exists('bench_reset') && CVar.get('bench_reset') == 'half';
 var warmup = 60;
-var measured = 300;
+// -bench_frames N measures N frames (instruction counts want short runs, CPU times long ones).
+var measured = CVar.exists('bench_frames') ? parseInt(CVar.get('bench_frames'), 10) : 300;
 var width = 800;
 var height = 600;
 
@@ -45,6 +49,8 @@ Game.Initialise = function () {
 
 Game.Update = function (dt) {
   for (var i = 0; i < count; i++) {
+    // The texts not re-set keep the words they were given on the first frame.
+    if (half && i % 2 == 1 && frame > 0) continue;
     var score = (frame * 7 + i * 131) % 100000;
     var lives = (frame + i) % 10;
     texts[i].setText('[b]Score[/b] [colour=ffcc00]' + score + '[/colour] [i]lives[/i] ' + lives + ' #' + i);

@@ -1,14 +1,21 @@
 -- Text bench for comparison: 500 lines of about 24 characters in the engine bench's font at 16
 -- pixels, each a coloured text re-made every frame with changing numbers and printed with
 -- love.graphics.print; the mean frame time over 300 frames after 60 frames of warm-up.
+-- "love bench/text/love 400 half" prints 400 lines, every other one keeping the words of the
+-- first frame, as the engine's -bench_count 400 -bench_reset half does; a third word measures
+-- that many frames (-bench_frames).
 local count, warmup, measured = 500, 60, 300
+local half = false
 local width, height = 800, 600
 local font
 local places = {}
 local frame, total = 0, 0
 local white, yellow = {1, 1, 1, 1}, {1, 0.8, 0, 1}
 
-function love.load()
+function love.load(args)
+  if args[1] then count = tonumber(args[1]) end
+  half = args[2] == "half"
+  if args[3] then measured = tonumber(args[3]) end
   -- The engine's test font (DejaVu Sans), read from beside the bench.
   local path = love.filesystem.getSource() .. "/../../../tests/fonts/arial.ttf"
   local file = assert(io.open(path, "rb"))
@@ -38,8 +45,9 @@ end
 function love.draw()
   for i = 1, count do
     local index = i - 1
-    local score = (frame * 7 + index * 131) % 100000
-    local lives = (frame + index) % 10
+    local at = (half and index % 2 == 1) and 0 or frame
+    local score = (at * 7 + index * 131) % 100000
+    local lives = (at + index) % 10
     local text = {white, "Score ", yellow, tostring(score), white, " lives " .. lives .. " #" .. index}
     love.graphics.print(text, places[i].x, places[i].y)
   end

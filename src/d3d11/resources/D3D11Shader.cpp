@@ -53,7 +53,7 @@ bool D3D11Shader::Compile(const std::string& path, const char* function, const c
     gfx::ReleaseReference(*code);
     return false;
   }
-  if (gfx::Failed(result) && loaded_) {
+  if (gfx::Failed(result) && reloading()) {
     // Deleted or unreadable while the game runs: the programs it has keep drawing.
     Log(LogSeverity::Error, GraphicsErrorText(result, std::string("D3DX10CompileFromFileA::") + function) + " ('" +
                                 path + "')");
@@ -68,28 +68,31 @@ void D3D11Shader::CompileAhead(const std::vector<std::string>& sources) {
 }
 
 void D3D11Shader::Load(const std::string& path) {
-  gfx::ReleaseReference(vs_buffer_);
-  gfx::ReleaseReference(ps_buffer_);
-  const bool compiled = Compile(path, "VS", "vs_4_0", &vs_buffer_) && Compile(path, "PS", "ps_4_0", &ps_buffer_);
-  const bool reloading = loaded_;
-  loaded_ = true;
+  // Compiled aside, and the new programs made before the old ones go: a reload that the
+  // compiler or the driver refuses keeps drawing with what it had, and keeps the code that was
+  // made from (the input layout is made from the vertex code).
+  gfx::Blob* vs_code = nullptr;
+  gfx::Blob* ps_code = nullptr;
+  const bool compiled = Compile(path, "VS", "vs_4_0", &vs_code) && Compile(path, "PS", "ps_4_0", &ps_code);
   if (!compiled) {
+    gfx::ReleaseReference(vs_code);
+    gfx::ReleaseReference(ps_code);
     FailReload();
     return;
   }
-  // The new programs are made before the old ones go, so a reload the driver refuses keeps
-  // drawing with what it had.
   gfx::Device* device = GraphicsDevice();
   gfx::VertexShader* vs = nullptr;
   gfx::PixelShader* ps = nullptr;
   const gfx::HRESULT made_vs =
-      device->CreateVertexShader(vs_buffer_->GetBufferPointer(), vs_buffer_->GetBufferSize(), nullptr, &vs);
+      device->CreateVertexShader(vs_code->GetBufferPointer(), vs_code->GetBufferSize(), nullptr, &vs);
   const gfx::HRESULT made_ps = gfx::Failed(made_vs) ? made_vs
-                                                     : device->CreatePixelShader(ps_buffer_->GetBufferPointer(),
-                                                                                 ps_buffer_->GetBufferSize(), nullptr, &ps);
-  if (reloading && (gfx::Failed(made_vs) || gfx::Failed(made_ps))) {
+                                                     : device->CreatePixelShader(ps_code->GetBufferPointer(),
+                                                                                 ps_code->GetBufferSize(), nullptr, &ps);
+  if (reloading() && (gfx::Failed(made_vs) || gfx::Failed(made_ps))) {
     gfx::ReleaseReference(vs);
     gfx::ReleaseReference(ps);
+    gfx::ReleaseReference(vs_code);
+    gfx::ReleaseReference(ps_code);
     Log(LogSeverity::Error,
         GraphicsErrorText(gfx::Failed(made_vs) ? made_vs : made_ps,
                           gfx::Failed(made_vs) ? "CreateVertexShader" : "CreatePixelShader") +
@@ -97,6 +100,10 @@ void D3D11Shader::Load(const std::string& path) {
     FailReload();
     return;
   }
+  gfx::ReleaseReference(vs_buffer_);
+  gfx::ReleaseReference(ps_buffer_);
+  vs_buffer_ = vs_code;
+  ps_buffer_ = ps_code;
   CheckCreated(made_vs, "CreateVertexShader", "D3D11Shader::Load::" + path, __LINE__);
   CheckCreated(made_ps, "CreatePixelShader", "D3D11Shader::Load::" + path, __LINE__);
   if (valid_) {

@@ -31,6 +31,7 @@ class D3D11Shader : public Content, public D3D11Bindable {
   // that their loads that follow, in their usual order, find the code ready.
   static void CompileAhead(const std::vector<std::string>& sources);
 
+  // The vertex code the current programs were made from (null while there are none).
   gfx::Blob* vs_buffer() const { return vs_buffer_; }
   gfx::VertexShader* vs() const { return vs_; }
   gfx::PixelShader* ps() const { return ps_; }
@@ -47,9 +48,6 @@ class D3D11Shader : public Content, public D3D11Bindable {
   gfx::VertexShader* vs_ = nullptr;
   gfx::PixelShader* ps_ = nullptr;
   bool valid_ = false;
-  // Set by the first Load: later loads are hot reloads, whose unreadable files are errors
-  // that leave the shader as it was instead of the first load's fatal assertion.
-  bool loaded_ = false;
 };
 
 }  // namespace moxtrell

@@ -76,7 +76,7 @@ void D3D11Texture::ReleaseView() {
 
 void D3D11Texture::Load(const std::string& path) {
   const gfx::HRESULT result = LoadFile(path);
-  if (gfx::Failed(result) && has_view_) {
+  if (gfx::Failed(result) && reloading()) {
     // A reload whose file is broken or still half-written keeps the picture the game shows.
     Log(LogSeverity::Error,
         GraphicsErrorText(result, "D3DX11CreateShaderResourceViewFromFileA") + " ('" + path + "')");

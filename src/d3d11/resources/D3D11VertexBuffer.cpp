@@ -178,7 +178,10 @@ bool D3D11VertexBuffer::CanUpdate(const std::vector<Vertex>& vertices, const std
 
 void D3D11VertexBuffer::Upload(const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
   WriteBuffer(vertex_buffer_, vertices.data(), vertices.size() * sizeof(Vertex));
-  WriteBuffer(index_buffer_, indices.data(), indices.size() * sizeof(int));
+  // A text re-set at its length keeps its indices: the GPU's copy of them is left alone.
+  if (!keeps_copy_ || indices != indices_) {
+    WriteBuffer(index_buffer_, indices.data(), indices.size() * sizeof(int));
+  }
   bounds_ = ComputeBounds(vertices);
 }
 
@@ -188,6 +191,9 @@ void D3D11VertexBuffer::Update(const std::vector<Vertex>& vertices, const std::v
     return;
   }
   if (keeps_copy_) {
+    if (indices != indices_) {
+      WriteBuffer(index_buffer_, indices.data(), indices.size() * sizeof(int));
+    }
     // Assigned, so the copy's storage is reused.
     vertices_ = vertices;
     indices_ = indices;

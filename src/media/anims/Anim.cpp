@@ -54,18 +54,11 @@ const AnimFrame* Anim::frame(const int& index) const {
 }
 
 void Anim::Load(const std::string& path) {
-  const bool reloading = asked_before_;
-  asked_before_ = true;
   // Whatever stops the read keeps the frames there were; a hot reload says so.
-  auto keep = [&] {
-    if (reloading) {
-      FailReload();
-    }
-  };
   TextFile file;
   if (!file.Open(GameDirectory::Path(path))) {
     Log(LogSeverity::Error, "Could not open anim file '" + path + "'");
-    keep();
+    FailReload();
     return;
   }
   const std::string text = file.Read();
@@ -73,12 +66,12 @@ void Anim::Load(const std::string& path) {
   v8::HandleScope scope(state->isolate());
   v8::Local<v8::Value> root;
   if (!ParseJson(text, "Invalid JSON for anim '" + path + "'", root)) {
-    keep();
+    FailReload();
     return;
   }
   if (!root->IsArray()) {
     Log(LogSeverity::Error, "Anim file '" + path + "' is not of an array type");
-    keep();
+    FailReload();
     return;
   }
   v8::Local<v8::Context> ctx = state->context();

@@ -38,8 +38,6 @@ class Anim : public Content {
   std::vector<AnimFrame> frames_;
   // Set once a file was read as an array.
   bool loaded_ = false;
-  // Set once the content manager has asked for a load: every later Load is a hot reload.
-  bool asked_before_ = false;
 };
 
 }  // namespace moxtrell

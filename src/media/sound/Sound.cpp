@@ -9,7 +9,7 @@ Sound::Sound() : Content(ContentTypes::Sound) {}
 
 void Sound::Load(const std::string& path) {
   SoundSystem* system = SoundSystem::Instance();
-  if (sound_ == nullptr) {
+  if (!reloading()) {
     sound_ = system->Load(path);
     return;
   }
@@ -20,7 +20,9 @@ void Sound::Load(const std::string& path) {
     FailReload();
     return;
   }
-  sound_->Release();
+  if (sound_ != nullptr) {
+    sound_->Release();
+  }
   sound_ = replacement;
 }
 

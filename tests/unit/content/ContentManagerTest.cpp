@@ -25,7 +25,8 @@ int g_live_items = 0;
 // While set, every load of a counted item finds its file unusable and keeps what it had.
 bool g_loads_fail = false;
 
-// Stands in for the item classes that are not written yet; it counts its loads.
+// Stands in for the item classes that are not written yet; it counts its loads and notes which
+// of them it was told were reloads.
 class CountedItem : public Content {
  public:
   explicit CountedItem(const ContentTypes& type) : Content(type) {
@@ -38,9 +39,11 @@ class CountedItem : public Content {
   }
   void Load(const std::string&) override {
     ++loads_;
+    reloads_.push_back(reloading());
     if (g_loads_fail) FailReload();
   }
   int loads_ = 0;
+  std::vector<bool> reloads_;
 };
 
 template <ContentTypes kType>
@@ -325,6 +328,18 @@ TEST_F(ContentManagerTest, OnlyAReloadThatKeepsTheOldVersionIsReportedAsFailed) 
   manager_->Reload(ContentTypes::Texture, "f.png");
   g_loads_fail = false;
   manager_->Reload(ContentTypes::Texture, "f.png");
+  const CountedItem* item = manager_->Get<CountedItem>("f.png");
+  ASSERT_NE(item, nullptr);
+  // Told by the manager, not guessed from what the item holds: a first load that kept nothing
+  // is followed by reloads all the same.
+  EXPECT_EQ(item->reloads_, (std::vector<bool>{false, true, true}));
+  manager_->Unload(ContentTypes::Texture, "f.png");
+  // Loaded anew in the frame of its unload: a new item, whose load is a first load.
+  manager_->Load(ContentTypes::Texture, "f.png");
+  const CountedItem* again = manager_->Get<CountedItem>("f.png");
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, item);
+  EXPECT_EQ(again->reloads_, std::vector<bool>{false});
   manager_->Unload(ContentTypes::Texture, "f.png");
   const std::string out = Output();
   Expect(out, {"$ Loaded file 'f.png'",

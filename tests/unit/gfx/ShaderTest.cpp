@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "GfxHarness.h"
+#include "gfx/DeviceCore.h"
+#include "gfx/JoinedGeometry.h"
 #include "gfx/RasterizerState.h"
 #include "support/TemporaryFolder.h"
 
@@ -379,6 +381,128 @@ float4 PS(PSIn i) : SV_Target { return float4(Colour.r, i.Colour.g, 0, 1); }
         ExpectNear(Pixel(column, 4), {(column + 1) / 8.0f, green, 0, 1});
       }
     }
+  }
+}
+
+// Draws from buffers of their own (labels, each its own strip of glyphs) run merged as one
+// draw over their geometry joined: each must give its own picture, blended in its own order,
+// and only a buffer written since the last run is copied again.
+TEST_F(ShaderTest, MergedDrawsOfTheirOwnBuffersKeepPicturesAndOrderAndCopyOnlyWhatChanged) {
+  Program program = h.Compile(R"(
+cbuffer PerObject : register(b1) { float4x4 World; float4 Colour; }
+struct VSIn { float4 Position : POSITION; float4 Colour : COLOUR; };
+struct PSIn { float4 Position : SV_POSITION; float4 Colour : COLOUR; };
+PSIn VS(VSIn i) { PSIn o; o.Position = mul(i.Position, World); o.Colour = i.Colour; return o; }
+float4 PS(PSIn i) : SV_Target { return float4(Colour.r, i.Colour.g, 0, 0.5); }
+)");
+  ASSERT_TRUE(program.vs && program.ps) << program.messages;
+  h.Use(program);
+  BlendDesc blend;
+  blend.RenderTarget[0].BlendEnable = true;
+  blend.RenderTarget[0].SrcBlend = Blend::SrcAlpha;
+  blend.RenderTarget[0].DestBlend = Blend::InvSrcAlpha;
+  Ref<BlendState> state;
+  ASSERT_TRUE(Succeeded(h.device->CreateBlendState(&blend, state.put())));
+  h.context->OMSetBlendState(state.get(), nullptr, 0xFF);
+  Ref<Buffer> b1 = h.MakeBuffer(BindFlag::ConstantBuffer, nullptr, 80);
+  Buffer* buffers[] = {nullptr, b1.get()};
+  h.context->VSSetConstantBuffers(0, 2, buffers);
+  h.context->PSSetConstantBuffers(0, 2, buffers);
+  const JoinedGeometry& joined = h.device->core()->joined();
+
+  struct Case {
+    const char* name;
+    PrimitiveTopology topology;
+    Format format;
+    // Vertices before the quad's, and indices before its own.
+    std::uint32_t leading_vertices;
+    std::uint32_t leading_indices;
+    std::int32_t base_vertex;
+  };
+  const Case cases[] = {
+      {"lists of 32-bit indices", PrimitiveTopology::TriangleList, Format::R32_UINT, 0, 0, 0},
+      {"lists of 16-bit indices past others, with a base vertex", PrimitiveTopology::TriangleList, Format::R16_UINT,
+       3, 5, 2},
+      // Joined strips must not run into each other.
+      {"strips", PrimitiveTopology::TriangleStrip, Format::R32_UINT, 1, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool strip = c.topology == PrimitiveTopology::TriangleStrip;
+    // Three buffers, each with the quad of column 0 in its own green.
+    auto vertices_with = [&](float green) {
+      const float colour[4] = {0, green, 0, 1};
+      std::vector<Vertex> vertices(c.leading_vertices, MakeVertex(5, 5, 0));
+      const Vertex corners[] = {MakeVertex(-1, 1, 0, 0, 0, colour), MakeVertex(-0.75f, 1, 0, 0, 0, colour),
+                                MakeVertex(-0.75f, -1, 0, 0, 0, colour), MakeVertex(-1, -1, 0, 0, 0, colour)};
+      for (int k : strip ? std::vector<int>{0, 1, 3, 2} : std::vector<int>{0, 1, 2, 3}) vertices.push_back(corners[k]);
+      return vertices;
+    };
+    const std::vector<std::uint32_t> own = strip ? std::vector<std::uint32_t>{0, 1, 2, 3}
+                                                 : std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3};
+    std::vector<std::uint8_t> indices;
+    const std::uint32_t size = c.format == Format::R16_UINT ? 2 : 4;
+    for (std::uint32_t i = 0; i < c.leading_indices + own.size(); ++i) {
+      const std::uint32_t index = i < c.leading_indices ? 0 : own[i - c.leading_indices] + c.leading_vertices -
+                                                                  static_cast<std::uint32_t>(c.base_vertex);
+      indices.insert(indices.end(), reinterpret_cast<const std::uint8_t*>(&index),
+                     reinterpret_cast<const std::uint8_t*>(&index) + size);
+    }
+    float greens[3] = {0.25f, 0.5f, 1.0f};
+    Ref<Buffer> vbs[3], ibs[3];
+    for (int k = 0; k < 3; ++k) {
+      const std::vector<Vertex> v = vertices_with(greens[k]);
+      vbs[k] = h.MakeBuffer(BindFlag::VertexBuffer, v.data(), static_cast<std::uint32_t>(v.size() * sizeof(Vertex)));
+      ibs[k] = h.MakeBuffer(BindFlag::IndexBuffer, indices.data(), static_cast<std::uint32_t>(indices.size()));
+    }
+    h.context->IASetPrimitiveTopology(c.topology);
+    // Each column takes buffers 0, 1 and 2 in turn, 2 twice (a shadow, then its text), each
+    // blended at one half over the one before: the order shows in the green.
+    auto draw_all = [&] {
+      const float clear[4] = {0, 0, 0, 0};
+      h.context->ClearRenderTargetView(target.view.get(), clear);
+      for (int column = 0; column < 8; ++column) {
+        for (int k : {0, 1, 2, 2}) {
+          float constants[20] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25f * column, 0, 0, 1};
+          constants[16] = (column + 1) / 8.0f;
+          h.Write(b1.get(), constants, sizeof(constants));
+          Buffer* vb[] = {vbs[k].get()};
+          const std::uint32_t stride = sizeof(Vertex), offset = 0;
+          h.context->IASetVertexBuffers(0, 1, vb, &stride, &offset);
+          h.context->IASetIndexBuffer(ibs[k].get(), c.format, 0);
+          h.context->DrawIndexed(static_cast<std::uint32_t>(own.size()), c.leading_indices, c.base_vertex);
+        }
+      }
+    };
+    auto expect_all = [&] {
+      float green = 0;
+      for (int k : {0, 1, 2, 2}) {
+        green = greens[k] * 0.5f + green * 0.5f;
+      }
+      for (int column = 0; column < 8; ++column) {
+        SCOPED_TRACE("column " + std::to_string(column));
+        const float red = (column + 1) / 8.0f * (1.0f - 1.0f / 16.0f);
+        ExpectNear(Pixel(column, 4), {red, green, 0});
+      }
+    };
+    const std::uint64_t before = joined.written_bytes();
+    draw_all();
+    expect_all();
+    const std::uint64_t first = joined.written_bytes() - before;
+    EXPECT_GT(first, 0u) << "the run was not joined";
+    // Nothing written since: nothing copied.
+    draw_all();
+    expect_all();
+    EXPECT_EQ(joined.written_bytes() - before, first);
+    // One buffer written: only its eight copies, not the whole run.
+    greens[1] = 0.75f;
+    const std::vector<Vertex> next = vertices_with(greens[1]);
+    h.Write(vbs[1].get(), next.data(), next.size() * sizeof(Vertex));
+    draw_all();
+    expect_all();
+    const std::uint64_t again = joined.written_bytes() - before - first;
+    EXPECT_GT(again, 0u);
+    EXPECT_LE(again, 8 * 4 * sizeof(Vertex));
   }
 }
 

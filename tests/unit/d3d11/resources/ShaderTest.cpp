@@ -7,6 +7,7 @@
 #include "content/ContentManager.h"
 #include "d3d11/resources/D3D11Shader.h"
 #include "d3d11/resources/D3D11VertexBuffer.h"
+#include "gfx/Blob.h"
 #include "unit/d3d11/D3D11TestSupport.h"
 
 namespace moxtrell::test {
@@ -104,6 +105,47 @@ TEST(Shader, AFailedReloadKeepsDrawingWithTheOldPrograms) {
   EXPECT_EQ(target.Pixel(2, 2), (std::vector<float>{0, 1, 0, 1}));
   EXPECT_EQ(D3D11RenderDevice::Instance()->bound().shader(), shader);
   ForgetBindings();
+}
+
+std::string Code(gfx::Blob* code) {
+  return code == nullptr ? std::string()
+                         : std::string(static_cast<const char*>(code->GetBufferPointer()), code->GetBufferSize());
+}
+
+// The vertex code stays the code of the programs that draw: a reload the compiler refuses,
+// whether in the vertex function or only in the pixel function after a vertex function that
+// compiles, keeps the code loaded before; one that compiles brings its own.
+TEST(Shader, AFailedReloadKeepsTheCodeOfTheProgramsItKeeps) {
+  WriteGameFile("shaders/kept_code.fx", SolidShader("1, 0, 0, 1"));
+  std::string log;
+  D3D11Shader* shader = LoadShader("shaders/kept_code.fx", &log);
+  ASSERT_NE(shader, nullptr);
+  ASSERT_TRUE(shader->valid()) << log;
+  const std::string loaded = Code(shader->vs_buffer());
+  ASSERT_FALSE(loaded.empty());
+  const std::string doubled_vs = "float4 VS(float4 position : POSITION) : SV_POSITION { return position * 2.0; }\n";
+  const struct {
+    const char* refused;
+    std::string text;
+  } cases[] = {
+      {"the vertex function",
+       "float4 VS(float4 position : POSITION) : SV_POSITION { return undeclared; }\n"
+       "float4 PS(float4 position : SV_POSITION) : SV_TARGET { return float4(0, 1, 0, 1); }\n"},
+      {"only the pixel function", doubled_vs + "float4 PS() : SV_TARGET { return undeclared; }\n"},
+  };
+  for (const auto& c : cases) {
+    WriteGameFile("shaders/kept_code.fx", c.text);
+    log = Logged([] { ContentManager::Instance()->Reload(ContentTypes::Shader, "shaders/kept_code.fx"); });
+    EXPECT_TRUE(HasErrorNaming(log, "Failed to hot reload file 'shaders/kept_code.fx'")) << c.refused << "\n" << log;
+    EXPECT_TRUE(shader->valid()) << c.refused;
+    EXPECT_EQ(Code(shader->vs_buffer()), loaded) << c.refused;
+  }
+  WriteGameFile("shaders/kept_code.fx",
+                doubled_vs + "float4 PS(float4 position : SV_POSITION) : SV_TARGET { return float4(0, 1, 0, 1); }\n");
+  log = Logged([] { ContentManager::Instance()->Reload(ContentTypes::Shader, "shaders/kept_code.fx"); });
+  EXPECT_FALSE(HasErrorNaming(log, "kept_code.fx")) << log;
+  EXPECT_FALSE(Code(shader->vs_buffer()).empty());
+  EXPECT_NE(Code(shader->vs_buffer()), loaded);
 }
 
 }  // namespace
