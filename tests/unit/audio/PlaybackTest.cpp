@@ -103,7 +103,9 @@ TEST(Playback, LoopingSoundKeepsPlayingPastItsLength) {
 TEST(Playback, PausedGroupIsSilentAndResumesWhereItWas) {
   OutputRun run;
   ASSERT_TRUE(run.ok());
-  const std::vector<float> marker = Marker(run.rate() / 5);
+  // A second long, so that the pause lands inside the sound however long a busy machine stalls
+  // this thread between the play and the pause.
+  const std::vector<float> marker = Marker(run.rate());
   Sound* sound = run.Load(".wav", kFloatWav, run.rate(), 1, marker);
   ChannelGroup* group = run.Group("voices");
   ASSERT_NE(sound, nullptr);
@@ -121,7 +123,11 @@ TEST(Playback, PausedGroupIsSilentAndResumesWhereItWas) {
   EXPECT_EQ(channel.GetPosition(&later, TimeUnit::PcmFrames), Result::Ok);
   EXPECT_EQ(later, held) << "a paused channel does not advance";
   ASSERT_EQ(group->SetPaused(false), Result::Ok);
-  run.Wait(300);
+  EXPECT_TRUE(WaitUntil([&] {
+    bool playing = true;
+    return channel.IsPlaying(&playing) == Result::Ok && !playing;
+  })) << "the resumed sound plays to its end";
+  run.Wait(60);
 
   const Stereo output = run.Finish();
   const std::vector<Span> spans = AudibleSpans(output);
