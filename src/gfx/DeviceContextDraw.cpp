@@ -381,15 +381,24 @@ void DeviceContext::FlushJoined() {
     return;
   }
   const GLuint instanced = program_->InstancedName();
-  const bool strip = pending_.mode == GL_TRIANGLE_STRIP || pending_.mode == GL_LINE_STRIP;
+  using Form = JoinedGeometry::Form;
+  // Filled triangle strips go as a list of their triangles; drawn as lines, the triangles that
+  // join a strip's parts would show.
+  Form form = Form::Lists;
+  if (pending_.mode == GL_TRIANGLE_STRIP) {
+    form = gl_.polygon_mode == GL_LINE ? Form::Strips : Form::TrianglesOfStrips;
+  } else if (pending_.mode == GL_LINE_STRIP) {
+    form = Form::Strips;
+  }
   const JoinedGeometry::Copies* copies =
-      instanced != 0 ? core()->joined().Find(layout_, pending_.slot, strip, pending_.members) : nullptr;
+      instanced != 0 ? core()->joined().Find(layout_, pending_.slot, form, pending_.members) : nullptr;
   if (copies != nullptr) {
     UseProgram(program_->instanced_serial(), instanced);
     BindRecords();
     program_->SetSpan(-1);
     glBindVertexArray(copies->vertex_array);
-    glDrawElementsInstancedBaseVertexBaseInstance(pending_.mode, static_cast<GLsizei>(copies->index_count),
+    const GLenum mode = form == Form::TrianglesOfStrips ? GL_TRIANGLES : pending_.mode;
+    glDrawElementsInstancedBaseVertexBaseInstance(mode, static_cast<GLsizei>(copies->index_count),
                                                   GL_UNSIGNED_INT, reinterpret_cast<const void*>(copies->index_offset),
                                                   1, 0, static_cast<GLuint>(pending_.first_record / 16));
     glBindVertexArray(layout_->vertex_array());

@@ -15,6 +15,7 @@ void DeviceContext::PresentTexture(Texture2D* texture, int width, int height) {
   if (texture == nullptr || !gl()) return;
   FlushPending();
   runs_in_frame_ = 0;
+  core()->ring().SkipToNextSegment();
   if (texture->picture() == Texture2D::Picture::InWindow) return;
   UseWindowDrawBuffer(true);
   CopyFlipped(texture->CopyFramebuffer(), static_cast<int>(texture->desc().Width),

@@ -9,6 +9,7 @@
 
 #include "gfx/Buffer.h"
 #include "gfx/InputLayout.h"
+#include "gfx/RecentlyUsed.h"
 
 namespace moxtrell::gfx {
 namespace {
@@ -23,9 +24,9 @@ bool JoinedGeometry::Member::SameGeometry(const Member& other) const {
          first == other.first && count == other.count && base_vertex == other.base_vertex;
 }
 
-std::uint64_t JoinedGeometry::ShapeOf(const InputLayout* layout, std::uint32_t slot, bool strip,
+std::uint64_t JoinedGeometry::ShapeOf(const InputLayout* layout, std::uint32_t slot, Form form,
                                       const std::vector<Member>& members) {
-  std::uint64_t hash = layout->serial() * 0x9E3779B97F4A7C15ull + slot * 2 + (strip ? 1 : 0);
+  std::uint64_t hash = layout->serial() * 0x9E3779B97F4A7C15ull + slot * 4 + static_cast<std::uint64_t>(form);
   const auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull; };
   for (const Member& m : members) {
     mix(m.vertices->serial());
@@ -52,13 +53,13 @@ bool JoinedGeometry::SameShape(const Entry& entry, const std::vector<Member>& me
   return true;
 }
 
-const JoinedGeometry::Copies* JoinedGeometry::Find(const InputLayout* layout, std::uint32_t slot, bool strip,
+const JoinedGeometry::Copies* JoinedGeometry::Find(const InputLayout* layout, std::uint32_t slot, Form form,
                                                    const std::vector<Member>& members) {
   if (layout == nullptr || members.empty()) return nullptr;
-  const std::uint64_t shape = ShapeOf(layout, slot, strip, members);
+  const std::uint64_t shape = ShapeOf(layout, slot, form, members);
   ++uses_;
   for (Entry& entry : entries_) {
-    if (entry.shape != shape || entry.layout != layout->serial() || entry.slot != slot || entry.strip != strip ||
+    if (entry.shape != shape || entry.layout != layout->serial() || entry.slot != slot || entry.form != form ||
         !SameShape(entry, members)) {
       continue;
     }
@@ -66,23 +67,16 @@ const JoinedGeometry::Copies* JoinedGeometry::Find(const InputLayout* layout, st
     if (entry.buffer == 0) return nullptr;
     if (Refresh(members, &entry)) return &entry.copies;
     // A member's indices now name other vertices: the places of all that follow move.
-    return Build(layout, slot, strip, members, &entry) ? &entry.copies : nullptr;
+    return Build(layout, slot, form, members, &entry) ? &entry.copies : nullptr;
   }
-  Entry* entry = nullptr;
-  if (entries_.size() < kEntries) {
-    entries_.emplace_back();
-    entry = &entries_.back();
-  } else {
-    // The least recently used makes room; its buffer is kept for the new run when large enough.
-    entry = &*std::min_element(entries_.begin(), entries_.end(),
-                               [](const Entry& a, const Entry& b) { return a.last_use < b.last_use; });
-  }
+  // The least recently used makes room; its buffer is kept for the new run when large enough.
+  Entry* entry = EntryToFill(entries_, kEntries);
   entry->shape = shape;
   entry->layout = layout->serial();
   entry->slot = slot;
-  entry->strip = strip;
+  entry->form = form;
   entry->last_use = uses_;
-  return Build(layout, slot, strip, members, entry) ? &entry->copies : nullptr;
+  return Build(layout, slot, form, members, entry) ? &entry->copies : nullptr;
 }
 
 bool JoinedGeometry::ReadIndices(const Member& member, std::vector<std::uint32_t>* indices) {
@@ -108,16 +102,40 @@ bool JoinedGeometry::ReadIndices(const Member& member, std::vector<std::uint32_t
   return true;
 }
 
-void JoinedGeometry::WriteIndices(const std::vector<std::uint32_t>& indices, const Placed& placed, bool strip,
+void JoinedGeometry::Shape(Form form, std::vector<std::uint32_t>* indices) {
+  if (form == Form::Strips) {
+    indices->push_back(kRestart);
+    return;
+  }
+  if (form != Form::TrianglesOfStrips) return;
+  // Triangle k of a strip is (k, k+1, k+2), its first two swapped where k is odd, so that all
+  // keep the winding of the first; a restart begins a new strip with an even triangle.
+  std::vector<std::uint32_t> triangles;
+  triangles.reserve(indices->size() + indices->size() / 2);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= indices->size(); ++i) {
+    if (i < indices->size() && (*indices)[i] != kRestart) continue;
+    for (std::size_t k = start; k + 2 < i; ++k) {
+      const std::uint32_t a = (*indices)[k], b = (*indices)[k + 1], c = (*indices)[k + 2];
+      if (a == b || b == c || a == c) continue;
+      const bool odd = ((k - start) & 1) != 0;
+      triangles.push_back(odd ? b : a);
+      triangles.push_back(odd ? a : b);
+      triangles.push_back(c);
+    }
+    start = i + 1;
+  }
+  indices->swap(triangles);
+}
+
+void JoinedGeometry::WriteIndices(const std::vector<std::uint32_t>& indices, const Placed& placed,
                                   std::vector<std::uint32_t>* out) const {
-  // Each copy's strip ends with a restart, so that the next starts afresh.
   std::uint32_t at = 0;
   for (std::uint32_t copy = 0; copy < placed.draws; ++copy) {
     const std::uint32_t base = placed.vertex_at + copy * placed.span;
     for (const std::uint32_t& index : indices) {
       (*out)[at++] = index == kRestart ? kRestart : base + index - placed.lowest;
     }
-    if (strip) (*out)[at++] = kRestart;
   }
 }
 
@@ -133,7 +151,7 @@ void JoinedGeometry::CopyVertices(const Member& member, const Placed& placed, co
   }
 }
 
-bool JoinedGeometry::Build(const InputLayout* layout, std::uint32_t slot, bool strip,
+bool JoinedGeometry::Build(const InputLayout* layout, std::uint32_t slot, Form form,
                            const std::vector<Member>& members, Entry* entry) {
   entry->members.clear();
   entry->members.reserve(members.size());
@@ -172,11 +190,15 @@ bool JoinedGeometry::Build(const InputLayout* layout, std::uint32_t slot, bool s
       const std::uint64_t start = m.offset + static_cast<std::uint64_t>(lowest) * stride;
       usable = start + static_cast<std::uint64_t>(p.span - 1) * stride + extent <= m.vertices->desc().ByteWidth;
     }
+    Shape(form, &read[i]);
+    p.joined_count = static_cast<std::uint32_t>(read[i].size());
     p.vertex_at = static_cast<std::uint32_t>(vertices);
     p.index_at = static_cast<std::uint32_t>(indices);
     vertices += static_cast<std::uint64_t>(p.span) * p.draws;
-    indices += static_cast<std::uint64_t>(m.count + (strip ? 1 : 0)) * p.draws;
-    usable = usable && vertices <= kMaxRunVertices && indices <= kMaxRunIndices + members.size();
+    indices += static_cast<std::uint64_t>(p.joined_count) * p.draws;
+    // A strip of n indices makes at most n - 2 triangles of three.
+    const std::uint64_t most = form == Form::TrianglesOfStrips ? 3 * kMaxRunIndices : kMaxRunIndices + members.size();
+    usable = usable && vertices <= kMaxRunVertices && indices <= most;
     entry->members.push_back(p);
   }
   if (!usable) {
@@ -217,8 +239,8 @@ bool JoinedGeometry::Build(const InputLayout* layout, std::uint32_t slot, bool s
     for (std::uint32_t copy = 0; copy < p.draws; ++copy, ++place) {
       std::fill_n(places.begin() + p.vertex_at + copy * p.span, p.span, place);
     }
-    scratch_.resize(static_cast<std::size_t>(p.count + (strip ? 1 : 0)) * p.draws);
-    WriteIndices(read[i], p, strip, &scratch_);
+    scratch_.resize(static_cast<std::size_t>(p.joined_count) * p.draws);
+    WriteIndices(read[i], p, &scratch_);
     std::copy(scratch_.begin(), scratch_.end(), joined.begin() + p.index_at);
     CopyVertices(members[i], p, *entry);
   }
@@ -247,8 +269,10 @@ bool JoinedGeometry::Refresh(const std::vector<Member>& members, Entry* entry) {
       }
       const std::uint32_t span = lowest == kRestart ? 0 : highest - lowest + 1;
       if (span != p.span || (span > 0 && lowest != p.lowest)) return false;
-      scratch_.resize(static_cast<std::size_t>(p.count + (entry->strip ? 1 : 0)) * p.draws);
-      WriteIndices(read, p, entry->strip, &scratch_);
+      Shape(entry->form, &read);
+      if (read.size() != p.joined_count) return false;
+      scratch_.resize(static_cast<std::size_t>(p.joined_count) * p.draws);
+      WriteIndices(read, p, &scratch_);
       glNamedBufferSubData(entry->buffer,
                            static_cast<GLintptr>(entry->copies.index_offset + static_cast<std::size_t>(p.index_at) * 4),
                            static_cast<GLsizeiptr>(scratch_.size() * 4), scratch_.data());

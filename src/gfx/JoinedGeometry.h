@@ -46,6 +46,12 @@ class JoinedGeometry {
     bool SameGeometry(const Member& other) const;
   };
 
+  // How the members' indices go into the joined buffer. Lists as they are; strips each ended
+  // by a restart, so that the next starts afresh; triangle strips as the triangles they make
+  // (a list without the triangles that name one vertex twice, which show nothing when filled),
+  // which spares the renderer the setup of the degenerate triangles that join a text's quads.
+  enum class Form : std::uint8_t { Lists, Strips, TrianglesOfStrips };
+
   struct Copies {
     std::uint32_t vertex_array = 0;
     // 32-bit indices, from the start of the buffer the vertex array draws from.
@@ -58,8 +64,9 @@ class JoinedGeometry {
   JoinedGeometry& operator=(const JoinedGeometry&) = delete;
 
   // The members joined for the layout's one vertex slot; null when they cannot be (a draw
-  // reads past its buffers, too many vertices). strip: the draws are strips, each kept apart.
-  const Copies* Find(const InputLayout* layout, std::uint32_t slot, bool strip, const std::vector<Member>& members);
+  // reads past its buffers, too many vertices). A run of the form TrianglesOfStrips is drawn
+  // as a triangle list.
+  const Copies* Find(const InputLayout* layout, std::uint32_t slot, Form form, const std::vector<Member>& members);
   // context_alive false: the OpenGL objects are gone with their context; forget them.
   void Destroy(bool context_alive);
 
@@ -74,13 +81,13 @@ class JoinedGeometry {
     std::int32_t base_vertex = 0;
     bool small_indices = false;
     // The lowest vertex the draw names and how many from there; its first copy's first
-    // vertex and index in the joined buffer.
-    std::uint32_t lowest = 0, span = 0, vertex_at = 0, index_at = 0;
+    // vertex and index in the joined buffer, and the indices of one copy there.
+    std::uint32_t lowest = 0, span = 0, vertex_at = 0, index_at = 0, joined_count = 0;
   };
   struct Entry {
     std::uint64_t layout = 0, shape = 0, last_use = 0;
     std::uint32_t slot = 0;
-    bool strip = false;
+    Form form = Form::Lists;
     std::vector<Placed> members;
     std::uint32_t buffer = 0;
     std::size_t capacity = 0;
@@ -92,19 +99,21 @@ class JoinedGeometry {
   };
   static constexpr std::size_t kEntries = 16;
 
-  static std::uint64_t ShapeOf(const InputLayout* layout, std::uint32_t slot, bool strip,
+  static std::uint64_t ShapeOf(const InputLayout* layout, std::uint32_t slot, Form form,
                                const std::vector<Member>& members);
   static bool SameShape(const Entry& entry, const std::vector<Member>& members);
   // The draw's indices moved by its base vertex, restarts kept as all ones; false when they
   // cannot be read.
   static bool ReadIndices(const Member& member, std::vector<std::uint32_t>* indices);
-  bool Build(const InputLayout* layout, std::uint32_t slot, bool strip, const std::vector<Member>& members,
+  // The read indices of one copy as the form joins them.
+  static void Shape(Form form, std::vector<std::uint32_t>* indices);
+  bool Build(const InputLayout* layout, std::uint32_t slot, Form form, const std::vector<Member>& members,
              Entry* entry);
   // Copies the members whose buffers changed; false when one's indices now name other vertices.
   bool Refresh(const std::vector<Member>& members, Entry* entry);
   void CopyVertices(const Member& member, const Placed& placed, const Entry& entry);
-  // The member's indices for each of its copies, written at its place.
-  void WriteIndices(const std::vector<std::uint32_t>& indices, const Placed& placed, bool strip,
+  // The member's shaped indices for each of its copies, written at its place.
+  void WriteIndices(const std::vector<std::uint32_t>& indices, const Placed& placed,
                     std::vector<std::uint32_t>* out) const;
   static void Free(Entry* entry);
 

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "gfx/Buffer.h"
+#include "gfx/RecentlyUsed.h"
 
 namespace moxtrell::gfx {
 
@@ -57,15 +58,8 @@ const RepeatedGeometry::Copies* RepeatedGeometry::Find(const Source& source, std
       return entry.usable ? &entry.copies : nullptr;
     }
   }
-  Entry* entry = nullptr;
-  if (entries_.size() < kEntries) {
-    entries_.emplace_back();
-    entry = &entries_.back();
-  } else {
-    entry = &*std::min_element(entries_.begin(), entries_.end(),
-                               [](const Entry& a, const Entry& b) { return a.last_use < b.last_use; });
-    Free(entry);
-  }
+  Entry* entry = EntryToFill(entries_, kEntries);
+  Free(entry);
   entry->key = key;
   entry->last_use = uses_;
   entry->usable = Make(source, copies, entry);

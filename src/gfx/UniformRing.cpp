@@ -54,6 +54,13 @@ bool UniformRing::WouldEnterSegment(std::size_t bytes) const {
          static_cast<int>((offset + bytes - 1) / segment_size_) != segment_;
 }
 
+void UniformRing::SkipToNextSegment() {
+  if (mapped_ == nullptr) return;
+  const int next = (segment_ + 1) % kSegments;
+  EnterSegment(next);
+  head_ = static_cast<std::size_t>(next) * segment_size_;
+}
+
 std::size_t UniformRing::Allocate(std::size_t bytes, std::uint8_t** data) {
   std::size_t offset = (head_ + alignment_ - 1) / alignment_ * alignment_;
   if (offset + bytes > capacity_) offset = 0;

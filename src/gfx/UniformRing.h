@@ -26,6 +26,11 @@ class UniformRing {
   // True when room for bytes would start a new segment, which fences what came before.
   bool WouldEnterSegment(std::size_t bytes) const;
 
+  // Goes on at the start of the next segment. Called at the end of each frame, so that a frame
+  // that draws what the one before drew has its records at the same places within the
+  // segments, and the runs that a segment's edge ends end at the same draws.
+  void SkipToNextSegment();
+
   std::uint32_t buffer() const { return buffer_; }
 
  private:

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -123,6 +122,8 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   void Layout(const std::vector<RichTextMarkup>& records);
   // Makes the glyph buffer and the icons' buffers from the lists.
   void BuildBuffers();
+  // Drops the repeats of the glyphs the layout placed.
+  void DistinctGlyphs();
 
   // Runs a script's change of the text. When its layout fails while the game is edited live,
   // the text is laid out again as it was before, and the failure goes on to the script.
@@ -166,15 +167,11 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   math::XMMATRIX world_matrix_ = math::XMMatrixIdentity();
   SharedPtr<D3D11Material> own_material_;
   float line_height_ = 0.0f;
-  // The glyphs the layout placed, once each, by font and code unit (a glyph the atlas dropped
-  // is no longer found under them), and the atlas generation the places are from. A set: a
-  // long text repeats few glyphs many times.
-  struct LayoutGlyphHash {
-    std::size_t operator()(const std::pair<Font*, char16_t>& glyph) const {
-      return std::hash<const void*>()(glyph.first) * 31 + glyph.second;
-    }
-  };
-  std::unordered_set<std::pair<Font*, char16_t>, LayoutGlyphHash> layout_glyphs_;
+  // The glyphs the layout placed, by font and code unit (a glyph the atlas dropped is no
+  // longer found under them), and the atlas generation the places are from. A list whose
+  // repeats go whenever it is full and at the end of a layout: a long text repeats few glyphs
+  // many times, and a text re-set every frame finds the list's room from the last time.
+  std::vector<std::pair<Font*, char16_t>> layout_glyphs_;
   int layout_generation_ = 0;
   // The translation before ApplyShadow, put back exactly by RestoreShadow: moving by the offset
   // and back in floats would let the text creep a rounding error a frame.

@@ -89,6 +89,13 @@ void D3D11Text::BuildGeometry() {
   layout_generation_ = atlas->generation();
 }
 
+void D3D11Text::DistinctGlyphs() {
+  std::sort(layout_glyphs_.begin(), layout_glyphs_.end());
+  layout_glyphs_.erase(std::unique(layout_glyphs_.begin(), layout_glyphs_.end()), layout_glyphs_.end());
+  // Half the room stays free, so that the next repeats are dropped only after as many glyphs again.
+  if (layout_glyphs_.size() > layout_glyphs_.capacity() / 2) layout_glyphs_.reserve(2 * layout_glyphs_.size() + 16);
+}
+
 void D3D11Text::MarkGlyphs(GlyphMarks& marks) const {
   if (font_ != nullptr) {
     marks.MarkFont(font_);
@@ -175,6 +182,7 @@ void D3D11Text::BuildGeometryPass() {
   size_ = saved_size;
 
   Layout(records);
+  DistinctGlyphs();
   // The runs' text goes before the lists go to OpenGL, where a long text peaks.
   records.clear();
   BuildBuffers();
@@ -217,7 +225,8 @@ void D3D11Text::Write(const std::u16string& run) {
     if (glyph == nullptr) {
       continue;
     }
-    layout_glyphs_.emplace(font, code);
+    if (layout_glyphs_.size() == layout_glyphs_.capacity()) DistinctGlyphs();
+    layout_glyphs_.emplace_back(font, code);
     const int q = static_cast<int>(vertices_.size() / 4);
     const float x0 = std::round(pen_.x + static_cast<float>(glyph->offset_x));
     const float y0 = std::round(pen_.y - static_cast<float>(glyph->offset_y) + ascender);

@@ -17,6 +17,15 @@
 namespace moxtrell::gfx::testing {
 namespace {
 
+// Each draw placed by its World and red by its PerObject colour, green from its vertices.
+constexpr const char* kColumnShader = R"(
+cbuffer PerObject : register(b1) { float4x4 World; float4 Colour; }
+struct VSIn { float4 Position : POSITION; float4 Colour : COLOUR; };
+struct PSIn { float4 Position : SV_POSITION; float4 Colour : COLOUR; };
+PSIn VS(VSIn i) { PSIn o; o.Position = mul(i.Position, World); o.Colour = i.Colour; return o; }
+float4 PS(PSIn i) : SV_Target { return float4(Colour.r, i.Colour.g, 0, 1); }
+)";
+
 class ShaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,6 +53,20 @@ class ShaderTest : public ::testing::Test {
   static void ExpectNear(const std::vector<float>& got, std::initializer_list<float> expected) {
     int i = 0;
     for (float e : expected) EXPECT_NEAR(got[i++], e, 1e-5f) << "component " << i - 1;
+  }
+
+  // Compiles and binds the program, and a constant buffer of bytes for its PerObject (b1) in
+  // both stages; null, with the compiler's messages as a failure, when the program fails.
+  Ref<Buffer> UseWithPerObject(const std::string& source, std::uint32_t bytes) {
+    Program program = h.Compile(source);
+    EXPECT_TRUE(program.vs && program.ps) << program.messages;
+    if (!program.vs || !program.ps) return Ref<Buffer>();
+    h.Use(program);
+    Ref<Buffer> b1 = h.MakeBuffer(BindFlag::ConstantBuffer, nullptr, bytes);
+    Buffer* buffers[] = {nullptr, b1.get()};
+    h.context->VSSetConstantBuffers(0, 2, buffers);
+    h.context->PSSetConstantBuffers(0, 2, buffers);
+    return b1;
   }
 
   Harness h{16, 16};
@@ -228,13 +251,12 @@ namespace {
 // Draws that differ only in their constants run merged; each must still see its own
 // constants, in its own order, with the blending of separate draws.
 TEST_F(ShaderTest, ConsecutiveDrawsWithTheirOwnConstantsKeepOrderAndValues) {
-  Program program = h.Compile(R"(
+  Ref<Buffer> b1 = UseWithPerObject(R"(
 cbuffer PerObject : register(b1) { float4x4 World; float4 Colour; }
 float4 VS(float4 p : POSITION) : SV_POSITION { return mul(p, World); }
 float4 PS() : SV_Target { return Colour; }
-)");
-  ASSERT_TRUE(program.vs && program.ps) << program.messages;
-  h.Use(program);
+)", 80);
+  ASSERT_TRUE(b1);
   BlendDesc blend;
   blend.RenderTarget[0].BlendEnable = true;
   blend.RenderTarget[0].SrcBlend = Blend::SrcAlpha;
@@ -242,10 +264,6 @@ float4 PS() : SV_Target { return Colour; }
   Ref<BlendState> state;
   ASSERT_TRUE(Succeeded(h.device->CreateBlendState(&blend, state.put())));
   h.context->OMSetBlendState(state.get(), nullptr, 0xFF);
-  Ref<Buffer> b1 = h.MakeBuffer(BindFlag::ConstantBuffer, nullptr, 80);
-  Buffer* buffers[] = {nullptr, b1.get()};
-  h.context->VSSetConstantBuffers(0, 2, buffers);
-  h.context->PSSetConstantBuffers(0, 2, buffers);
 
   const float quad_colours[3][4] = {{1, 0, 0, 0.5f}, {0, 1, 0, 0.5f}, {0, 0, 1, 0.5f}};
   // Draw i covers columns i..7 of the 8 x 8 target: a translation of i quarter-units.
@@ -292,19 +310,8 @@ float4 PS() : SV_Target { return Colour; }
 // vertices: each case must give what its draws give one by one, and a changed vertex buffer
 // must be copied again.
 TEST_F(ShaderTest, MergedDrawsOfSmallGeometryGiveTheirOwnPicturesWhateverTheirIndices) {
-  Program program = h.Compile(R"(
-cbuffer PerObject : register(b1) { float4x4 World; float4 Colour; }
-struct VSIn { float4 Position : POSITION; float4 Colour : COLOUR; };
-struct PSIn { float4 Position : SV_POSITION; float4 Colour : COLOUR; };
-PSIn VS(VSIn i) { PSIn o; o.Position = mul(i.Position, World); o.Colour = i.Colour; return o; }
-float4 PS(PSIn i) : SV_Target { return float4(Colour.r, i.Colour.g, 0, 1); }
-)");
-  ASSERT_TRUE(program.vs && program.ps) << program.messages;
-  h.Use(program);
-  Ref<Buffer> b1 = h.MakeBuffer(BindFlag::ConstantBuffer, nullptr, 80);
-  Buffer* buffers[] = {nullptr, b1.get()};
-  h.context->VSSetConstantBuffers(0, 2, buffers);
-  h.context->PSSetConstantBuffers(0, 2, buffers);
+  Ref<Buffer> b1 = UseWithPerObject(kColumnShader, 80);
+  ASSERT_TRUE(b1);
 
   struct Case {
     const char* name;
@@ -388,15 +395,14 @@ float4 PS(PSIn i) : SV_Target { return float4(Colour.r, i.Colour.g, 0, 1); }
 // draw over their geometry joined: each must give its own picture, blended in its own order,
 // and only a buffer written since the last run is copied again.
 TEST_F(ShaderTest, MergedDrawsOfTheirOwnBuffersKeepPicturesAndOrderAndCopyOnlyWhatChanged) {
-  Program program = h.Compile(R"(
+  Ref<Buffer> b1 = UseWithPerObject(R"(
 cbuffer PerObject : register(b1) { float4x4 World; float4 Colour; }
 struct VSIn { float4 Position : POSITION; float4 Colour : COLOUR; };
 struct PSIn { float4 Position : SV_POSITION; float4 Colour : COLOUR; };
 PSIn VS(VSIn i) { PSIn o; o.Position = mul(i.Position, World); o.Colour = i.Colour; return o; }
 float4 PS(PSIn i) : SV_Target { return float4(Colour.r, i.Colour.g, 0, 0.5); }
-)");
-  ASSERT_TRUE(program.vs && program.ps) << program.messages;
-  h.Use(program);
+)", 80);
+  ASSERT_TRUE(b1);
   BlendDesc blend;
   blend.RenderTarget[0].BlendEnable = true;
   blend.RenderTarget[0].SrcBlend = Blend::SrcAlpha;
@@ -404,10 +410,6 @@ float4 PS(PSIn i) : SV_Target { return float4(Colour.r, i.Colour.g, 0, 0.5); }
   Ref<BlendState> state;
   ASSERT_TRUE(Succeeded(h.device->CreateBlendState(&blend, state.put())));
   h.context->OMSetBlendState(state.get(), nullptr, 0xFF);
-  Ref<Buffer> b1 = h.MakeBuffer(BindFlag::ConstantBuffer, nullptr, 80);
-  Buffer* buffers[] = {nullptr, b1.get()};
-  h.context->VSSetConstantBuffers(0, 2, buffers);
-  h.context->PSSetConstantBuffers(0, 2, buffers);
   const JoinedGeometry& joined = h.device->core()->joined();
 
   struct Case {
@@ -503,6 +505,141 @@ float4 PS(PSIn i) : SV_Target { return float4(Colour.r, i.Colour.g, 0, 0.5); }
     const std::uint64_t again = joined.written_bytes() - before - first;
     EXPECT_GT(again, 0u);
     EXPECT_LE(again, 8 * 4 * sizeof(Vertex));
+  }
+}
+
+// Filled triangle strips joined from buffers of their own go to the renderer as the triangles
+// the strips make: the picture must be the one the strips give when drawn as strips (here a
+// run over one buffer, which is not joined), degenerate joins, restarts and the winding of
+// every other triangle included, whichever faces are culled.
+TEST_F(ShaderTest, JoinedStripsGiveThePictureOfTheirStrips) {
+  Ref<Buffer> b1 = UseWithPerObject(kColumnShader, 80);
+  ASSERT_TRUE(b1);
+  h.context->IASetPrimitiveTopology(PrimitiveTopology::TriangleStrip);
+  const JoinedGeometry& joined = h.device->core()->joined();
+
+  // Three quads of column 0, in rows 0-1, 3-4 and 6-7, each top left, top right, bottom left,
+  // bottom right: clockwise from an even place of a strip.
+  const float colour[4] = {0, 1, 0, 1};
+  std::vector<Vertex> vertices;
+  for (float bottom : {-1.0f, -0.25f, 0.5f}) {
+    const float corners[4][2] = {{-1, 0.5f}, {-0.75f, 0.5f}, {-1, 0}, {-0.75f, 0}};
+    for (const auto& corner : corners) vertices.push_back(MakeVertex(corner[0], bottom + corner[1], 0, 0, 0, colour));
+  }
+  constexpr std::uint32_t R = 0xFFFFFFFFu;
+  struct Case {
+    const char* name;
+    std::vector<std::uint32_t> indices;
+    // Pixels shown in each column with no culling, with front faces culled, with back faces culled.
+    int shown[3];
+  };
+  const Case cases[] = {
+      // As a text writes them: the last corner of a quad and the first of the next between them.
+      {"quads joined by degenerate triangles", {0, 1, 2, 3, 3, 4, 4, 5, 6, 7, 7, 8, 8, 9, 10, 11}, {6, 0, 6}},
+      {"strips parted by restarts", {0, 1, 2, 3, R, 4, 5, 6, 7, R, R, 8, 9, 10, 11}, {6, 0, 6}},
+      // The second and third quads start at odd places, so they turn the other way, and a
+      // triangle of its own joins the first quad to the second.
+      {"quads at odd places", {0, 1, 2, 3, 3, 4, 5, 6, 7, 7, 8, 8, 9, 10, 11}, {7, 4, 5}},
+  };
+  for (const CullMode cull : {CullMode::None, CullMode::Back, CullMode::Front}) {
+    RasterizerDesc desc;
+    desc.CullMode = cull;
+    Ref<RasterizerState> state;
+    ASSERT_TRUE(Succeeded(h.device->CreateRasterizerState(&desc, state.put())));
+    h.context->RSSetState(state.get());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", cull mode " + std::to_string(static_cast<int>(cull)));
+      // Each column's strip from buffers of its own (joined), or all from one pair (not joined).
+      Ref<Buffer> vbs[8], ibs[8];
+      for (int k = 0; k < 8; ++k) {
+        vbs[k] = h.MakeBuffer(BindFlag::VertexBuffer, vertices.data(),
+                              static_cast<std::uint32_t>(vertices.size() * sizeof(Vertex)));
+        ibs[k] = h.MakeBuffer(BindFlag::IndexBuffer, c.indices.data(),
+                              static_cast<std::uint32_t>(c.indices.size() * 4));
+      }
+      auto draw_all = [&](bool own_buffers) {
+        const float clear[4] = {0, 0, 0, 0};
+        h.context->ClearRenderTargetView(target.view.get(), clear);
+        for (int column = 0; column < 8; ++column) {
+          float constants[20] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25f * column, 0, 0, 1};
+          constants[16] = (column + 1) / 8.0f;
+          h.Write(b1.get(), constants, sizeof(constants));
+          const int k = own_buffers ? column : 0;
+          Buffer* vb[] = {vbs[k].get()};
+          const std::uint32_t stride = sizeof(Vertex), offset = 0;
+          h.context->IASetVertexBuffers(0, 1, vb, &stride, &offset);
+          h.context->IASetIndexBuffer(ibs[k].get(), Format::R32_UINT, 0);
+          h.context->DrawIndexed(static_cast<std::uint32_t>(c.indices.size()), 0, 0);
+        }
+        std::vector<std::vector<float>> picture;
+        for (int y = 0; y < 8; ++y) {
+          for (int x = 0; x < 8; ++x) picture.push_back(Pixel(x, y));
+        }
+        return picture;
+      };
+      const std::vector<std::vector<float>> strips = draw_all(false);
+      const std::uint64_t before = joined.written_bytes();
+      const std::vector<std::vector<float>> triangles = draw_all(true);
+      EXPECT_GT(joined.written_bytes(), before) << "the run was not joined";
+      int shown = 0;
+      for (int i = 0; i < 64; ++i) {
+        SCOPED_TRACE("pixel " + std::to_string(i % 8) + ", " + std::to_string(i / 8));
+        EXPECT_EQ(triangles[i], strips[i]);
+        shown += strips[i][1] > 0 ? 1 : 0;
+      }
+      EXPECT_EQ(shown, 8 * c.shown[static_cast<int>(cull) - 1]);
+    }
+  }
+  h.context->RSSetState(raster.get());
+}
+
+// A run ends where the ring of draw records enters a new part, so the runs of a frame that
+// draws what the one before drew end at the same draws only when each frame starts at the
+// same place within a part: then its joined runs are found again and nothing is copied.
+TEST_F(ShaderTest, AFrameLikeTheLastCopiesNothingHoweverManyRecordsItTakes) {
+  // Records of over 1 KiB: some 500 draws fill one part of the 4 MiB ring.
+  Ref<Buffer> b1 = UseWithPerObject(R"(
+cbuffer PerObject : register(b1) { float4x4 World; float4 Colour; float4 Padding[60]; }
+struct VSIn { float4 Position : POSITION; float4 Colour : COLOUR; };
+struct PSIn { float4 Position : SV_POSITION; float4 Colour : COLOUR; };
+PSIn VS(VSIn i) { PSIn o; o.Position = mul(i.Position, World); o.Colour = i.Colour + Padding[59]; return o; }
+float4 PS(PSIn i) : SV_Target { return float4(Colour.r, i.Colour.g, 0, 1); }
+)", 1040);
+  ASSERT_TRUE(b1);
+  h.context->IASetPrimitiveTopology(PrimitiveTopology::TriangleStrip);
+  const float colour[4] = {0, 1, 0, 1};
+  const std::vector<Vertex> quad = {MakeVertex(-1, 1, 0, 0, 0, colour), MakeVertex(-0.75f, 1, 0, 0, 0, colour),
+                                    MakeVertex(-1, -1, 0, 0, 0, colour), MakeVertex(-0.75f, -1, 0, 0, 0, colour)};
+  const std::uint32_t indices[] = {0, 1, 2, 3};
+  // Two labels in turn, so that every draw reads other buffers than the one before.
+  Ref<Buffer> vbs[2], ibs[2];
+  for (int k = 0; k < 2; ++k) {
+    vbs[k] = h.MakeBuffer(BindFlag::VertexBuffer, quad.data(), static_cast<std::uint32_t>(quad.size() * sizeof(Vertex)));
+    ibs[k] = h.MakeBuffer(BindFlag::IndexBuffer, indices, sizeof(indices));
+  }
+  const JoinedGeometry& joined = h.device->core()->joined();
+  // 700 draws: a part and a half of records, which leaves the next frame's start elsewhere.
+  auto frame = [&] {
+    for (int draw = 0; draw < 700; ++draw) {
+      float constants[260] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25f * (draw % 8), 0, 0, 1};
+      constants[16] = (draw % 8 + 1) / 8.0f;
+      h.Write(b1.get(), constants, sizeof(constants));
+      Buffer* vb[] = {vbs[draw % 2].get()};
+      const std::uint32_t stride = sizeof(Vertex), offset = 0;
+      h.context->IASetVertexBuffers(0, 1, vb, &stride, &offset);
+      h.context->IASetIndexBuffer(ibs[draw % 2].get(), Format::R32_UINT, 0);
+      h.context->DrawIndexed(4, 0, 0);
+    }
+    ASSERT_TRUE(Succeeded(h.swap_chain->Present(0, 0)));
+  };
+  const std::uint64_t before = joined.written_bytes();
+  frame();
+  const std::uint64_t first = joined.written_bytes() - before;
+  EXPECT_GT(first, 0u) << "the runs were not joined";
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    SCOPED_TRACE("frame " + std::to_string(repeat + 2));
+    frame();
+    EXPECT_EQ(joined.written_bytes() - before, first);
   }
 }
 
