@@ -69,9 +69,21 @@ class ShaderTest : public ::testing::Test {
     return b1;
   }
 
+  // Blends each draw over what is there by its alpha; false when the state is refused.
+  bool UseAlphaBlending() {
+    BlendDesc blend;
+    blend.RenderTarget[0].BlendEnable = true;
+    blend.RenderTarget[0].SrcBlend = Blend::SrcAlpha;
+    blend.RenderTarget[0].DestBlend = Blend::InvSrcAlpha;
+    if (!Succeeded(h.device->CreateBlendState(&blend, blend_state.put()))) return false;
+    h.context->OMSetBlendState(blend_state.get(), nullptr, 0xFF);
+    return true;
+  }
+
   Harness h{16, 16};
   Target target;
   Ref<RasterizerState> raster;
+  Ref<BlendState> blend_state;
 };
 
 TEST_F(ShaderTest, StagesDeclaringTheirStructuresInOtherOrdersStillMeet) {
@@ -257,13 +269,7 @@ float4 VS(float4 p : POSITION) : SV_POSITION { return mul(p, World); }
 float4 PS() : SV_Target { return Colour; }
 )", 80);
   ASSERT_TRUE(b1);
-  BlendDesc blend;
-  blend.RenderTarget[0].BlendEnable = true;
-  blend.RenderTarget[0].SrcBlend = Blend::SrcAlpha;
-  blend.RenderTarget[0].DestBlend = Blend::InvSrcAlpha;
-  Ref<BlendState> state;
-  ASSERT_TRUE(Succeeded(h.device->CreateBlendState(&blend, state.put())));
-  h.context->OMSetBlendState(state.get(), nullptr, 0xFF);
+  ASSERT_TRUE(UseAlphaBlending());
 
   const float quad_colours[3][4] = {{1, 0, 0, 0.5f}, {0, 1, 0, 0.5f}, {0, 0, 1, 0.5f}};
   // Draw i covers columns i..7 of the 8 x 8 target: a translation of i quarter-units.
@@ -403,13 +409,7 @@ PSIn VS(VSIn i) { PSIn o; o.Position = mul(i.Position, World); o.Colour = i.Colo
 float4 PS(PSIn i) : SV_Target { return float4(Colour.r, i.Colour.g, 0, 0.5); }
 )", 80);
   ASSERT_TRUE(b1);
-  BlendDesc blend;
-  blend.RenderTarget[0].BlendEnable = true;
-  blend.RenderTarget[0].SrcBlend = Blend::SrcAlpha;
-  blend.RenderTarget[0].DestBlend = Blend::InvSrcAlpha;
-  Ref<BlendState> state;
-  ASSERT_TRUE(Succeeded(h.device->CreateBlendState(&blend, state.put())));
-  h.context->OMSetBlendState(state.get(), nullptr, 0xFF);
+  ASSERT_TRUE(UseAlphaBlending());
   const JoinedGeometry& joined = h.device->core()->joined();
 
   struct Case {
