@@ -42,6 +42,22 @@ EffectPass ReadPass(v8::Local<v8::Object> object) {
   return pass;
 }
 
+// The lit shader writes the material's specular power / 256 where the colour's alpha would go,
+// for the lighting to read: a pass that draws with it and blends by the source alpha shows its
+// element as see-through as that number says.
+constexpr const char* kLitShader = "shaders/base.fx";
+
+bool BlendsByLitAlpha(const v8::Local<v8::Object>& object, EffectPass& pass) {
+  if (pass.shader.get() == nullptr || JsonText(JsonProperty(object, "shader")) != kLitShader) {
+    return false;
+  }
+  const gfx::RenderTargetBlendDesc& blend = pass.blend->description().RenderTarget[0];
+  const auto reads_alpha = [](const gfx::Blend& factor) {
+    return factor == gfx::Blend::SrcAlpha || factor == gfx::Blend::InvSrcAlpha || factor == gfx::Blend::SrcAlphaSat;
+  };
+  return blend.BlendEnable && (reads_alpha(blend.SrcBlend) || reads_alpha(blend.DestBlend));
+}
+
 }  // namespace
 
 D3D11Effect::D3D11Effect() : Content(ContentTypes::Effect) { ContentLife::Born(this); }
@@ -86,6 +102,8 @@ bool D3D11Effect::ReadTechniques(const std::string& path, std::map<std::string, 
   if (!techniques.As<v8::Object>()->GetOwnPropertyNames(ctx).ToLocal(&names)) {
     return false;
   }
+  // Said once for a file, at its first pass that does it.
+  bool warned_lit_alpha = false;
   for (uint32_t t = 0; t < names->Length(); ++t) {
     v8::HandleScope technique_scope(state->isolate());
     v8::Local<v8::Value> key;
@@ -114,6 +132,13 @@ bool D3D11Effect::ReadTechniques(const std::string& path, std::map<std::string, 
         continue;
       }
       read.passes.push_back(ReadPass(element.As<v8::Object>()));
+      if (!warned_lit_alpha && BlendsByLitAlpha(element.As<v8::Object>(), read.passes.back())) {
+        Log(LogSeverity::Warning,
+            "Pass " + std::to_string(i + 1) + " of technique '" + name + "' of '" + path + "' draws with " +
+                kLitShader + " and blends by its alpha, which holds the material's specular_power / 256: its "
+                "elements show see-through. Give the pass \"blend\": {\"BlendEnable\": \"false\"} to draw them opaque");
+        warned_lit_alpha = true;
+      }
     }
     techniques_read.emplace(name, std::move(read));
   }

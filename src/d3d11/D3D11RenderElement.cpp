@@ -107,9 +107,12 @@ void D3D11RenderElement::set_material(D3D11Material* material) { material_.reset
 XMMATRIX D3D11RenderElement::BillboardRotation() {
   D3D11Camera* camera = D3D11RenderDevice::Instance()->camera();
   if (camera == nullptr) {
+    if (turned_) {
+      return last_turn_;
+    }
     if (!reported_no_camera_) {
       Log(LogSeverity::Warning,
-          "A billboarding element has no camera to face outside the drawing of a camera, it is not turned");
+          "A billboarding element that has not been drawn yet has no camera to face, it is taken unturned");
       reported_no_camera_ = true;
     }
     return XMMatrixIdentity();
@@ -120,6 +123,8 @@ XMMATRIX D3D11RenderElement::BillboardRotation() {
     turn.r[row].f[3] = 0.0f;
   }
   turn.r[3] = XMVectorSet(0.0f, 0.0f, 0.0f, 1.0f);
+  last_turn_ = turn;
+  turned_ = true;
   return turn;
 }
 

@@ -220,8 +220,9 @@ class D3D11RenderElement {
   // Bumped by every write of a translation, rotation, scale or parent that some element inherits.
   static std::uint64_t transform_epoch_;
 
-  // The turn towards the device's current camera; none (with one warning until a camera is
-  // there again) when no camera is being drawn.
+  // The turn towards the device's current camera. Outside the drawing of a camera, the turn
+  // it was last drawn with, so that the ray test and the bounds meet it where it shows; none
+  // (with one warning until a camera is there again) when it has never been drawn.
   math::XMMATRIX BillboardRotation();
 
   // A y of the script's coordinates in the space the world matrix places the element in, and
@@ -269,6 +270,9 @@ class D3D11RenderElement {
   std::uint64_t queued_order_ = 0;
   // Set once the missing camera of a billboarding element has been reported.
   bool reported_no_camera_ = false;
+  // The turn of the camera a billboarding element was last drawn under, once it has been.
+  bool turned_ = false;
+  math::XMMATRIX last_turn_ = math::XMMatrixIdentity();
   Ancestry ancestry_;
 };
 

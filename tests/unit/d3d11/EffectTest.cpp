@@ -2,6 +2,8 @@
 // with its message, reloads in place, and passes whose shader was unloaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,41 @@ TEST(Effect, APassNamingOnlyItsShaderTakesEveryDefault) {
   EXPECT_TRUE(D3D11RasterizerState::SameBinding(pass.rasterizer->description(), D3D11RasterizerState::Defaults()));
   EXPECT_EQ(pass.sampling, SamplingType::Linear);
   EXPECT_EQ(Logged([&] { EXPECT_EQ(effect->NumPasses("Default"), 1u); }), "");
+}
+
+// The lit shader's alpha is the specular power: a pass that draws with it and blends by the
+// source alpha is told once for its file, naming the pass and the way to draw it opaque.
+TEST(Effect, BlendingByTheLitShadersAlphaIsToldOnce) {
+  const std::string warning =
+      "? Pass 1 of technique 'Lit' of 'effects/lit%d.json' draws with shaders/base.fx and blends by its alpha, which "
+      "holds the material's specular_power / 256: its elements show see-through. Give the pass \"blend\": "
+      "{\"BlendEnable\": \"false\"} to draw them opaque";
+  struct Case {
+    const char* pass;
+    bool told;
+  };
+  const Case cases[] = {
+      {R"({ "shader" : "shaders/base.fx", "sampling" : "Linear" })", true},
+      {R"({ "shader" : "shaders/base.fx", "sampling" : "Linear", "blend" : { "DestBlend" : "One" } })", true},
+      {R"({ "shader" : "shaders/base.fx", "sampling" : "Linear", "blend" : { "BlendEnable" : false } })", false},
+      {R"({ "shader" : "shaders/base.fx", "sampling" : "Linear", "blend" : { "SrcBlend" : "One", "DestBlend" : "One" } })",
+       false},
+      {R"({ "shader" : "shaders/base_diffuse.fx", "sampling" : "Linear" })", false},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    ++index;
+    // Two such passes, in two techniques: one line all the same.
+    const std::string text = std::string(R"({ "techniques" : { "Lit" : { "passes" : [ )") + c.pass +
+                             ", " + c.pass + R"( ] }, "More" : { "passes" : [ )" + c.pass + " ] } } }";
+    std::string log;
+    LoadEffect("effects/lit" + std::to_string(index) + ".json", text, &log);
+    char expected[512];
+    std::snprintf(expected, sizeof(expected), warning.c_str(), index);
+    const std::vector<std::string> lines = LogLines(log);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(expected)), c.told ? 1 : 0) << c.pass << "\n" << log;
+    EXPECT_EQ(log.find("blends by its alpha") != std::string::npos, c.told) << c.pass << "\n" << log;
+  }
 }
 
 TEST(Effect, BrokenTechniquesAndPassesAreSkippedWithTheirMessages) {

@@ -198,15 +198,60 @@ TEST(SpriteAnimation, FarPositionsWrapAtOnce) {
   p.animation->Update(0.0f);
   EXPECT_GE(p.animation->elapsed(), 0.0f);
   EXPECT_LT(p.animation->elapsed(), 0.4f);
-  // A seek at speed 0 puts the position at infinity; with a speed again it starts over.
-  p.animation->speed() = 0.0f;
-  p.animation->SetFrame(2);
-  p.animation->Update(0.0f);
-  p.animation->speed() = 10.0f;
-  p.animation->Update(0.05f);
-  p.animation->Update(0.0f);
-  EXPECT_EQ(p.animation->current_frame(), 0);
-  EXPECT_FLOAT_EQ(p.animation->elapsed(), 0.0f);
+}
+
+// Without a speed no frame ever ends: the animation holds the frame it shows, or the one set,
+// and plays on from that frame's start once it has a speed again.
+TEST(SpriteAnimation, WithoutASpeedTheSetFrameIsHeld) {
+  Anim* anim = LoadAnim("anim/held.json", AnimText(kThreeFrames));
+  D3D11Texture* texture = StripTexture();
+  struct Case {
+    const char* label;
+    float speed;
+    bool seek_before_play;
+  };
+  const Case cases[] = {
+      {"speed 0, set then played", 0.0f, true},
+      {"speed 0, set while playing", 0.0f, false},
+      {"a negative speed, set then played", -3.0f, true},
+  };
+  for (const Case& c : cases) {
+    Playing p(anim, texture);
+    p.animation->speed() = c.speed;
+    if (c.seek_before_play) p.animation->SetFrame(2);
+    p.animation->Play();
+    p.animation->Update(0.5f);
+    if (!c.seek_before_play) {
+      EXPECT_EQ(ShownFrame(p.element), 0) << c.label;
+      p.animation->SetFrame(2);
+      EXPECT_EQ(ShownFrame(p.element), 0) << c.label << ": shown from the next update";
+    }
+    for (int i = 0; i < 3; ++i) p.animation->Update(10.0f);
+    EXPECT_EQ(ShownFrame(p.element), 2) << c.label;
+    EXPECT_EQ(p.animation->current_frame(), 2) << c.label;
+    p.animation->SetFrame(1);
+    p.animation->Update(1.0f);
+    EXPECT_EQ(ShownFrame(p.element), 1) << c.label;
+
+    // A speed again: frame 1 from its start (0.1 s), its 0.2 s, then frame 2.
+    p.animation->speed() = 10.0f;
+    p.animation->Update(0.15f);
+    EXPECT_EQ(ShownFrame(p.element), 1) << c.label;
+    EXPECT_FLOAT_EQ(p.animation->elapsed(), 0.25f) << c.label;
+    p.animation->Update(0.0f);
+    p.animation->Update(0.0f);
+    EXPECT_EQ(ShownFrame(p.element), 1) << c.label;
+    p.animation->Update(0.06f);
+    p.animation->Update(0.0f);
+    EXPECT_EQ(ShownFrame(p.element), 2) << c.label;
+
+    // Playing frame 2 and stopped to 0: the speed taken away holds what stop showed.
+    p.animation->Stop();
+    p.animation->speed() = 0.0f;
+    p.animation->Play();
+    p.animation->Update(3.0f);
+    EXPECT_EQ(ShownFrame(p.element), 0) << c.label;
+  }
 }
 
 TEST(Anim, NumbersBeyondAnInt32AreClamped) {
