@@ -14,7 +14,7 @@
 #include "gfx/RenderTargetView.h"
 #include "gfx/ShaderResourceView.h"
 #include "gfx/Texture2D.h"
-#include "gfx/TextureFile.h"
+#include "gfx/images/TextureFile.h"
 
 namespace moxtrell {
 
