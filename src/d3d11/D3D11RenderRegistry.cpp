@@ -47,25 +47,27 @@ D3D11RenderTarget* D3D11RenderRegistry::GetRenderTarget(const std::string& name)
   return nullptr;
 }
 
-void D3D11RenderRegistry::ForgetCamera(const D3D11Camera* camera) {
+void D3D11RenderRegistry::ForgetCamera(const D3D11Camera* camera) { Forget(camera); }
+
+void D3D11RenderRegistry::ForgetRenderTarget(const D3D11RenderTarget* target) { Forget(target); }
+
+void D3D11RenderRegistry::Forget(const void* gone) {
+  // A camera and a target that both live never share an address: one comparison serves both.
   for (FramePair& pair : frame_queue_) {
-    if (pair.first == camera) {
+    if (pair.first == gone) {
       pair.first = nullptr;
     }
-  }
-  if (drawing_ != nullptr && drawing_->camera == camera) {
-    drawing_->camera = nullptr;
-  }
-}
-
-void D3D11RenderRegistry::ForgetRenderTarget(const D3D11RenderTarget* target) {
-  for (FramePair& pair : frame_queue_) {
-    if (pair.second == target) {
+    if (pair.second == gone) {
       pair.second = nullptr;
     }
   }
-  if (drawing_ != nullptr && drawing_->target == target) {
-    drawing_->target = nullptr;
+  if (drawing_ != nullptr) {
+    if (drawing_->camera == gone) {
+      drawing_->camera = nullptr;
+    }
+    if (drawing_->target == gone) {
+      drawing_->target = nullptr;
+    }
   }
 }
 

@@ -46,6 +46,9 @@ class D3D11RenderRegistry {
   std::vector<FramePair>& frame_queue() { return frame_queue_; }
 
  private:
+  // Blanks every entry and the record's field that names the camera or target that goes.
+  void Forget(const void* gone);
+
   std::vector<NamedTarget> render_targets_;
   std::vector<FramePair> frame_queue_;
   D3D11Frame* drawing_ = nullptr;

@@ -25,8 +25,14 @@ TEST_F(FrameLinksTest, DeletedCamerasAndTargetsBlankTheirQueuedPairs) {
   auto target = std::make_unique<D3D11RenderTarget>("gone");
   device->QueueRender(camera.get(), &kept);
   device->QueueRender(nullptr, target.get());
+  // The record of the pair being drawn is blanked too, so no pass after the deletion reads it.
+  D3D11Frame drawing = device->MakeFrame(camera.get(), target.get());
+  D3D11RenderRegistry::Instance().set_drawing(&drawing);
   D3D11RenderRegistry::Instance().ForgetRenderTarget(target.get());
   camera.reset();
+  D3D11RenderRegistry::Instance().set_drawing(nullptr);
+  EXPECT_EQ(drawing.camera, nullptr);
+  EXPECT_EQ(drawing.target, nullptr);
   ASSERT_EQ(device->frame_queue().size(), 2u);
   EXPECT_EQ(device->frame_queue()[0].first, nullptr);
   EXPECT_EQ(device->frame_queue()[0].second, &kept);
