@@ -1,4 +1,4 @@
-// The render device: creation, targets by name, the frame and its passes, resizing and disposal.
+// The render device: creation, the frame record and passes of each pair, resizing and disposal.
 #include "d3d11/D3D11RenderDevice.h"
 
 #include <algorithm>
