@@ -5,7 +5,8 @@
 #include "content/ContentJson.h"
 #include "core/AllocatedMemory.h"
 #include "core/Log.h"
-#include "d3d11/D3D11RenderDevice.h"
+#include "d3d11/D3D11DefaultStates.h"
+#include "d3d11/D3D11Frame.h"
 #include "js/JSStateWrapper.h"
 
 namespace moxtrell {
@@ -159,14 +160,14 @@ EffectTechnique* D3D11Effect::FindTechnique(const std::string& technique) {
   return last_found_;
 }
 
-void D3D11Effect::Apply(const std::string& technique, const unsigned& pass) {
+void D3D11Effect::Apply(const D3D11Frame& frame, const std::string& technique, const unsigned& pass) {
   EffectTechnique* found = FindTechnique(technique);
   if (found != nullptr) {
-    ApplyPass(*found, pass);
+    ApplyPass(frame, *found, pass);
   }
 }
 
-void D3D11Effect::ApplyPass(EffectTechnique& technique, const unsigned& pass) {
+void D3D11Effect::ApplyPass(const D3D11Frame& frame, EffectTechnique& technique, const unsigned& pass) {
   if (pass >= technique.passes.size()) {
     Log(LogSeverity::Warning, "Pass " + std::to_string(pass) + " does not exist in the technique '" +
                                   technique.name + "', it has " + std::to_string(technique.passes.size()));
@@ -177,11 +178,11 @@ void D3D11Effect::ApplyPass(EffectTechnique& technique, const unsigned& pass) {
   if (shader != nullptr) {
     shader->Set();
   }
-  D3D11RenderDevice* device = D3D11RenderDevice::Instance();
-  (applied.blend.empty() ? device->default_blend_state() : applied.blend.get())->Set();
-  (applied.depth.empty() ? device->default_depth_state() : applied.depth.get())->Set();
-  (applied.rasterizer.empty() ? device->default_rasterizer_state() : applied.rasterizer.get())->Set();
-  device->SetSamplerState(applied.sampling);
+  const D3D11DefaultStates& defaults = *frame.states;
+  (applied.blend.empty() ? defaults.blend_state() : applied.blend.get())->Set();
+  (applied.depth.empty() ? defaults.depth_state() : applied.depth.get())->Set();
+  (applied.rasterizer.empty() ? defaults.rasterizer_state() : applied.rasterizer.get())->Set();
+  defaults.sampler(applied.sampling)->Set();
 }
 
 unsigned D3D11Effect::NumPasses(const std::string& technique) {

@@ -44,7 +44,9 @@ const char* const kFileSuffixes[3] = {"_diffuse.tiff", "_normal.tiff", "_specula
 SharedPtr<D3D11RenderTarget> PaintTarget(const std::string& name, const int& size) {
   SharedPtr<D3D11RenderTarget> target(AllocatedMemory::Construct<D3D11RenderTarget>(name));
   D3D11RenderDevice* device = D3D11RenderDevice::Instance();
-  target->Create(static_cast<int>(RenderTargetType::Texture), device->swap_chain(), device->device(), size, size);
+  target->Create(static_cast<int>(RenderTargetType::Texture), device->swap_chain(), device->device(), size, size,
+                 device->back_buffer_or_null());
+  target->set_post_processing(device->post_processing_effect());
   return target;
 }
 

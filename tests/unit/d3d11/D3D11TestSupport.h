@@ -85,6 +85,9 @@ T* NewScriptObject(const std::string& name, const std::string& constructor) {
   return JSWrapper::GetPointer<T>(value);
 }
 
+// The device's frame record without a camera or target, for what a test binds outside a frame.
+inline D3D11Frame DeviceFrame() { return D3D11RenderDevice::Instance()->MakeFrame(nullptr, nullptr); }
+
 // Forgets every binding the record holds, so that a test starts from a clean record.
 inline void ForgetBindings() { D3D11RenderDevice::Instance()->bound().Clear(); }
 

@@ -109,13 +109,13 @@ TEST(Effect, BrokenTechniquesAndPassesAreSkippedWithTheirMessages) {
 
   // Each pass binds its own states.
   ForgetBindings();
-  effect->Apply("Listed", 0);
+  effect->Apply(test::DeviceFrame(), "Listed", 0);
   EXPECT_EQ(D3D11RenderDevice::Instance()->bound().blend_state(), passes[0].blend.get());
-  effect->Apply("Listed", 1);
+  effect->Apply(test::DeviceFrame(), "Listed", 1);
   const D3D11BoundState& bound = D3D11RenderDevice::Instance()->bound();
   EXPECT_EQ(bound.rasterizer_state(), passes[1].rasterizer.get());
   EXPECT_EQ(bound.shader(), ContentManager::Instance()->Get<D3D11Shader>("shaders/ui.fx"));
-  EXPECT_EQ(Logged([&] { effect->Apply("Listed", 2); }),
+  EXPECT_EQ(Logged([&] { effect->Apply(test::DeviceFrame(), "Listed", 2); }),
             "? Pass 2 does not exist in the technique 'Listed', it has 2\n");
   ForgetBindings();
 }
@@ -174,7 +174,7 @@ TEST(Effect, AReloadThatFailsKeepsThePreviousTechniques) {
   // A pass without a shader binds its states only.
   EXPECT_TRUE(effect->techniques().at("Two").passes[0].shader.empty());
   ForgetBindings();
-  effect->Apply("Two", 0);
+  effect->Apply(test::DeviceFrame(), "Two", 0);
   EXPECT_EQ(D3D11RenderDevice::Instance()->bound().shader(), nullptr);
 
   // A file that gives no techniques object at all (a broken or half-written save) keeps what
@@ -188,7 +188,7 @@ TEST(Effect, AReloadThatFailsKeepsThePreviousTechniques) {
         << log;
   }
   EXPECT_LT(log.find("'techniques' of 'effects/reloaded.json'"), log.find("Failed to hot reload")) << log;
-  EXPECT_EQ(Logged([&] { effect->Apply("Two", 0); }), "");
+  EXPECT_EQ(Logged([&] { effect->Apply(test::DeviceFrame(), "Two", 0); }), "");
   ForgetBindings();
 }
 
@@ -203,7 +203,7 @@ TEST(Effect, APassDropsAShaderThatWasUnloadedForGood) {
       R"({ "techniques" : { "Default" : { "passes" : [ { "shader" : "shaders/pass.fx", "sampling" : "Point" } ] } } })",
       &log);
   ForgetBindings();
-  effect->Apply("Default", 0);
+  effect->Apply(test::DeviceFrame(), "Default", 0);
   D3D11Shader* shader = content->Get<D3D11Shader>("shaders/pass.fx");
   EXPECT_EQ(D3D11RenderDevice::Instance()->bound().shader(), shader);
 
@@ -215,7 +215,7 @@ TEST(Effect, APassDropsAShaderThatWasUnloadedForGood) {
     content->Load(ContentTypes::Shader, "shaders/pass.fx");
   });
   ForgetBindings();
-  EXPECT_EQ(Logged([&] { effect->Apply("Default", 0); }), "");
+  EXPECT_EQ(Logged([&] { effect->Apply(test::DeviceFrame(), "Default", 0); }), "");
   EXPECT_EQ(D3D11RenderDevice::Instance()->bound().shader(), nullptr);
   EXPECT_TRUE(effect->techniques().at("Default").passes[0].shader.empty());
   ForgetBindings();
