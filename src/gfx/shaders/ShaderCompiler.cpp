@@ -614,6 +614,15 @@ std::string UnrollingLoops(const std::string& text) {
   return out;
 }
 
+// The text with every cast of a vector to an array of its components ((float[4])v,
+// (uint[3])uint3(...)) spelled as a cast of a one-vector array, which the compiler takes as
+// Direct3D's compiler takes the first. A cast from an array of other length is spelled alike
+// and stays refused, so this is tried only where the compiler refused such a construction.
+std::string VectorCastsAsArrays(const std::string& text) {
+  static const std::regex cast(R"(\(\s*(float|int|uint|half|double|bool|min16float|min16int|min16uint)\s*\[\s*([234])\s*\]\s*\))");
+  return std::regex_replace(text, cast, "($1[$2])($1$2[1])");
+}
+
 // Direct3D 9's effect syntax, which vs_4_0 and ps_4_0 do not take under strictness: the first
 // use in source, as "line: word".
 struct OldSyntax {
@@ -691,6 +700,10 @@ bool CompileAndTranslate(const std::string& source, const std::string& text, con
     return false;
   }
   Spirv spirv = ToSpirv(text, name, function, kind, stack, folder, false);
+  if (!spirv.ok && spirv.messages.find("cannot construct with these arguments") != std::string::npos) {
+    Spirv cast = ToSpirv(VectorCastsAsArrays(text), name, function, kind, stack, folder, false);
+    if (cast.ok) spirv = std::move(cast);
+  }
   *messages = InHlslWords(spirv.messages, !spirv.ok, source, name, function, kind);
   if (!spirv.ok) {
     if (messages->empty()) *messages = name + ": error: compilation failed\n";
@@ -795,6 +808,26 @@ HRESULT CompileFromFile(const std::string& path, const char* function, const cha
   std::string source;
   if (!ReadRegularFile(path, &source)) return D3D11_ERROR_FILE_NOT_FOUND;
   return Compile(source, path, function, profile, flags, code, messages, false, include_folder);
+}
+
+std::string DriverRefusal(const std::string& path, const char* function, const std::string& driver_text) {
+  std::string source;
+  ReadRegularFile(path, &source);
+  const std::string entry = function != nullptr ? function : "";
+  const std::size_t line = entry.empty() ? 0 : LineOf(source, "\\b" + entry + "\\s*\\(");
+  // The driver's lines read "0:19(40): error: what"; its place is in the translation, not the file.
+  std::string said;
+  std::istringstream lines(driver_text);
+  for (std::string text; std::getline(lines, text);) {
+    const std::size_t error = text.find("error: ");
+    if (error != std::string::npos) {
+      said = text.substr(error + 7);
+      break;
+    }
+  }
+  if (said.empty()) said = "no reason given";
+  return path + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": error: '" + entry +
+         "' as translated for OpenGL is refused by the driver: " + said;
 }
 
 void CompileAhead(const std::vector<std::string>& sources, const std::vector<ShaderEntry>& entries,
