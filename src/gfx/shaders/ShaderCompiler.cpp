@@ -213,6 +213,12 @@ shaderc_include_result* ResolveInclude(void* base, const char* requested, int, c
 
 void ReleaseInclude(void*, shaderc_include_result* result) { delete static_cast<IncludedFile*>(result->user_data); }
 
+// Where each register class starts among the compiler's bindings. Resources that name no
+// register take the first free one of their own class, as Direct3D's compiler gives them
+// (textures t0, t1..., samplers s0..., constant buffers b0...), rather than one count for all.
+constexpr std::uint32_t kSamplerBindings = 128;
+constexpr std::uint32_t kBlockBindings = 160;
+
 // The line (from 1) of source where pattern first matches, or 0.
 std::size_t LineOf(const std::string& source, const std::string& pattern) {
   std::smatch match;
@@ -274,6 +280,11 @@ class Translator {
     return Fail(std::string(what) + (last != nullptr && last[0] != '\0' ? ": " + std::string(last) : ""));
   }
   const spvc_reflected_resource* List(spvc_resource_type type, std::size_t* count);
+  // The register number of a resource whose class starts at base among the bindings.
+  std::uint32_t Register(spvc_variable_id id, std::uint32_t base) {
+    const std::uint32_t binding = spvc_compiler_get_decoration(compiler_, id, SpvDecorationBinding);
+    return binding >= base ? binding - base : binding;
+  }
   bool AllFloat(spvc_type_id type_id, int depth);
   bool PlaceInterface(ShaderCode* code);
   bool RegistersApart(const spvc_reflected_resource* blocks, std::size_t count);
@@ -348,7 +359,7 @@ bool Translator::PlaceInterface(ShaderCode* code) {
 bool Translator::RegistersApart(const spvc_reflected_resource* blocks, std::size_t count) {
   std::map<std::uint32_t, std::string> taken;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t slot = spvc_compiler_get_decoration(compiler_, blocks[i].id, SpvDecorationBinding);
+    const std::uint32_t slot = Register(blocks[i].id, kBlockBindings);
     const char* raw = spvc_compiler_get_name(compiler_, blocks[i].base_type_id);
     const std::string name = raw != nullptr && raw[0] != '\0' ? raw : blocks[i].name;
     const auto placed = taken.emplace(slot, name);
@@ -366,7 +377,7 @@ bool Translator::PlaceBlocks(ShaderCode* code) {
   const spvc_reflected_resource* blocks = List(SPVC_RESOURCE_TYPE_UNIFORM_BUFFER, &count);
   if (!RegistersApart(blocks, count)) return false;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t slot = spvc_compiler_get_decoration(compiler_, blocks[i].id, SpvDecorationBinding);
+    const std::uint32_t slot = Register(blocks[i].id, kBlockBindings);
     if (slot >= DeviceCore::kConstantBufferSlots) return Fail("Constant buffer register b" + std::to_string(slot) + " is out of range");
     spvc_type type = spvc_compiler_get_type_handle(compiler_, blocks[i].base_type_id);
     std::size_t size = 0;
@@ -442,7 +453,7 @@ bool Translator::PlaceTextures(ShaderCode* code) {
   spvc_compiler_get_combined_image_samplers(compiler_, &combined, &count);
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t unit = spvc_compiler_get_decoration(compiler_, combined[i].image_id, SpvDecorationBinding);
-    const std::uint32_t sampler = spvc_compiler_get_decoration(compiler_, combined[i].sampler_id, SpvDecorationBinding);
+    const std::uint32_t sampler = Register(combined[i].sampler_id, kSamplerBindings);
     if (unit >= DeviceCore::kTextureSlots) return Fail("Texture register t" + std::to_string(unit) + " is out of range");
     spvc_compiler_set_decoration(compiler_, combined[i].combined_id, SpvDecorationBinding, unit);
     spvc_compiler_unset_decoration(compiler_, combined[i].combined_id, SpvDecorationDescriptorSet);
@@ -527,6 +538,8 @@ Spirv ToSpirv(const std::string& text, const std::string& name, const char* func
   shaderc_compile_options_set_auto_map_locations(options, true);
   shaderc_compile_options_set_auto_bind_uniforms(options, true);
   shaderc_compile_options_set_optimization_level(options, shaderc_optimization_level_zero);
+  shaderc_compile_options_set_binding_base(options, shaderc_uniform_kind_sampler, kSamplerBindings);
+  shaderc_compile_options_set_binding_base(options, shaderc_uniform_kind_buffer, kBlockBindings);
   if (with_lines) shaderc_compile_options_set_generate_debug_info(options);
   IncludeChain includes{name, folder, {}, stack};
   shaderc_compile_options_set_include_callbacks(options, ResolveInclude, ReleaseInclude, &includes);
