@@ -152,15 +152,17 @@ class CorpusTest : public ::testing::Test {
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     glDeleteProgram(program);
     if (linked != GL_TRUE) return false;
+    // Semantic names without their indices ("TEXCOORD0": "TEXCOORD", 0), which the elements point at.
     std::vector<std::string> names;
+    std::vector<std::uint32_t> indices;
+    for (const ShaderCode::Input& input : code.inputs) {
+      const std::size_t digits = input.semantic.find_first_of("0123456789");
+      names.push_back(input.semantic.substr(0, digits));
+      indices.push_back(digits == std::string::npos ? 0 : static_cast<std::uint32_t>(std::stoul(input.semantic.substr(digits))));
+    }
     std::vector<InputElementDesc> elements;
-    for (const ShaderCode::Input& input : code.inputs) names.push_back(input.semantic);
-    for (const std::string& semantic : names) {
-      const std::size_t digits = semantic.find_first_of("0123456789");
-      static std::vector<std::string> kept;
-      kept.push_back(semantic.substr(0, digits));
-      const std::uint32_t index = digits == std::string::npos ? 0 : static_cast<std::uint32_t>(std::stoul(semantic.substr(digits)));
-      elements.push_back({kept.back().c_str(), index, Format::R32G32B32A32_FLOAT, 0, 0, InputClassification::PerVertexData, 0});
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      elements.push_back({names[i].c_str(), indices[i], Format::R32G32B32A32_FLOAT, 0, 0, InputClassification::PerVertexData, 0});
     }
     Ref<InputLayout> layout;
     if (!elements.empty() &&
@@ -223,7 +225,6 @@ TEST_F(CorpusTest, TheSamplesVertexAndPixelShadersCompileAndDraw) {
       const HRESULT result =
           CompileFromFile(path.string(), entry.function.c_str(), profile.c_str(), kFlags, code.put(), messages.put());
       const std::string said = Text(messages.get());
-      std::printf("%s %s %s: %s\n", relative.c_str(), entry.function.c_str(), profile.c_str(), said.empty() ? "ok" : said.c_str());
       if (legacy && Failed(result)) {
         EXPECT_TRUE(EveryErrorPlaced(said, folder.path())) << said;
         continue;
