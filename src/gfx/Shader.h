@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <string>
 
 #include "gfx/DeviceChild.h"
 #include "gfx/Result.h"
@@ -19,6 +20,8 @@ class Shader : public DeviceChild {
   // Layer internals.
   const ShaderCode& code() const { return code_; }
   std::uint32_t name() const { return name_; }
+  // What the driver said when it last refused a translated shader on this thread.
+  static const std::string& last_refusal();
 
  protected:
   explicit Shader(DeviceCore* core) : DeviceChild(core) {}

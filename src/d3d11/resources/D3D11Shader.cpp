@@ -88,16 +88,23 @@ void D3D11Shader::Load(const std::string& path) {
   const gfx::HRESULT made_ps = gfx::Failed(made_vs) ? made_vs
                                                      : device->CreatePixelShader(ps_code->GetBufferPointer(),
                                                                                  ps_code->GetBufferSize(), nullptr, &ps);
-  if (reloading() && (gfx::Failed(made_vs) || gfx::Failed(made_ps))) {
+  // Code the compiler made that the driver refuses is a compile error of the file, as any other.
+  const bool refused = made_vs == gfx::E_INVALIDARG || made_ps == gfx::E_INVALIDARG;
+  if (refused) {
+    Log(LogSeverity::Error, gfx::DriverRefusal(GameDirectory::Path(path), made_vs == gfx::E_INVALIDARG ? "VS" : "PS",
+                                               gfx::Shader::last_refusal()));
+  }
+  if (refused || (reloading() && (gfx::Failed(made_vs) || gfx::Failed(made_ps)))) {
     gfx::ReleaseReference(vs);
     gfx::ReleaseReference(ps);
     gfx::ReleaseReference(vs_code);
     gfx::ReleaseReference(ps_code);
+    FailReload();
+    if (refused) return;
     Log(LogSeverity::Error,
         GraphicsErrorText(gfx::Failed(made_vs) ? made_vs : made_ps,
                           gfx::Failed(made_vs) ? "CreateVertexShader" : "CreatePixelShader") +
             " ('" + path + "')");
-    FailReload();
     return;
   }
   gfx::ReleaseReference(vs_buffer_);
