@@ -25,7 +25,7 @@
 #include "files/SaveBeneath.h"
 #include "gfx/Resource.h"
 #include "gfx/ShaderResourceView.h"
-#include "gfx/TextureFile.h"
+#include "gfx/images/TextureFile.h"
 
 namespace moxtrell {
 
