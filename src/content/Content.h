@@ -46,8 +46,12 @@ class Content {
   void FirstLoad(const std::string& path);
   // False when the item kept the version loaded before.
   bool HotReload(const std::string& path);
+  // True when the item was made from text the engine holds rather than from its file (which
+  // the game lacks): there is no file to watch.
+  const bool& held_in_memory() const { return held_in_memory_; }
 
  protected:
+  void set_held_in_memory(bool held) { held_in_memory_ = held; }
   // True while Load runs as a hot reload into this item.
   const bool& reloading() const { return reloading_; }
   // Called from a Load that keeps the version loaded before; from a first load it means nothing.
@@ -58,6 +62,7 @@ class Content {
   bool valid_ = false;
   bool reloading_ = false;
   bool reload_failed_ = false;
+  bool held_in_memory_ = false;
 };
 
 // One kind of content item: the name scripts and vantles give it, its type and what makes an

@@ -69,7 +69,10 @@ void ContentManager::Load(const ContentTypes& type, const std::string& path) {
     }
   }
   Log(LogSeverity::Info, "Loaded file '" + path + "'");
-  Win32FileWatch::Instance()->Add(path, type);
+  const auto loaded = content_.find(path);
+  if (loaded == content_.end() || !loaded->second->held_in_memory()) {
+    Win32FileWatch::Instance()->Add(path, type);
+  }
 }
 
 void ContentManager::ReplaceUnloaded(const std::string& path, const SharedPtr<Content>& item) {

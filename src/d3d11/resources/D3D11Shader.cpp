@@ -2,11 +2,13 @@
 #include "d3d11/resources/D3D11Shader.h"
 
 #include <cstring>
+#include <map>
 
 #include "content/ContentRef.h"
 #include "core/GameDirectory.h"
 #include "core/Log.h"
 #include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "files/RegularFile.h"
 #include "gfx/Blob.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
@@ -21,6 +23,11 @@ namespace {
 
 // Strictness with row-major matrices: the engine uploads its row-major matrices unchanged.
 constexpr std::uint32_t kCompileFlags = gfx::CompileFlag::EnableStrictness | gfx::CompileFlag::PackMatrixRowMajor;
+
+std::map<std::string, std::string>& TextsWhenMissing() {
+  static std::map<std::string, std::string> texts;
+  return texts;
+}
 
 std::string MessageText(gfx::Blob* messages) {
   const char* text = static_cast<const char*>(messages->GetBufferPointer());
@@ -44,9 +51,13 @@ D3D11Shader::~D3D11Shader() {
 bool D3D11Shader::Compile(const std::string& path, const char* function, const char* profile, gfx::Blob** code) {
   gfx::Blob* messages = nullptr;
   const std::string full_path = GameDirectory::Path(path);
+  const auto built_in = TextsWhenMissing().find(path);
+  set_held_in_memory(built_in != TextsWhenMissing().end() && FileKindAt(full_path) == FileKind::Missing);
   // Includes are the game's files too: none may lead outside the game directory.
   const gfx::HRESULT result =
-      gfx::CompileFromFile(full_path, function, profile, kCompileFlags, code, &messages, GameDirectory::Get());
+      held_in_memory()
+          ? gfx::CompileFromMemory(built_in->second, path, function, profile, kCompileFlags, code, &messages)
+          : gfx::CompileFromFile(full_path, function, profile, kCompileFlags, code, &messages, GameDirectory::Get());
   if (messages != nullptr) {
     Log(LogSeverity::Error, MessageText(messages));
     messages->Release();
@@ -65,6 +76,10 @@ bool D3D11Shader::Compile(const std::string& path, const char* function, const c
 
 void D3D11Shader::CompileAhead(const std::vector<std::string>& sources) {
   gfx::CompileAhead(sources, {{"VS", "vs_4_0"}, {"PS", "ps_4_0"}}, kCompileFlags);
+}
+
+void D3D11Shader::UseWhenMissing(const std::string& path, const std::string& text) {
+  TextsWhenMissing()[path] = text;
 }
 
 void D3D11Shader::Load(const std::string& path) {

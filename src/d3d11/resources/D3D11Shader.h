@@ -30,6 +30,10 @@ class D3D11Shader : public Content, public D3D11Bindable {
   // Compiles the texts that shader files are about to hold, all at once on every core, so
   // that their loads that follow, in their usual order, find the code ready.
   static void CompileAhead(const std::vector<std::string>& sources);
+  // The text that the shader of path is compiled from whenever the game directory has no
+  // readable file of that name: the render device hands over the built-in shaders it could
+  // not write there, so a read-only game still draws. A file the game ships still wins.
+  static void UseWhenMissing(const std::string& path, const std::string& text);
 
   // The vertex code the current programs were made from (null while there are none).
   gfx::Blob* vs_buffer() const { return vs_buffer_; }

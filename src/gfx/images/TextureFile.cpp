@@ -154,8 +154,11 @@ HRESULT CreateShaderResourceViewFromFile(Device* device, const std::string& path
   return result;
 }
 
-HRESULT SaveTextureToFile(DeviceContext* context, Resource* resource, ImageFileFormat format,
-                          const std::string& path) {
+namespace {
+
+// Level 0 of a 2D texture as RGBA rows, and whether its samples are floats.
+HRESULT TexelsOf(DeviceContext* context, Resource* resource, ImageFileFormat format, std::vector<std::uint8_t>* texels,
+                 std::uint32_t* width, std::uint32_t* height, bool* floats) {
   if (context == nullptr || resource == nullptr || resource->dimension() != ResourceDimension::Texture2D) {
     return E_INVALIDARG;
   }
@@ -163,21 +166,49 @@ HRESULT SaveTextureToFile(DeviceContext* context, Resource* resource, ImageFileF
   auto* texture = static_cast<Texture2D*>(resource);
   const FormatInfo& info = texture->format_info();
   if (info.depth || info.compressed || IsDepthStorage(texture->storage())) return E_NOTIMPL;
-  const std::uint32_t width = texture->desc().Width, height = texture->desc().Height;
-  const bool floats = info.pixel_type == GL_FLOAT || info.pixel_type == GL_HALF_FLOAT;
-  std::vector<std::uint8_t> texels(static_cast<std::size_t>(width) * height * 4 * (floats ? 4 : 1));
+  *width = texture->desc().Width;
+  *height = texture->desc().Height;
+  *floats = info.pixel_type == GL_FLOAT || info.pixel_type == GL_HALF_FLOAT;
+  texels->assign(static_cast<std::size_t>(*width) * *height * 4 * (*floats ? 4 : 1), 0);
   if (texture->staging()) {
     // Staging memory holds the format's own bytes; only RGBA layouts are written as they are.
     if (info.format != Format::R8G8B8A8_UNORM && info.format != Format::R32G32B32A32_FLOAT) return E_NOTIMPL;
-    texels = texture->memory(0);
+    *texels = texture->memory(0);
   } else {
     if (!texture->core()->alive()) return DXGI_ERROR_DEVICE_REMOVED;
     texture->core()->FlushDraws();
     // OpenGL converts any colour format to RGBA on the way out.
-    glGetTextureSubImage(texture->name(), 0, 0, 0, 0, width, height, 1, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE,
-                         static_cast<GLsizei>(texels.size()), texels.data());
+    glGetTextureSubImage(texture->name(), 0, 0, 0, 0, *width, *height, 1, GL_RGBA,
+                         *floats ? GL_FLOAT : GL_UNSIGNED_BYTE, static_cast<GLsizei>(texels->size()),
+                         texels->data());
   }
-  return TiffFile::Write(path, width, height, floats, texels) ? S_OK : E_FAIL;
+  return S_OK;
+}
+
+}  // namespace
+
+namespace {
+
+// A TiffFile::Write of the texture's level 0 to a path or into an open file.
+template <typename Destination>
+HRESULT SaveTexels(DeviceContext* context, Resource* resource, ImageFileFormat format, const Destination& to) {
+  std::vector<std::uint8_t> texels;
+  std::uint32_t width = 0, height = 0;
+  bool floats = false;
+  const HRESULT result = TexelsOf(context, resource, format, &texels, &width, &height, &floats);
+  if (Failed(result)) return result;
+  return TiffFile::Write(to, width, height, floats, texels) ? S_OK : E_FAIL;
+}
+
+}  // namespace
+
+HRESULT SaveTextureToFile(DeviceContext* context, Resource* resource, ImageFileFormat format,
+                          const std::string& path) {
+  return SaveTexels(context, resource, format, path);
+}
+
+HRESULT SaveTextureToFile(DeviceContext* context, Resource* resource, ImageFileFormat format, int descriptor) {
+  return SaveTexels(context, resource, format, descriptor);
 }
 
 }  // namespace moxtrell::gfx

@@ -24,5 +24,7 @@ HRESULT CreateShaderResourceViewFromFile(Device* device, const std::string& path
 // samples for float ones. ImageFileFormat::Tiff only; other formats give E_NOTIMPL.
 HRESULT SaveTextureToFile(DeviceContext* context, Resource* resource, ImageFileFormat format,
                           const std::string& path);
+// The same into a file the caller opened (for reading and writing), which stays open.
+HRESULT SaveTextureToFile(DeviceContext* context, Resource* resource, ImageFileFormat format, int descriptor);
 
 }  // namespace moxtrell::gfx
