@@ -145,7 +145,6 @@ TEST(FBXCorpus, EveryFileLoadsAsAssimpReadsItOrIsRefusedWithItsReason) {
                                                                                               : ExpectedReason(r);
     EXPECT_FALSE(expected.empty()) << "Assimp reads a mesh of triangles with UVs; the engine said: " << outcome.reason;
     EXPECT_NE(outcome.reason.find(expected), std::string::npos) << outcome.reason;
-    if (std::getenv("SHOWALL")) printf("%s\t%s\t%s\n", r.file.c_str(), r.verdict.c_str(), outcome.reason.c_str());
   }
 }
 
