@@ -424,7 +424,7 @@ bool FBXLoader::TryLoadFile(const std::string& full_path, std::vector<unsigned c
     empty_reason = "The first node under the root of '" + full_path + "', " + Quoted(node->mName) + ", is " +
                    NodeKind(*fbx_scene_, *node, read_as_fbx ? file_mesh.model_type : std::string()) +
                    " and holds no mesh; the engine draws the mesh of that node only" +
-                   (left.meshes > 0 ? ", and leaves out the " + Describe(left) : std::string());
+                   (left.meshes > 0 ? ", so it leaves out " + Describe(left) : std::string());
   } else if (node->mMeshes[0] >= fbx_scene_->mNumMeshes) {
     // The node's own mesh: the first, as the file's first geometry of the node gives it.
     failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);

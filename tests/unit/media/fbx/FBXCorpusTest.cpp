@@ -148,5 +148,36 @@ TEST(FBXCorpus, EveryFileLoadsAsAssimpReadsItOrIsRefusedWithItsReason) {
   }
 }
 
+// Lines that tell the user about a file the engine takes only part of, or refuses for what an
+// exporter can change, each given once.
+TEST(FBXCorpus, FilesTakenInPartOrRefusedSayWhatOnce) {
+  struct Case {
+    const char* file;
+    bool loads;
+    const char* line;
+  };
+  const Case cases[] = {
+      // 19 meshes, one under each of 19 nodes (and a lamp and a camera without one).
+      {"assimp/spider.fbx", true,
+       "? (FBXLoader) '%' holds more meshes than the one drawn, 'klZahn' (the first node's): left out are 18 meshes "
+       "under 18 nodes ('OK', 'Bein3Li', 'Auge', 'Kopf2', 'Zahn', 'Bein3Re', 'Bein4Re', 'Bein4Li' and 10 more)"},
+      // Its UV layer holds no UV: Assimp reads it as a mesh without UVs.
+      {"assimp/box.fbx", false,
+       "! (FBXLoader) The mesh of 'root' in '%' has no UV set (texture coordinates): unwrap it and export it with its "
+       "UVs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Outcome outcome = LoadCorpusFile(c.file);
+    EXPECT_EQ(outcome.read.ok && !outcome.read.mesh.vertices.empty(), c.loads);
+    std::string line = c.line;
+    line.replace(line.find('%'), 1, CorpusFolder() + c.file);
+    EXPECT_EQ(std::count(outcome.read.log.begin(), outcome.read.log.end(), line), 1);
+    EXPECT_EQ(std::count_if(outcome.read.log.begin(), outcome.read.log.end(),
+                            [](const std::string& l) { return l.find("(FBXLoader)") != std::string::npos; }),
+              1);
+  }
+}
+
 }  // namespace
 }  // namespace moxtrell::test
