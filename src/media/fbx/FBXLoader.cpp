@@ -267,6 +267,13 @@ std::string NodeKind(const aiScene& scene, const aiNode& node, const std::string
   return "a node of the type '" + type + "'";
 }
 
+// The file's word for what the root's first node is: a mesh node's geometry when that is no
+// mesh (a curve, a surface), the node's own type otherwise.
+std::string FileNodeType(const FbxFirstMesh& file_mesh) {
+  return file_mesh.model_type == "Mesh" && !file_mesh.other_geometry.empty() ? file_mesh.other_geometry
+                                                                              : file_mesh.model_type;
+}
+
 // The meshes of the scene's nodes other than the one taken, and the nodes that hold them, in
 // node order.
 struct LeftOut {
@@ -422,7 +429,7 @@ bool FBXLoader::TryLoadFile(const std::string& full_path, std::vector<unsigned c
   } else if (node->mNumMeshes == 0) {
     const LeftOut left = LeftOutMeshes(*fbx_scene_, nullptr, 0);
     empty_reason = "The first node under the root of '" + full_path + "', " + Quoted(node->mName) + ", is " +
-                   NodeKind(*fbx_scene_, *node, read_as_fbx ? file_mesh.model_type : std::string()) +
+                   NodeKind(*fbx_scene_, *node, read_as_fbx ? FileNodeType(file_mesh) : std::string()) +
                    " and holds no mesh; the engine draws the mesh of that node only" +
                    (left.meshes > 0 ? ", so it leaves out " + Describe(left) : std::string());
   } else if (node->mMeshes[0] >= fbx_scene_->mNumMeshes) {
