@@ -10,8 +10,8 @@
 #include "core/Log.h"
 #include "media/fbx/FBXCorners.h"
 #include "media/fbx/FBXStructure.h"
-#include "media/MeshData.h"
-#include "media/Vertex.h"
+#include "media/mesh/MeshData.h"
+#include "media/mesh/Vertex.h"
 
 struct aiMesh;
 struct aiScene;
