@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "GfxHarness.h"
+#include "unit/gfx/GfxHarness.h"
 #include "gfx/DeviceCore.h"
 #include "gfx/ShaderResourceView.h"
-#include "gfx/TextureFile.h"
+#include "gfx/images/TextureFile.h"
 
 namespace moxtrell::gfx::testing {
 namespace {
