@@ -89,10 +89,20 @@ void D3D11Texture::Load(const std::string& path) {
 gfx::HRESULT D3D11Texture::LoadFile(const std::string& path) {
   // The new file is decoded before the old view goes, so a file that fails leaves the old one.
   gfx::ShaderResourceView* view = nullptr;
+  gfx::ImageFileLayout layout;
   const gfx::HRESULT result =
-      gfx::CreateShaderResourceViewFromFile(GraphicsDevice(), GameDirectory::Path(path), &view);
+      gfx::CreatePictureViewFromFile(GraphicsDevice(), GameDirectory::Path(path), &view, &layout);
   if (gfx::Failed(result)) {
     return result;
+  }
+  // A texture is one 2D picture: what else the file holds is left out, and the log says so.
+  if (layout.cube) {
+    Log(LogSeverity::Warning, "The texture file '" + path +
+                                  "' holds a cube map, its first face (+X) is shown; a material's cube map is made "
+                                  "of six face textures");
+  } else if (layout.depth > 1) {
+    Log(LogSeverity::Warning, "The texture file '" + path + "' holds a volume of " + std::to_string(layout.depth) +
+                                  " slices, its first slice is shown");
   }
   ReleaseView();
   gfx::Resource* resource = nullptr;

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -64,6 +65,48 @@ bool BmpHoldsItsPixels(const std::vector<std::uint8_t>& bytes) {
 
 bool IsBmp(const std::vector<std::uint8_t>& bytes) { return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M'; }
 
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+bool IsPng(const std::vector<std::uint8_t>& bytes) {
+  return bytes.size() >= sizeof(kPngSignature) && std::memcmp(bytes.data(), kPngSignature, sizeof(kPngSignature)) == 0;
+}
+
+std::uint32_t Big(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+         static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+
+// The CRC-32 every PNG chunk ends with, over its type and data.
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> entries{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+      entries[n] = c;
+    }
+    return entries;
+  }();
+  std::uint32_t crc = 0xffffffffu;
+  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xffu] ^ (crc >> 8);
+  return crc ^ 0xffffffffu;
+}
+
+// stb_image never looks at the chunks' checksums, so a file damaged in transfer would be drawn
+// as whatever its bytes now say. Every chunk up to IEND must be whole and match its checksum.
+bool PngChunksIntact(const std::vector<std::uint8_t>& bytes) {
+  std::size_t at = sizeof(kPngSignature);
+  while (bytes.size() - at >= 12) {
+    const std::uint32_t length = Big(bytes, at);
+    if (length > bytes.size() - at - 12) return false;
+    const std::uint8_t* type = bytes.data() + at + 4;
+    if (Crc32(type, std::size_t{length} + 4) != Big(bytes, at + 8 + length)) return false;
+    if (std::memcmp(type, "IEND", 4) == 0) return true;
+    at += std::size_t{length} + 12;
+  }
+  return false;
+}
+
 // The largest side a texture may have.
 constexpr int kLargestSide = 16384;
 
@@ -112,12 +155,20 @@ bool Decode(const std::string& path, const std::vector<std::uint8_t>& bytes, Ima
   image->generate_mips = true;
   if (TiffFile::IsTiff(bytes)) return TiffFile::Read(path, image);
   if (IsBmp(bytes) && !BmpHoldsItsPixels(bytes)) return false;
+  if (IsPng(bytes) && !PngChunksIntact(bytes)) return false;
   return DecodeWithStb(bytes, image);
 }
 
-}  // namespace
+// A cube map's subresources are face after face, each with its levels: the first face's come
+// first.
+void KeepFirstFace(ImageData* image) {
+  if (!image->cube) return;
+  image->subresources.resize(image->levels);
+  image->slices = 1;
+  image->cube = false;
+}
 
-HRESULT CreateShaderResourceViewFromFile(Device* device, const std::string& path, ShaderResourceView** view) {
+HRESULT CreateView(Device* device, const std::string& path, ShaderResourceView** view, ImageFileLayout* picture) {
   if (view == nullptr) return E_POINTER;
   *view = nullptr;
   if (device == nullptr) return E_INVALIDARG;
@@ -126,6 +177,14 @@ HRESULT CreateShaderResourceViewFromFile(Device* device, const std::string& path
   if (Failed(read)) return read;
   ImageData image;
   if (!Decode(path, bytes, &image)) return E_INVALID_IMAGE;
+  if (picture != nullptr) {
+    picture->cube = image.cube;
+    picture->depth = image.depth;
+    KeepFirstFace(&image);
+  } else if (image.cube && image.slices % 6 != 0) {
+    // A cube texture needs all six faces.
+    return E_INVALID_IMAGE;
+  }
   const FormatInfo* info = FindFormat(image.format);
   if (info == nullptr) return E_INVALID_IMAGE;
 
@@ -152,6 +211,18 @@ HRESULT CreateShaderResourceViewFromFile(Device* device, const std::string& path
   if (Succeeded(result)) result = device->CreateShaderResourceView(texture, nullptr, view);
   texture->Release();
   return result;
+}
+
+}  // namespace
+
+HRESULT CreateShaderResourceViewFromFile(Device* device, const std::string& path, ShaderResourceView** view) {
+  return CreateView(device, path, view, nullptr);
+}
+
+HRESULT CreatePictureViewFromFile(Device* device, const std::string& path, ShaderResourceView** view,
+                                  ImageFileLayout* layout) {
+  ImageFileLayout ignored;
+  return CreateView(device, path, view, layout != nullptr ? layout : &ignored);
 }
 
 namespace {
@@ -184,10 +255,6 @@ HRESULT TexelsOf(DeviceContext* context, Resource* resource, ImageFileFormat for
   }
   return S_OK;
 }
-
-}  // namespace
-
-namespace {
 
 // A TiffFile::Write of the texture's level 0 to a path or into an open file.
 template <typename Destination>

@@ -1,6 +1,7 @@
 // Texture files: reading images into shader-resource views and saving textures as TIFF.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "gfx/Result.h"
@@ -19,6 +20,19 @@ class ShaderResourceView;
 // D3D11_ERROR_FILE_NOT_FOUND, a folder with E_PATH_IS_FOLDER, a file that does not decode with
 // E_INVALID_IMAGE.
 HRESULT CreateShaderResourceViewFromFile(Device* device, const std::string& path, ShaderResourceView** view);
+
+// What an image file held, for a load that takes one 2D picture of it.
+struct ImageFileLayout {
+  // A cube map: the picture is its first face (+X).
+  bool cube = false;
+  // A volume of this many slices: the picture is the first. 1 for any other file.
+  std::uint32_t depth = 1;
+};
+
+// The same, but always one 2D texture: a cube map gives its first face, a volume its first
+// slice, and layout (when given) says which the file was.
+HRESULT CreatePictureViewFromFile(Device* device, const std::string& path, ShaderResourceView** view,
+                                  ImageFileLayout* layout);
 
 // Writes level 0 of a 2D texture as RGBA: 8-bit samples for the 8-bit formats, 32-bit float
 // samples for float ones. ImageFileFormat::Tiff only; other formats give E_NOTIMPL.
