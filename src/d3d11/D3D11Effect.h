@@ -39,7 +39,7 @@ class D3D11Effect : public Content {
   ~D3D11Effect() override;
 
   // Replaces every technique by those of the file; a file that cannot be read leaves none.
-  void Load(const std::string& path) override;
+  LoadResult Load(const std::string& path) override;
   // Binds the pass's shader, states and sampler, each skipping what is bound already.
   void Apply(const std::string& technique, const unsigned& pass);
   // The same for a technique found already (FindTechnique), so a caller that draws every pass

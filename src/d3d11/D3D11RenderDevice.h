@@ -9,7 +9,6 @@
 
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11DefaultResources.h"
-#include "d3d11/IRenderDeviceBase.h"
 #include "d3d11/resources/D3D11BoundState.h"
 #include "d3d11/resources/D3D11GraphicsAccess.h"
 #include "gfx/Result.h"
@@ -43,7 +42,7 @@ class D3D11VertexBuffer;
 class D3D11Viewport;
 enum class SamplingType : std::int32_t;
 
-class D3D11RenderDevice : public IRenderDeviceBase, public IGraphicsAccess {
+class D3D11RenderDevice : public IGraphicsAccess {
  public:
   using FramePair = std::pair<D3D11Camera*, D3D11RenderTarget*>;
 
@@ -54,15 +53,15 @@ class D3D11RenderDevice : public IRenderDeviceBase, public IGraphicsAccess {
   static bool exists();
 
   D3D11RenderDevice();
-  ~D3D11RenderDevice() override;
+  ~D3D11RenderDevice();
 
-  bool Initialise() override;
-  void Clear() override;
-  void Draw() override;
+  bool Initialise();
+  void Clear();
+  void Draw();
   // The swap chain follows the window's client area; the arguments are not used. Ignored
   // until the device is initialised, after it is disposed, and while the window has no area.
-  void ResizeBuffers(const int& width, const int& height) override;
-  void Dispose() override;
+  void ResizeBuffers(const int& width, const int& height);
+  void Dispose();
 
   void QueueRender(D3D11Camera* camera, D3D11RenderTarget* target);
   void QueueRender(const FramePair& pair) { QueueRender(pair.first, pair.second); }

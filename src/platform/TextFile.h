@@ -3,15 +3,13 @@
 
 #include <string>
 
-#include "platform/ITextFileBase.h"
-
 namespace moxtrell {
 
-class Win32TextFile : public ITextFileBase {
+class Win32TextFile {
  public:
-  bool Open(const std::string& path) override;
-  std::string Read() override;
-  bool Save(const std::string& path, const std::string& text) override;
+  bool Open(const std::string& path);
+  std::string Read();
+  bool Save(const std::string& path, const std::string& text);
 
  private:
   std::string path_ = "undefined";
