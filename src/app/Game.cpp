@@ -21,10 +21,10 @@ Game::Game() {
   bool found = false;
   CVar::Value* value = CVar::Instance()->Get("src_directory", found);
   if (!found) {
-    Assert("The 'src_directory' CVar could not be found!", "Game::Game", 50);
+    Assert("The 'src_directory' CVar could not be found!", "Game::Game", __LINE__);
   }
   if (!value->IsString()) {
-    Assert("The 'src_directory' CVar is corrupt or is not of a string type!", "Game::Game", 51);
+    Assert("The 'src_directory' CVar is corrupt or is not of a string type!", "Game::Game", __LINE__);
   }
   src_directory_ = value->As<CVar::String>()->value_;
   GameDirectory::Set(src_directory_);
@@ -33,31 +33,31 @@ Game::Game() {
 }
 
 void Game::set_window(IWindowBase* window) {
-  if (window == nullptr) Assert(kNullPointerMessage, "Game::set_window", 298);
+  if (window == nullptr) Assert(kNullPointerMessage, "Game::set_window", __LINE__);
   window_ = window;
   SetHeldWindow(window);
 }
 
 void Game::set_keyboard(Keyboard* keyboard) {
-  if (keyboard == nullptr) Assert(kNullPointerMessage, "Game::set_keyboard", 305);
+  if (keyboard == nullptr) Assert(kNullPointerMessage, "Game::set_keyboard", __LINE__);
   keyboard_ = keyboard;
 }
 
 void Game::set_mouse(Mouse* mouse) {
-  if (mouse == nullptr) Assert(kNullPointerMessage, "Game::set_mouse", 312);
+  if (mouse == nullptr) Assert(kNullPointerMessage, "Game::set_mouse", __LINE__);
   mouse_ = mouse;
 }
 
 void Game::render_device(D3D11RenderDevice* render_device) {
-  if (render_device == nullptr) Assert(kNullPointerMessage, "Game::render_device", 319);
+  if (render_device == nullptr) Assert(kNullPointerMessage, "Game::render_device", __LINE__);
   render_device_ = render_device;
 }
 
 void Game::Initialise() {
-  if (window_ == nullptr) Assert(kNullPointerMessage, "Game::Verify::Window", 66);
-  if (keyboard_ == nullptr) Assert(kNullPointerMessage, "Game::Verify::Keyboard", 67);
-  if (mouse_ == nullptr) Assert(kNullPointerMessage, "Game::Verify::Mouse", 68);
-  if (render_device_ == nullptr) Assert(kNullPointerMessage, "Game::Verify::RenderDevice", 69);
+  if (window_ == nullptr) Assert(kNullPointerMessage, "Game::Verify::Window", __LINE__);
+  if (keyboard_ == nullptr) Assert(kNullPointerMessage, "Game::Verify::Keyboard", __LINE__);
+  if (mouse_ == nullptr) Assert(kNullPointerMessage, "Game::Verify::Mouse", __LINE__);
+  if (render_device_ == nullptr) Assert(kNullPointerMessage, "Game::Verify::RenderDevice", __LINE__);
   BindCallbacks(false);
 }
 

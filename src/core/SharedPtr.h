@@ -13,7 +13,7 @@ class RefCount {
  public:
   explicit RefCount(T* object) : count_(1) {
     if (object == nullptr) {
-      Assert(kNullPointerMessage, "RefCount::RefCount(T*)", 30);
+      Assert(kNullPointerMessage, "RefCount::RefCount(T*)", __LINE__);
     }
     ptr_ = object;
   }
@@ -27,6 +27,9 @@ class SharedPtr {
  public:
   SharedPtr() = default;
 
+  // The null checks of the constructor, get and -> carry fixed numbers (182, 311, 215), the
+  // ones their fatal lines have always shown and that tools match; every other check carries
+  // its own line.
   explicit SharedPtr(T* object) {
     if (object == nullptr) {
       Assert(kNullPointerMessage, "SharedPtr::SharedPtr(T*)", 182);
@@ -95,7 +98,7 @@ class SharedPtr {
 
   static void Destroy(RefCount<T>* block) {
     if (block->ptr_ == nullptr) {
-      Assert(kNullPointerMessage, "SharedPtr::Destroy", 43);
+      Assert(kNullPointerMessage, "SharedPtr::Destroy", __LINE__);
     }
     AllocatedMemory::Destruct<T>(block->ptr_);
     delete block;

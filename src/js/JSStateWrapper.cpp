@@ -232,7 +232,7 @@ JSStateWrapper::RunResult JSStateWrapper::CompileAndRun(const std::string& path,
       Log(LogSeverity::Error, "The file '" + path + "' could not be opened!");
       return RunResult::DidNotCompile;
     }
-    Assert("The file '" + path + "' could not be opened!", "JSStateWrapper::CompileAndRun", 132);
+    Assert("The file '" + path + "' could not be opened!", "JSStateWrapper::CompileAndRun", __LINE__);
   }
   const RunResult result = CompileRuntime(file.Read(), path);
   if (reloading && result == RunResult::DidNotCompile) {

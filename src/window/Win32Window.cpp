@@ -76,7 +76,7 @@ Win32Window::Win32Window(const int& x, const int& y, const int& width, const int
 
 Win32Window::~Win32Window() {
   if (handle_ == nullptr) {
-    Assert(kNullPointerMessage, "Win32Window::~Win32Window", 425);
+    Assert(kNullPointerMessage, "Win32Window::~Win32Window", __LINE__);
   }
   RestoreSignalHandlers();
   AllocatedMemory::Destruct(surface_);
@@ -94,7 +94,7 @@ void Win32Window::Initialise() {
   SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LogSDLError("SDL_InitSubSystem");
-    Assert("Unable to register window class!", "Win32Window::Initialise", 163);
+    Assert("Unable to register window class!", "Win32Window::Initialise", __LINE__);
   }
 
   // The renderer draws into textures of its own, so the window needs no depth buffer.
@@ -125,7 +125,7 @@ void Win32Window::Initialise() {
   }
   if (handle_ == nullptr) {
     LogSDLError("SDL_CreateWindow");
-    Assert("Unable to create window!", "Win32Window::Initialise", 183);
+    Assert("Unable to create window!", "Win32Window::Initialise", __LINE__);
   }
   gl_context_ = SDL_GL_CreateContext(handle_);
   if (gl_context_ == nullptr) {

@@ -120,7 +120,7 @@ void D3D11Text::BuildGeometryPass() {
   {
     const std::u16string wide = Utf8ToUtf16(text_);
     if (font_ == nullptr) {
-      Assert("Text widget has no font set!", "D3D11Text::set_text::" + text_, 207);
+      Assert("Text widget has no font set!", "D3D11Text::set_text::" + text_, __LINE__);
     }
     records = RichTextParser::Parse(wide);
   }

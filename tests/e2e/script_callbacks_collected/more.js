@@ -1,0 +1,2 @@
+// Required by main.js: saving it is the reload of a script.
+var more = true;
