@@ -7,7 +7,7 @@
 
 #include "content/ContentManager.h"
 #include "core/GameDirectory.h"
-#include "support/CapturedLog.h"
+#include "support/LoadedContent.h"
 #include "support/TemporaryFolder.h"
 
 namespace moxtrell::test {
@@ -29,15 +29,7 @@ inline void WriteMediaFile(const std::string& path, const std::string& text) {
 template <typename T>
 T* LoadMediaFile(const ContentTypes& type, const std::string& path, const std::string& text, std::string* log) {
   WriteMediaFile(path, text);
-  ContentManager* content = ContentManager::Instance();
-  *log = Logged([&] {
-    if (content->Has(path)) {
-      content->Reload(type, path);
-    } else {
-      content->Load(type, path);
-    }
-  });
-  return content->Get<T>(path);
+  return LoadOrReload<T>(type, path, log);
 }
 
 }  // namespace moxtrell::test
