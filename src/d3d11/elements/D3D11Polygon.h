@@ -9,7 +9,7 @@
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11RenderElement.h"
 #include "js/JSObject.h"
-#include "media/Vertex.h"
+#include "media/mesh/Vertex.h"
 
 namespace moxtrell {
 

@@ -8,7 +8,7 @@
 #include "core/Log.h"
 #include "d3d11/resources/D3D11BoundState.h"
 #include "math/Math.h"
-#include "media/Vertex.h"
+#include "media/mesh/Vertex.h"
 
 namespace moxtrell::gfx {
 class Buffer;
