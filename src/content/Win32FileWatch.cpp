@@ -98,7 +98,7 @@ void Win32FileWatch::Update() {
     file.last_write_ = time;
     last_changed_ = file.path;
     ContentManager::Instance()->Process(ContentCommand::Reload, file.type, file.path);
-    NotifyGame(GameNotifications::Reload);
+    NotifyGame(GameNotifications::Reload, ReloadedFile{file.path, file.type == ContentTypes::Script});
   }
 }
 

@@ -31,6 +31,7 @@ void AllocatedMemory::CheckForLeaks() {
     Log(LogSeverity::Success, "Shutdown succesful");
     return;
   }
+  // A fixed number, the one the leak line has always shown and that tools match.
   Assert("Detected a memory leak on the heap, allocations: " + std::to_string(allocations_) +
              ", allocated: " + std::to_string(allocated_) + " bytes",
          "AllocatedMemory::CheckForLeaks", 51);

@@ -272,7 +272,7 @@ void ReportRepeatedLines() { Repeats().Report(false); }
 
 void FlushRepeatedLines() { Repeats().Report(true); }
 
-std::string ScriptCallAssertion::Text() const { return message + "\n\n" + context + ":" + std::to_string(line); }
+std::string Fault::Text() const { return message + "\n\n" + context + ":" + std::to_string(line); }
 
 void SetLiveEditing(const bool& on) {
   if (on && !g_live_editing) {
@@ -288,11 +288,15 @@ ScriptCallScope::ScriptCallScope() { ++g_script_call_depth; }
 ScriptCallScope::~ScriptCallScope() { --g_script_call_depth; }
 
 void Assert(const std::string& message, const std::string& context, int line) {
+  Assert(Fault{message, context, line});
+}
+
+void Assert(const Fault& fault) {
   // A second failure while the first unwinds has no boundary left to reach.
   if (g_live_editing && g_script_call_depth > 0 && std::uncaught_exceptions() == 0) {
-    throw ScriptCallAssertion{message, context, line};
+    throw ScriptCallAssertion{fault};
   }
-  EndWithAssertion(ScriptCallAssertion{message, context, line}.Text());
+  EndWithAssertion(fault.Text());
 }
 
 }  // namespace moxtrell

@@ -31,21 +31,29 @@ void ReportRepeatedLines();
 // Writes the counts of every line held back, whenever it was last reported; at shutdown.
 void FlushRepeatedLines();
 
+// A fatal check's parts: what went wrong, the place in the engine (class and method, often
+// followed by "::" and the file it worked on) and the engine's source line of the check.
+struct Fault {
+  std::string message;
+  std::string context;
+  int line = 0;
+  static Fault At(const std::string& message, const std::string& context, const int& line) {
+    return Fault{message, context, line};
+  }
+  // The fatal text without its banner: the message, then the place in the engine.
+  std::string Text() const;
+};
+
 // Ends the process at once after logging the fatal banner; no caller continues and no
 // at-exit code runs. While a game is edited live (SetLiveEditing), an assertion raised inside a
 // script call ends that call instead: it is thrown as a ScriptCallAssertion, which the call's
 // boundary turns into a script error.
 [[noreturn]] void Assert(const std::string& message, const std::string& context, int line);
+[[noreturn]] void Assert(const Fault& fault);
 
 // What a fatal assertion inside a script call carries to the call's boundary while a game is
 // edited live. Not a std::exception, so no handler of the engine's own takes it for another.
-struct ScriptCallAssertion {
-  std::string message;
-  std::string context;
-  int line = 0;
-  // The fatal text without its banner: the message, then the place in the engine.
-  std::string Text() const;
-};
+struct ScriptCallAssertion : Fault {};
 
 // On once the game runs with hot reload and its first frame is over: the game's state is then
 // the user's work, and no script call may end the game.

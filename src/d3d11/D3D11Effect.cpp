@@ -73,17 +73,17 @@ SamplingType D3D11Effect::SamplingTypeFromName(const std::string& name) {
   return moxtrell::SamplingTypeFromName(name);
 }
 
-void D3D11Effect::Load(const std::string& path) {
+LoadResult D3D11Effect::Load(const std::string& path) {
   // Read into a map of its own: a file that cannot be read, parsed or has no techniques
   // object leaves an effect that had techniques with them, so a broken save while the game
   // runs does not blank everything drawn with it. A first load starts empty.
   std::map<std::string, EffectTechnique> read;
   if (!ReadTechniques(path, read)) {
-    FailReload();
-    return;
+    return LoadResult::Defaults();
   }
   last_found_ = nullptr;
   techniques_ = std::move(read);
+  return LoadResult::Loaded();
 }
 
 bool D3D11Effect::ReadTechniques(const std::string& path, std::map<std::string, EffectTechnique>& techniques_read) {

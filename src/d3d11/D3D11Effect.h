@@ -41,7 +41,7 @@ class D3D11Effect : public Content {
   ~D3D11Effect() override;
 
   // Replaces every technique by those of the file; a file that cannot be read leaves none.
-  void Load(const std::string& path) override;
+  LoadResult Load(const std::string& path) override;
   // Binds the pass's shader, states and sampler, each skipping what is bound already; the
   // frame's defaults stand in for the states the pass leaves empty.
   void Apply(const D3D11Frame& frame, const std::string& technique, const unsigned& pass);

@@ -93,14 +93,13 @@ D3D11Material::~D3D11Material() {
   ContentLife::Died(this);
 }
 
-void D3D11Material::Load(const std::string& path) {
+LoadResult D3D11Material::Load(const std::string& path) {
   JSStateWrapper* state = JSStateWrapper::Instance();
   v8::HandleScope scope(state->isolate());
   v8::Local<v8::Object> file;
   if (!ReadJsonObjectFile(path, "material", "a", file)) {
     // The material stays as it was.
-    FailReload();
-    return;
+    return LoadResult::Defaults();
   }
   const v8::Local<v8::Value> effect = JsonProperty(file, "effect");
   if (effect->IsUndefined()) {
@@ -138,6 +137,7 @@ void D3D11Material::Load(const std::string& path) {
   ReadNumber(file, "reflectivity", attributes_.reflectivity);
   ReadNumber(file, "normal_scale", attributes_.normal_scale);
   ReadNumber(file, "emissive", attributes_.emissive);
+  return LoadResult::Loaded();
 }
 
 void D3D11Material::SetTextures(D3D11Texture* diffuse, D3D11Texture* normal, D3D11Texture* specular,

@@ -21,7 +21,7 @@ class D3D11Material : public Content {
   ~D3D11Material() override;
 
   // A file that cannot be read leaves the material as it was.
-  void Load(const std::string& path) override;
+  LoadResult Load(const std::string& path) override;
   // Binds slots 1 to 4 (an override wins over the material's map, the frame's default textures
   // fill the gaps) and the cube map to slot 0. Maps that were unloaded are dropped for good.
   void Apply(const D3D11Frame& frame, D3D11Texture* diffuse, D3D11Texture* normal, D3D11Texture* specular,

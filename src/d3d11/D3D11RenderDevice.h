@@ -13,7 +13,6 @@
 #include "d3d11/D3D11DefaultStates.h"
 #include "d3d11/D3D11Frame.h"
 #include "d3d11/D3D11RenderRegistry.h"
-#include "d3d11/IRenderDeviceBase.h"
 #include "d3d11/resources/D3D11BoundState.h"
 #include "d3d11/resources/D3D11GraphicsAccess.h"
 #include "gfx/Result.h"
@@ -47,7 +46,7 @@ class D3D11VertexBuffer;
 class D3D11Viewport;
 enum class SamplingType : std::int32_t;
 
-class D3D11RenderDevice : public IRenderDeviceBase, public IGraphicsAccess {
+class D3D11RenderDevice : public IGraphicsAccess {
  public:
   using FramePair = D3D11RenderRegistry::FramePair;
 
@@ -58,15 +57,15 @@ class D3D11RenderDevice : public IRenderDeviceBase, public IGraphicsAccess {
   static bool exists();
 
   D3D11RenderDevice();
-  ~D3D11RenderDevice() override;
+  ~D3D11RenderDevice();
 
-  bool Initialise() override;
-  void Clear() override;
-  void Draw() override;
+  bool Initialise();
+  void Clear();
+  void Draw();
   // The swap chain follows the window's client area; the arguments are not used. Ignored
   // until the device is initialised, after it is disposed, and while the window has no area.
-  void ResizeBuffers(const int& width, const int& height) override;
-  void Dispose() override;
+  void ResizeBuffers(const int& width, const int& height);
+  void Dispose();
 
   // Queues the pair for the next Draw, in the registry's frame queue.
   void QueueRender(D3D11Camera* camera, D3D11RenderTarget* target);

@@ -48,7 +48,8 @@ D3D11Shader::~D3D11Shader() {
   }
 }
 
-bool D3D11Shader::Compile(const std::string& path, const char* function, const char* profile, gfx::Blob** code) {
+LoadResult D3D11Shader::Compile(const std::string& path, const char* function, const char* profile,
+                                gfx::Blob** code) {
   gfx::Blob* messages = nullptr;
   const std::string full_path = GameDirectory::Path(path);
   const auto built_in = TextsWhenMissing().find(path);
@@ -62,16 +63,14 @@ bool D3D11Shader::Compile(const std::string& path, const char* function, const c
     Log(LogSeverity::Error, MessageText(messages));
     messages->Release();
     gfx::ReleaseReference(*code);
-    return false;
+    return LoadResult::Refused();
   }
-  if (gfx::Failed(result) && reloading()) {
+  if (gfx::Failed(result)) {
     // Deleted or unreadable while the game runs: the programs it has keep drawing.
-    Log(LogSeverity::Error, GraphicsErrorText(result, std::string("D3DX10CompileFromFileA::") + function) + " ('" +
-                                path + "')");
-    return false;
+    return FailedLoadCall(result, std::string("D3DX10CompileFromFileA::") + function, "D3D11Shader::Load::" + path,
+                          path, __LINE__);
   }
-  CheckCreated(result, std::string("D3DX10CompileFromFileA::") + function, "D3D11Shader::Load::" + path, __LINE__);
-  return true;
+  return LoadResult::Loaded();
 }
 
 void D3D11Shader::CompileAhead(const std::vector<std::string>& sources) {
@@ -82,18 +81,20 @@ void D3D11Shader::UseWhenMissing(const std::string& path, const std::string& tex
   TextsWhenMissing()[path] = text;
 }
 
-void D3D11Shader::Load(const std::string& path) {
+LoadResult D3D11Shader::Load(const std::string& path) {
   // Compiled aside, and the new programs made before the old ones go: a reload that the
   // compiler or the driver refuses keeps drawing with what it had, and keeps the code that was
   // made from (the input layout is made from the vertex code).
   gfx::Blob* vs_code = nullptr;
   gfx::Blob* ps_code = nullptr;
-  const bool compiled = Compile(path, "VS", "vs_4_0", &vs_code) && Compile(path, "PS", "ps_4_0", &ps_code);
-  if (!compiled) {
+  LoadResult compiled = Compile(path, "VS", "vs_4_0", &vs_code);
+  if (compiled.outcome == LoadOutcome::Loaded) {
+    compiled = Compile(path, "PS", "ps_4_0", &ps_code);
+  }
+  if (compiled.outcome != LoadOutcome::Loaded) {
     gfx::ReleaseReference(vs_code);
     gfx::ReleaseReference(ps_code);
-    FailReload();
-    return;
+    return compiled;
   }
   gfx::Device* device = GraphicsDevice();
   gfx::VertexShader* vs = nullptr;
@@ -103,31 +104,25 @@ void D3D11Shader::Load(const std::string& path) {
   const gfx::HRESULT made_ps = gfx::Failed(made_vs) ? made_vs
                                                      : device->CreatePixelShader(ps_code->GetBufferPointer(),
                                                                                  ps_code->GetBufferSize(), nullptr, &ps);
-  // Code the compiler made that the driver refuses is a compile error of the file, as any other.
-  const bool refused = made_vs == gfx::E_INVALIDARG || made_ps == gfx::E_INVALIDARG;
-  if (refused) {
-    Log(LogSeverity::Error, gfx::DriverRefusal(GameDirectory::Path(path), made_vs == gfx::E_INVALIDARG ? "VS" : "PS",
-                                               gfx::Shader::last_refusal()));
-  }
-  if (refused || (reloading() && (gfx::Failed(made_vs) || gfx::Failed(made_ps)))) {
+  if (gfx::Failed(made_vs) || gfx::Failed(made_ps)) {
     gfx::ReleaseReference(vs);
     gfx::ReleaseReference(ps);
     gfx::ReleaseReference(vs_code);
     gfx::ReleaseReference(ps_code);
-    FailReload();
-    if (refused) return;
-    Log(LogSeverity::Error,
-        GraphicsErrorText(gfx::Failed(made_vs) ? made_vs : made_ps,
-                          gfx::Failed(made_vs) ? "CreateVertexShader" : "CreatePixelShader") +
-            " ('" + path + "')");
-    return;
+    // Code the compiler made that the driver refuses is a compile error of the file, as any other.
+    if (made_vs == gfx::E_INVALIDARG || made_ps == gfx::E_INVALIDARG) {
+      Log(LogSeverity::Error, gfx::DriverRefusal(GameDirectory::Path(path), made_vs == gfx::E_INVALIDARG ? "VS" : "PS",
+                                                 gfx::Shader::last_refusal()));
+      return LoadResult::Refused();
+    }
+    return gfx::Failed(made_vs)
+               ? FailedLoadCall(made_vs, "CreateVertexShader", "D3D11Shader::Load::" + path, path, __LINE__)
+               : FailedLoadCall(made_ps, "CreatePixelShader", "D3D11Shader::Load::" + path, path, __LINE__);
   }
   gfx::ReleaseReference(vs_buffer_);
   gfx::ReleaseReference(ps_buffer_);
   vs_buffer_ = vs_code;
   ps_buffer_ = ps_code;
-  CheckCreated(made_vs, "CreateVertexShader", "D3D11Shader::Load::" + path, __LINE__);
-  CheckCreated(made_ps, "CreatePixelShader", "D3D11Shader::Load::" + path, __LINE__);
   if (valid_) {
     // The pipeline may still hold the old programs; the record, seeing new ones, binds them next.
     gfx::ReleaseReference(vs_);
@@ -136,6 +131,7 @@ void D3D11Shader::Load(const std::string& path) {
   vs_ = vs;
   ps_ = ps;
   valid_ = true;
+  return LoadResult::Loaded();
 }
 
 void D3D11Shader::Set() {

@@ -21,9 +21,10 @@ class D3D11Shader : public Content, public D3D11Bindable {
   D3D11Shader();
   ~D3D11Shader() override;
 
-  // Any compiler message, a warning included, is logged as an error and ends the load before
-  // programs are made: a reload that does not compile keeps the previous programs.
-  void Load(const std::string& path) override;
+  // Any compiler message, a warning included, is logged as an error and refuses the load before
+  // programs are made: a reload that does not compile keeps the previous programs. A file that
+  // cannot be read, or programs the driver does not make, fail the load (fatal when first).
+  LoadResult Load(const std::string& path) override;
   // Binds both programs unless this is the shader bound last.
   void Set();
 
@@ -43,9 +44,9 @@ class D3D11Shader : public Content, public D3D11Bindable {
   const bool& valid() const { return valid_; }
 
  private:
-  // Compiles one function into code; false (after logging the messages) when the compiler
+  // Compiles one function into code; refused (after logging the messages) when the compiler
   // said anything.
-  bool Compile(const std::string& path, const char* function, const char* profile, gfx::Blob** code);
+  LoadResult Compile(const std::string& path, const char* function, const char* profile, gfx::Blob** code);
 
   gfx::Blob* vs_buffer_ = nullptr;
   gfx::Blob* ps_buffer_ = nullptr;

@@ -74,16 +74,14 @@ void D3D11Texture::ReleaseView() {
   has_view_ = false;
 }
 
-void D3D11Texture::Load(const std::string& path) {
+LoadResult D3D11Texture::Load(const std::string& path) {
   const gfx::HRESULT result = LoadFile(path);
-  if (gfx::Failed(result) && reloading()) {
+  if (gfx::Failed(result)) {
     // A reload whose file is broken or still half-written keeps the picture the game shows.
-    Log(LogSeverity::Error,
-        GraphicsErrorText(result, "D3DX11CreateShaderResourceViewFromFileA") + " ('" + path + "')");
-    FailReload();
-    return;
+    return FailedLoadCall(result, "D3DX11CreateShaderResourceViewFromFileA", "D3D11Texture::Load::" + path, path,
+                          __LINE__);
   }
-  CheckCreated(result, "D3DX11CreateShaderResourceViewFromFileA", "D3D11Texture::Load::" + path, __LINE__);
+  return LoadResult::Loaded();
 }
 
 gfx::HRESULT D3D11Texture::LoadFile(const std::string& path) {
