@@ -63,6 +63,9 @@ bool ReloadRequested() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything a signal could cut short: a quit asked for during start-up waits for the
+  // first message pump, and Game.Shutdown runs.
+  Win32Window::CatchQuitSignals();
   std::atexit(EndAfterLeakCheck);
   AllocatedMemory::Instance();
   std::string title = std::string("Moxtrell_") + "D3D11_" + "Release" + " " +

@@ -78,6 +78,7 @@ void D3D11Polygon::JSAddVertex(const v8::FunctionCallbackInfo<v8::Value>& args) 
   JSWrapper wrapper(args);
   if (D3D11Polygon* self = Receiver<D3D11Polygon>(wrapper, "NNNNNNNNNNNN")) {
     self->vertices_.push_back(VertexArguments(wrapper, 0));
+    self->CountLists();
   }
 }
 
@@ -107,6 +108,7 @@ void D3D11Polygon::JSAddIndex(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
   if (D3D11Polygon* self = Receiver<D3D11Polygon>(wrapper, "N")) {
     self->indices_.push_back(wrapper.GetValue<int>(0, 0));
+    self->CountLists();
   }
 }
 

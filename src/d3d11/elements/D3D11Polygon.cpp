@@ -71,6 +71,10 @@ D3D11VertexBuffer* D3D11Polygon::vertex_buffer() {
   return vertex_buffer_.get();
 }
 
+void D3D11Polygon::CountLists() {
+  grown_.Set(vertices_.capacity() * sizeof(Vertex) + indices_.capacity() * sizeof(int));
+}
+
 bool D3D11Polygon::Buildable(const char* action) const {
   if (vertices_.empty() || indices_.empty()) {
     Log(LogSeverity::Warning, std::string("Attempted to ") + action +
