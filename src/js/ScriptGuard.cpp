@@ -38,6 +38,12 @@ struct GuardState {
   // scripts made, as large as the heap limit.
   size_t grown_bytes = 0;
   size_t engine_limit = 0;
+  // The engine objects count their own size only, not what they make beneath (a widget's
+  // buffers in the graphics driver): each time the count has grown by another step, the C
+  // heap itself is looked at, against what it held when the first script call began.
+  size_t last_counted = 0;
+  size_t counted_since_look = 0;
+  size_t heap_at_first_call = 0;
 
   std::mutex mutex;
   std::condition_variable changed;
@@ -243,14 +249,35 @@ void ScriptGuard::NoteQuitSignal(int signal) {
 }
 
 void ScriptGuard::CheckEngineMemory() {
-  if (g_guard.isolate == nullptr || g_guard.engine_limit == 0 ||
-      g_guard.grown_bytes + AllocatedMemory::Instance().allocated() <= g_guard.engine_limit) {
+  if (g_guard.isolate == nullptr || g_guard.engine_limit == 0) {
     return;
   }
-  AskStop(StopReason::EngineMemory);
+  const size_t counted = g_guard.grown_bytes + AllocatedMemory::Instance().allocated();
+  if (counted > g_guard.last_counted) {
+    g_guard.counted_since_look += counted - g_guard.last_counted;
+  }
+  g_guard.last_counted = counted;
+  bool over = counted > g_guard.engine_limit;
+  if (!over && g_guard.counted_since_look >= g_guard.engine_limit / 64) {
+    g_guard.counted_since_look = 0;
+    const size_t heap = AllocatedMemory::HeapInUse();
+    over = heap > g_guard.heap_at_first_call && heap - g_guard.heap_at_first_call > g_guard.engine_limit;
+  }
+  if (over) {
+    AskStop(StopReason::EngineMemory);
+  }
 }
 
 ScriptGuard::Grown::~Grown() { Set(0); }
+
+bool ScriptGuard::Grown::Allows(size_t bytes) const {
+  if (g_guard.isolate == nullptr || g_guard.engine_limit == 0 || bytes <= bytes_ ||
+      g_guard.grown_bytes - bytes_ + bytes + AllocatedMemory::Instance().allocated() <= g_guard.engine_limit) {
+    return true;
+  }
+  AskStop(StopReason::EngineMemory);
+  return false;
+}
 
 void ScriptGuard::Grown::Set(size_t bytes) {
   if (bytes == bytes_) {
@@ -272,6 +299,9 @@ void ScriptGuard::Grown::Set(size_t bytes) {
 ScriptGuard::Call::Call() {
   if (g_guard.depth++ > 0 || g_guard.isolate == nullptr) {
     return;
+  }
+  if (g_guard.heap_at_first_call == 0) {
+    g_guard.heap_at_first_call = AllocatedMemory::HeapInUse();
   }
   {
     std::lock_guard<std::mutex> lock(g_guard.mutex);

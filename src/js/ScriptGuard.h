@@ -39,6 +39,9 @@ class ScriptGuard {
     Grown(const Grown&) = delete;
     Grown& operator=(const Grown&) = delete;
     void Set(size_t bytes);
+    // Whether holding bytes instead keeps the count within the limit; when it would not, the
+    // running call is asked to stop, so that a list is not doubled past the limit first.
+    bool Allows(size_t bytes) const;
 
    private:
     size_t bytes_ = 0;

@@ -71,6 +71,7 @@ void RestoreSignalHandlers() {
   g_signals_caught = false;
   sigaction(SIGINT, &g_previous_int, nullptr);
   sigaction(SIGTERM, &g_previous_term, nullptr);
+  g_first_signal_at = 0;
 }
 
 void LogSDLError(const std::string& call) {

@@ -60,6 +60,9 @@ class D3D11Polygon : public D3D11RenderElement, public JSObject {
   bool Buildable(const char* action) const;
   // Hands what the lists hold now to the script guard's count; after every growth.
   void CountLists();
+  // Whether one more vertex (or index) may be added: false when the list's next growth would
+  // take the engine past the script guard's limit, and the call is then being stopped.
+  bool RoomForOneMore(const bool& vertex) const;
 
   // The script functions, in registration order.
   static void JSAddVertex(const v8::FunctionCallbackInfo<v8::Value>& args);

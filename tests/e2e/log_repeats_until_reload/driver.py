@@ -34,3 +34,4 @@ def check(ctx):
         assert re.search(re.escape(line) + r"[^\n]* \(repeated \d+ times?\)\n", before), \
             "%r was not counted before the reload" % line
     assert "(repeated" not in after, "a count came after the reload that mended it:\n" + after
+    assert WARNING not in after, "the warning went on after the reload that mended it"

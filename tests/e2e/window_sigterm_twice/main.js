@@ -1,5 +1,5 @@
-// Two SIGTERMs back to back, as GNU timeout sends them to the game and then to its process
-// group: one quit, and Shutdown makes its save.
+// A second SIGTERM that lands while Shutdown runs, as GNU timeout's second one (to the process
+// group) does when the game took the first at once: the same quit, and Shutdown makes its save.
 var frames = 0;
 Game.Initialise = function () { Log.info('ready'); };
 Game.Update = function () {
@@ -10,6 +10,11 @@ Game.Update = function () {
   }
 };
 Game.Shutdown = function () {
+  Log.info('Shutdown started');
+  // Held until the driver has sent the second signal, for at most two of the script guard's
+  // three seconds.
+  var until = Date.now() + 2000;
+  while (!IO.exists('second_sent') && Date.now() < until) {}
   IO.write('save.txt', 'saved');
   Log.info('Shutdown saved');
 };
