@@ -15,7 +15,7 @@
 
 #include "media/fbx/FBXCorners.h"
 #include "media/fbx/FBXStructure.h"
-#include "media/Vertex.h"
+#include "media/mesh/Vertex.h"
 
 namespace {
 

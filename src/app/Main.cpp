@@ -5,6 +5,10 @@
 
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/CVar.h"
 #include "app/EngineTables.h"
 #include "app/Game.h"
@@ -54,6 +58,16 @@ void EndAfterLeakCheck() {
 #endif
 }
 
+// llvmpipe builds each frame in heap blocks that it frees once the frame is drawn. By default
+// glibc hands that memory back to the system every frame and faults it in again on the next,
+// which costs more than drawing thousands of small quads: keep it.
+void KeepFreedHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+}
+
 bool ReloadRequested() {
   bool found = false;
   CVar::Value* value = CVar::Instance()->Get("reload", found);
@@ -66,6 +80,7 @@ int main(int argc, char** argv) {
   // Before anything a signal could cut short: a quit asked for during start-up waits for the
   // first message pump, and Game.Shutdown runs.
   Win32Window::CatchQuitSignals();
+  KeepFreedHeap();
   std::atexit(EndAfterLeakCheck);
   AllocatedMemory::Instance();
   std::string title = std::string("Moxtrell_") + "D3D11_" + "Release" + " " +

@@ -13,7 +13,7 @@
 #include "d3d11/resources/D3D11Shader.h"
 #include "d3d11/resources/D3D11Texture.h"
 #include "d3d11/resources/D3D11VertexBuffer.h"
-#include "media/Vertex.h"
+#include "media/mesh/Vertex.h"
 
 namespace moxtrell {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/SharedPtr.h"
-#include "media/Vertex.h"
+#include "media/mesh/Vertex.h"
 
 namespace moxtrell {
 

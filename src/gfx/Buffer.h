@@ -7,6 +7,7 @@
 
 #include "gfx/Resource.h"
 #include "gfx/Result.h"
+#include "gfx/merge/GeometryBuffer.h"
 
 namespace moxtrell::gfx {
 
@@ -15,7 +16,7 @@ namespace moxtrell::gfx {
 // discarding map lets the driver drop the old contents). A buffer made with CPU read access
 // maps for reading the same way. Constant buffers live in memory only: each draw copies the
 // part its programs read into the device's uniform ring. Staging buffers are memory too.
-class Buffer : public Resource {
+class Buffer : public Resource, public GeometryBuffer {
  public:
   void GetDesc(BufferDesc* desc) const { *desc = desc_; }
 
@@ -23,12 +24,14 @@ class Buffer : public Resource {
   static HRESULT Create(DeviceCore* core, const BufferDesc& desc, const SubresourceData* data, Buffer** buffer);
   const BufferDesc& desc() const { return desc_; }
   bool is_constant() const { return (desc_.BindFlags & BindFlag::ConstantBuffer) != 0; }
-  std::uint32_t name() const { return name_; }
+  std::uint32_t name() const override { return name_; }
+  std::uint32_t byte_width() const override { return desc_.ByteWidth; }
+  std::uint64_t serial() const override { return Resource::serial(); }
   // The contents of a buffer kept in memory (constant and staging buffers); null for an
   // OpenGL buffer.
   std::uint8_t* contents() { return contents_.empty() ? nullptr : contents_.data(); }
   // Counts the changes of the contents.
-  std::uint64_t version() const { return version_; }
+  std::uint64_t version() const override { return version_; }
 
   HRESULT Map(MapType type, void** data);
   void Unmap();

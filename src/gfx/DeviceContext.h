@@ -8,7 +8,7 @@
 #include "gfx/DeviceChild.h"
 #include "gfx/DeviceCore.h"
 #include "gfx/InputLayout.h"
-#include "gfx/JoinedGeometry.h"
+#include "gfx/merge/JoinedGeometry.h"
 #include "gfx/Result.h"
 #include "gfx/Types.h"
 

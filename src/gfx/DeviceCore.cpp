@@ -4,7 +4,6 @@
 
 #include <epoxy/gl.h>
 #if defined(__GLIBC__)
-#include <malloc.h>
 #endif
 
 #include <atomic>
@@ -64,14 +63,6 @@ bool DeviceCore::Initialise(Surface* surface, std::uint32_t flags) {
     glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
     glDebugMessageCallback(DebugMessage, nullptr);
   }
-
-#if defined(__GLIBC__)
-  // llvmpipe builds each frame in heap blocks that it frees once the frame is drawn. By
-  // default glibc hands that memory back to the system every frame and faults it in again
-  // on the next, which costs more than drawing thousands of small quads: keep it.
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-#endif
 
   // Direct3D's clip space: depth 0..1, and clip y = +1 on row 0 of the target.
   glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/JoinedGeometry.h"
-#include "gfx/RepeatedGeometry.h"
-#include "gfx/UniformRing.h"
+#include "gfx/merge/JoinedGeometry.h"
+#include "gfx/merge/RepeatedGeometry.h"
+#include "gfx/merge/UniformRing.h"
 
 namespace moxtrell::gfx {
 

@@ -8,6 +8,7 @@
 #include "gfx/DeviceChild.h"
 #include "gfx/Result.h"
 #include "gfx/Types.h"
+#include "gfx/merge/GeometryLayout.h"
 
 namespace moxtrell::gfx {
 
@@ -16,10 +17,8 @@ struct FormatInfo;
 // An OpenGL vertex array whose attributes sit at the locations of their semantics; every
 // shader the layer compiles reads a semantic from the same location, so one layout serves
 // all of them.
-class InputLayout : public DeviceChild {
+class InputLayout : public DeviceChild, public GeometryLayout {
  public:
-  static constexpr std::uint32_t kVertexSlots = 8;
-
   // Layer internals.
   static HRESULT Create(DeviceCore* core, const InputElementDesc* elements, std::uint32_t count,
                         const void* bytecode, std::size_t size, InputLayout** layout);
@@ -28,12 +27,13 @@ class InputLayout : public DeviceChild {
   bool per_instance_data() const { return per_instance_data_; }
   // The vertex slots the attributes read, one bit each, and the bytes of a vertex each slot's
   // attributes reach.
-  std::uint32_t slot_mask() const { return slot_mask_; }
-  std::uint32_t slot_extent(std::uint32_t slot) const { return slot_extent_[slot]; }
+  std::uint32_t slot_mask() const override { return slot_mask_; }
+  std::uint32_t slot_extent(std::uint32_t slot) const override { return slot_extent_[slot]; }
   // The attribute locations fed, one bit each.
   std::uint32_t location_mask() const { return location_mask_; }
   // Another vertex array with the same attributes and no buffers bound; the caller owns it.
-  std::uint32_t CreateVertexArray() const;
+  std::uint32_t CreateVertexArray() const override;
+  std::uint64_t serial() const override { return DeviceChild::serial(); }
 
   // What is bound to the vertex array now, so that only changes reach OpenGL.
   struct Binding {

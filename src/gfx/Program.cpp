@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/JoinedGeometry.h"
+#include "gfx/merge/JoinedGeometry.h"
 #include "gfx/Shader.h"
 
 namespace moxtrell::gfx {

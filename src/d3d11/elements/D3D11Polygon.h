@@ -10,7 +10,7 @@
 #include "d3d11/D3D11RenderElement.h"
 #include "js/JSObject.h"
 #include "js/ScriptGuard.h"
-#include "media/Vertex.h"
+#include "media/mesh/Vertex.h"
 
 namespace moxtrell {
 

@@ -18,7 +18,7 @@
 #include "js/JSObject.h"
 #include "js/ScriptGuard.h"
 #include "math/Math.h"
-#include "media/Vertex.h"
+#include "media/mesh/Vertex.h"
 
 namespace moxtrell {
 

@@ -24,7 +24,7 @@
 #include "d3d11/resources/D3D11Viewport.h"
 #include "gfx/Resource.h"
 #include "gfx/ShaderResourceView.h"
-#include "gfx/TextureFile.h"
+#include "gfx/images/TextureFile.h"
 #include "platform/FileSystem.h"
 
 namespace moxtrell {

@@ -17,7 +17,7 @@
 #include "js/JSObject.h"
 #include "math/Math.h"
 #include "media/fonts/FontManager.h"
-#include "media/Vertex.h"
+#include "media/mesh/Vertex.h"
 
 namespace moxtrell {
 

@@ -9,7 +9,7 @@
 #include "core/SharedPtr.h"
 #include "d3d11/resources/D3D11Texture.h"
 #include "d3d11/resources/D3D11VertexBuffer.h"
-#include "media/Vertex.h"
+#include "media/mesh/Vertex.h"
 
 namespace moxtrell {
 

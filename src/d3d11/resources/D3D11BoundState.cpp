@@ -12,7 +12,7 @@
 #include "d3d11/resources/D3D11Texture.h"
 #include "d3d11/resources/D3D11VertexBuffer.h"
 #include "gfx/DeviceContext.h"
-#include "media/Vertex.h"
+#include "media/mesh/Vertex.h"
 
 namespace moxtrell {
 

@@ -7,7 +7,7 @@
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
 #include "gfx/InputLayout.h"
-#include "media/Vertex.h"
+#include "media/mesh/Vertex.h"
 
 namespace moxtrell {
 

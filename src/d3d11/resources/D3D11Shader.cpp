@@ -11,7 +11,7 @@
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
 #include "gfx/PixelShader.h"
-#include "gfx/ShaderCompiler.h"
+#include "gfx/shaders/ShaderCompiler.h"
 #include "gfx/Unknown.h"
 #include "gfx/VertexShader.h"
 

@@ -14,7 +14,7 @@
 #include "gfx/RenderTargetView.h"
 #include "gfx/ShaderResourceView.h"
 #include "gfx/Texture2D.h"
-#include "gfx/TextureFile.h"
+#include "gfx/images/TextureFile.h"
 
 namespace moxtrell {
 
@@ -118,15 +118,8 @@ void D3D11Texture::Create(const int& width, const int& height, const gfx::Format
   gfx::Texture2DDesc description;
   description.Width = width > 0 ? static_cast<std::uint32_t>(width) : 0;
   description.Height = height > 0 ? static_cast<std::uint32_t>(height) : 0;
-  description.MipLevels = 1;
-  description.ArraySize = 1;
   description.Format = format;
-  description.SampleDesc.Count = 1;
-  description.SampleDesc.Quality = 0;
-  description.Usage = gfx::Usage::Default;
   description.BindFlags = gfx::BindFlag::ShaderResource;
-  description.CPUAccessFlags = 0;
-  description.MiscFlags = 0;
   gfx::SubresourceData initial;
   initial.pSysMem = pixels;
   initial.SysMemPitch = pitch;
@@ -178,11 +171,7 @@ void D3D11Texture::CreateCubeMap(const std::vector<D3D11Texture*>& faces) {
   description.MipLevels = 0;
   description.ArraySize = 6;
   description.Format = format_;
-  description.SampleDesc.Count = 1;
-  description.SampleDesc.Quality = 0;
-  description.Usage = gfx::Usage::Default;
   description.BindFlags = gfx::BindFlag::RenderTarget | gfx::BindFlag::ShaderResource;
-  description.CPUAccessFlags = 0;
   description.MiscFlags = gfx::ResourceMisc::TextureCube;
   gfx::Device* device = GraphicsDevice();
   gfx::Texture2D* cube = nullptr;

@@ -15,7 +15,7 @@
 #include "gfx/Buffer.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
-#include "media/MeshTangents.h"
+#include "media/mesh/MeshTangents.h"
 
 namespace moxtrell {
 

@@ -7,7 +7,7 @@
 
 #include "d3d11/resources/D3D11BoundState.h"
 #include "math/Math.h"
-#include "media/Vertex.h"
+#include "media/mesh/Vertex.h"
 
 namespace moxtrell::gfx {
 class Buffer;

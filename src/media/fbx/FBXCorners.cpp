@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "jobs/ParallelJobs.h"
-#include "media/MeshTangents.h"
+#include "media/mesh/MeshTangents.h"
 
 namespace moxtrell {
 

@@ -8,7 +8,7 @@
 #include "math/Math.h"
 #include "media/fbx/FBXStructure.h"
 #include "media/fbx/ModelLoadFailure.h"
-#include "media/Vertex.h"
+#include "media/mesh/Vertex.h"
 
 namespace moxtrell {
 

@@ -9,8 +9,8 @@
 
 #include "media/fbx/FBXCorners.h"
 #include "media/fbx/FBXStructure.h"
-#include "media/MeshData.h"
-#include "media/Vertex.h"
+#include "media/mesh/MeshData.h"
+#include "media/mesh/Vertex.h"
 
 struct aiMesh;
 struct aiScene;

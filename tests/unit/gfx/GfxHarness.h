@@ -19,7 +19,7 @@
 #include "gfx/InputLayout.h"
 #include "gfx/PixelShader.h"
 #include "gfx/RenderTargetView.h"
-#include "gfx/ShaderCompiler.h"
+#include "gfx/shaders/ShaderCompiler.h"
 #include "gfx/Surface.h"
 #include "gfx/SwapChain.h"
 #include "gfx/Texture2D.h"

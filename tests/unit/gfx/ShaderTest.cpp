@@ -10,7 +10,7 @@
 
 #include "GfxHarness.h"
 #include "gfx/DeviceCore.h"
-#include "gfx/JoinedGeometry.h"
+#include "gfx/merge/JoinedGeometry.h"
 #include "gfx/RasterizerState.h"
 #include "support/TemporaryFolder.h"
 

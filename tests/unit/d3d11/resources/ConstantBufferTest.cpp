@@ -14,7 +14,7 @@
 #include "gfx/Device.h"
 #include "gfx/DeviceContext.h"
 #include "gfx/PixelShader.h"
-#include "gfx/ShaderCompiler.h"
+#include "gfx/shaders/ShaderCompiler.h"
 #include "gfx/VertexShader.h"
 #include "unit/d3d11/D3D11TestSupport.h"
 

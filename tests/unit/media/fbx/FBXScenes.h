@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "media/MeshData.h"
+#include "media/mesh/MeshData.h"
 #include "media/fbx/FBXLoader.h"
 #include "support/CapturedLog.h"
 

@@ -17,7 +17,7 @@
 
 #include "media/fbx/FBXLoader.h"
 #include "media/fbx/FBXStructure.h"
-#include "media/MeshTangents.h"
+#include "media/mesh/MeshTangents.h"
 #include "unit/media/fbx/FBXScenes.h"
 
 namespace moxtrell {

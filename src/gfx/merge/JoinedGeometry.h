@@ -7,8 +7,8 @@
 
 namespace moxtrell::gfx {
 
-class Buffer;
-class InputLayout;
+class GeometryBuffer;
+class GeometryLayout;
 
 // A merged run whose draws read other buffers, or other ranges of one (a row of labels, each
 // its own strip of glyph quads), cannot repeat one draw. Here each draw's vertices are copied
@@ -33,10 +33,10 @@ class JoinedGeometry {
 
   // One draw, or several in a row that read the same geometry (a shadow, then its text).
   struct Member {
-    Buffer* vertices = nullptr;
+    GeometryBuffer* vertices = nullptr;
     std::uint32_t offset = 0;
     std::uint32_t stride = 0;
-    Buffer* indices = nullptr;
+    GeometryBuffer* indices = nullptr;
     bool small_indices = false;
     std::uint32_t index_offset = 0;
     std::uint32_t first = 0;
@@ -66,7 +66,7 @@ class JoinedGeometry {
   // The members joined for the layout's one vertex slot; null when they cannot be (a draw
   // reads past its buffers, too many vertices). A run of the form TrianglesOfStrips is drawn
   // as a triangle list.
-  const Copies* Find(const InputLayout* layout, std::uint32_t slot, Form form, const std::vector<Member>& members);
+  const Copies* Find(const GeometryLayout* layout, std::uint32_t slot, Form form, const std::vector<Member>& members);
   // context_alive false: the OpenGL objects are gone with their context; forget them.
   void Destroy(bool context_alive);
 
@@ -99,7 +99,7 @@ class JoinedGeometry {
   };
   static constexpr std::size_t kEntries = 16;
 
-  static std::uint64_t ShapeOf(const InputLayout* layout, std::uint32_t slot, Form form,
+  static std::uint64_t ShapeOf(const GeometryLayout* layout, std::uint32_t slot, Form form,
                                const std::vector<Member>& members);
   static bool SameShape(const Entry& entry, const std::vector<Member>& members);
   // The draw's indices moved by its base vertex, restarts kept as all ones; false when they
@@ -107,7 +107,7 @@ class JoinedGeometry {
   static bool ReadIndices(const Member& member, std::vector<std::uint32_t>* indices);
   // The read indices of one copy as the form joins them.
   static void Shape(Form form, std::vector<std::uint32_t>* indices);
-  bool Build(const InputLayout* layout, std::uint32_t slot, Form form, const std::vector<Member>& members,
+  bool Build(const GeometryLayout* layout, std::uint32_t slot, Form form, const std::vector<Member>& members,
              Entry* entry);
   // Copies the members whose buffers changed; false when one's indices now name other vertices.
   bool Refresh(const std::vector<Member>& members, Entry* entry);

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "media/Vertex.h"
+#include "media/mesh/Vertex.h"
 
 namespace moxtrell {
 

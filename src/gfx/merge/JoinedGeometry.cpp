@@ -1,5 +1,5 @@
 // Draws of different buffers copied one after the other into a kept buffer, for one plain draw of a merged run.
-#include "gfx/JoinedGeometry.h"
+#include "gfx/merge/JoinedGeometry.h"
 
 #include <epoxy/gl.h>
 
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <limits>
 
-#include "gfx/Buffer.h"
-#include "gfx/InputLayout.h"
-#include "gfx/RecentlyUsed.h"
+#include "gfx/merge/GeometryBuffer.h"
+#include "gfx/merge/GeometryLayout.h"
+#include "gfx/merge/RecentlyUsed.h"
 
 namespace moxtrell::gfx {
 namespace {
@@ -24,7 +24,7 @@ bool JoinedGeometry::Member::SameGeometry(const Member& other) const {
          first == other.first && count == other.count && base_vertex == other.base_vertex;
 }
 
-std::uint64_t JoinedGeometry::ShapeOf(const InputLayout* layout, std::uint32_t slot, Form form,
+std::uint64_t JoinedGeometry::ShapeOf(const GeometryLayout* layout, std::uint32_t slot, Form form,
                                       const std::vector<Member>& members) {
   std::uint64_t hash = layout->serial() * 0x9E3779B97F4A7C15ull + slot * 4 + static_cast<std::uint64_t>(form);
   const auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull; };
@@ -53,7 +53,7 @@ bool JoinedGeometry::SameShape(const Entry& entry, const std::vector<Member>& me
   return true;
 }
 
-const JoinedGeometry::Copies* JoinedGeometry::Find(const InputLayout* layout, std::uint32_t slot, Form form,
+const JoinedGeometry::Copies* JoinedGeometry::Find(const GeometryLayout* layout, std::uint32_t slot, Form form,
                                                    const std::vector<Member>& members) {
   if (layout == nullptr || members.empty()) return nullptr;
   const std::uint64_t shape = ShapeOf(layout, slot, form, members);
@@ -80,11 +80,11 @@ const JoinedGeometry::Copies* JoinedGeometry::Find(const InputLayout* layout, st
 }
 
 bool JoinedGeometry::ReadIndices(const Member& member, std::vector<std::uint32_t>* indices) {
-  const Buffer* buffer = member.indices;
+  const GeometryBuffer* buffer = member.indices;
   const std::uint32_t size = member.small_indices ? 2 : 4;
   if (buffer == nullptr || buffer->name() == 0) return false;
   const std::uint64_t start = member.index_offset + static_cast<std::uint64_t>(member.first) * size;
-  if (start + static_cast<std::uint64_t>(member.count) * size > buffer->desc().ByteWidth) return false;
+  if (start + static_cast<std::uint64_t>(member.count) * size > buffer->byte_width()) return false;
   indices->resize(member.count);
   if (member.small_indices) {
     std::vector<std::uint16_t> small(member.count);
@@ -151,7 +151,7 @@ void JoinedGeometry::CopyVertices(const Member& member, const Placed& placed, co
   }
 }
 
-bool JoinedGeometry::Build(const InputLayout* layout, std::uint32_t slot, Form form,
+bool JoinedGeometry::Build(const GeometryLayout* layout, std::uint32_t slot, Form form,
                            const std::vector<Member>& members, Entry* entry) {
   entry->members.clear();
   entry->members.reserve(members.size());
@@ -188,7 +188,7 @@ bool JoinedGeometry::Build(const InputLayout* layout, std::uint32_t slot, Form f
       p.lowest = lowest;
       p.span = highest - lowest + 1;
       const std::uint64_t start = m.offset + static_cast<std::uint64_t>(lowest) * stride;
-      usable = start + static_cast<std::uint64_t>(p.span - 1) * stride + extent <= m.vertices->desc().ByteWidth;
+      usable = start + static_cast<std::uint64_t>(p.span - 1) * stride + extent <= m.vertices->byte_width();
     }
     Shape(form, &read[i]);
     p.joined_count = static_cast<std::uint32_t>(read[i].size());

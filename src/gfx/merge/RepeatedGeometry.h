@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "gfx/InputLayout.h"
+#include "gfx/merge/GeometryLayout.h"
 
 namespace moxtrell::gfx {
 
-class Buffer;
+class GeometryBuffer;
 
 // A merged run repeats one small draw (a widget's quad, a glyph's) with other constants. As
 // an instanced draw, llvmpipe runs its whole vertex stage once per instance, which costs far
@@ -27,14 +27,14 @@ class RepeatedGeometry {
 
   // The draw a run repeats, and the buffers it reads, as bound now.
   struct Source {
-    const InputLayout* layout = nullptr;
+    const GeometryLayout* layout = nullptr;
     struct Slot {
-      const Buffer* buffer = nullptr;
+      const GeometryBuffer* buffer = nullptr;
       std::uint32_t offset = 0;
       std::uint32_t stride = 0;
-    } slots[InputLayout::kVertexSlots];
+    } slots[GeometryLayout::kVertexSlots];
     bool indexed = false;
-    const Buffer* index_buffer = nullptr;
+    const GeometryBuffer* index_buffer = nullptr;
     bool small_indices = false;
     std::uint32_t index_offset = 0;
     std::uint32_t first = 0;
@@ -68,7 +68,7 @@ class RepeatedGeometry {
     struct Slot {
       std::uint64_t buffer = 0, version = 0;
       std::uint32_t offset = 0, stride = 0;
-    } slots[InputLayout::kVertexSlots];
+    } slots[GeometryLayout::kVertexSlots];
     std::uint64_t index_buffer = 0, index_version = 0;
     bool indexed = false, small_indices = false;
     std::uint32_t index_offset = 0, first = 0, count = 0;

@@ -1,5 +1,5 @@
 // The ring of per-draw constant-buffer contents.
-#include "gfx/UniformRing.h"
+#include "gfx/merge/UniformRing.h"
 
 #include <epoxy/gl.h>
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "gfx/Blob.h"
-#include "gfx/ShaderCache.h"
+#include "gfx/shaders/ShaderCache.h"
 #include "gfx/ShaderCode.h"
-#include "gfx/ShaderCompiler.h"
+#include "gfx/shaders/ShaderCompiler.h"
 #include "support/TemporaryFolder.h"
 
 namespace moxtrell::gfx {

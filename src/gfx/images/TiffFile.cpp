@@ -1,5 +1,5 @@
 // Reading and writing TIFF images.
-#include "gfx/TiffFile.h"
+#include "gfx/images/TiffFile.h"
 
 #include <tiffio.h>
 

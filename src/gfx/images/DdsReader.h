@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/ImageData.h"
+#include "gfx/images/ImageData.h"
 
 namespace moxtrell::gfx {
 

@@ -1,6 +1,6 @@
 // HLSL through shaderc to SPIR-V, then SPIRV-Cross to GLSL 4.50 laid out for the device:
 // locations by semantic, registers as bindings, constant buffers read as HLSL packs them.
-#include "gfx/ShaderCompiler.h"
+#include "gfx/shaders/ShaderCompiler.h"
 
 #include <pthread.h>
 #include <shaderc/shaderc.h>
@@ -31,7 +31,7 @@
 #include "gfx/Blob.h"
 #include "gfx/DeviceCore.h"
 #include "gfx/SemanticRegistry.h"
-#include "gfx/ShaderCache.h"
+#include "gfx/shaders/ShaderCache.h"
 #include "gfx/ShaderCode.h"
 
 namespace moxtrell::gfx {

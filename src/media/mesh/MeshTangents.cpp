@@ -1,6 +1,6 @@
 // Tangents and bitangents of a triangle list, the same on any number of threads, smoothed over the
 // corners that share a position; and the check that an index list names only vertices it has.
-#include "media/MeshTangents.h"
+#include "media/mesh/MeshTangents.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "media/Vertex.h"
+#include "media/mesh/Vertex.h"
 
 namespace moxtrell {
 

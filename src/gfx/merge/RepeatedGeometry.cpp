@@ -1,5 +1,5 @@
 // Copies of a small draw's vertices, one per draw of a merged run.
-#include "gfx/RepeatedGeometry.h"
+#include "gfx/merge/RepeatedGeometry.h"
 
 #include <epoxy/gl.h>
 
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <limits>
 
-#include "gfx/Buffer.h"
-#include "gfx/RecentlyUsed.h"
+#include "gfx/merge/GeometryBuffer.h"
+#include "gfx/merge/RecentlyUsed.h"
 
 namespace moxtrell::gfx {
 
@@ -18,7 +18,7 @@ bool RepeatedGeometry::Key::operator==(const Key& other) const {
       first != other.first || count != other.count || base_vertex != other.base_vertex) {
     return false;
   }
-  for (std::uint32_t slot = 0; slot < InputLayout::kVertexSlots; ++slot) {
+  for (std::uint32_t slot = 0; slot < GeometryLayout::kVertexSlots; ++slot) {
     const Slot& a = slots[slot];
     const Slot& b = other.slots[slot];
     if (a.buffer != b.buffer || a.version != b.version || a.offset != b.offset || a.stride != b.stride) return false;
@@ -29,7 +29,7 @@ bool RepeatedGeometry::Key::operator==(const Key& other) const {
 RepeatedGeometry::Key RepeatedGeometry::KeyOf(const Source& source) {
   Key key;
   key.layout = source.layout->serial();
-  for (std::uint32_t slot = 0; slot < InputLayout::kVertexSlots; ++slot) {
+  for (std::uint32_t slot = 0; slot < GeometryLayout::kVertexSlots; ++slot) {
     const Source::Slot& from = source.slots[slot];
     // Slots the attributes do not read make no difference.
     if ((source.layout->slot_mask() & (1u << slot)) == 0 || from.buffer == nullptr) continue;
@@ -70,11 +70,11 @@ bool RepeatedGeometry::Make(const Source& source, std::uint32_t copies, Entry* e
   // The vertices the draw names, as offsets into the vertex buffers.
   std::vector<std::uint32_t> vertices(source.count);
   if (source.indexed) {
-    const Buffer* indices = source.index_buffer;
+    const GeometryBuffer* indices = source.index_buffer;
     const std::uint32_t size = source.small_indices ? 2 : 4;
     if (indices == nullptr || indices->name() == 0) return false;
     const std::uint64_t start = source.index_offset + static_cast<std::uint64_t>(source.first) * size;
-    if (start + static_cast<std::uint64_t>(source.count) * size > indices->desc().ByteWidth) return false;
+    if (start + static_cast<std::uint64_t>(source.count) * size > indices->byte_width()) return false;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(source.count) * size);
     glGetNamedBufferSubData(indices->name(), static_cast<GLintptr>(start), static_cast<GLsizeiptr>(bytes.size()),
                             bytes.data());
@@ -108,14 +108,14 @@ bool RepeatedGeometry::Make(const Source& source, std::uint32_t copies, Entry* e
   };
   std::vector<Part> parts;
   std::size_t total = 0;
-  for (std::uint32_t slot = 0; slot < InputLayout::kVertexSlots; ++slot) {
+  for (std::uint32_t slot = 0; slot < GeometryLayout::kVertexSlots; ++slot) {
     if ((source.layout->slot_mask() & (1u << slot)) == 0) continue;
     const Source::Slot& from = source.slots[slot];
     const std::uint32_t extent = source.layout->slot_extent(slot);
     if (from.buffer == nullptr || from.buffer->name() == 0 || from.stride < extent) return false;
     if (static_cast<std::uint64_t>(span) * from.stride > kMaxSlotBytes) return false;
     const std::uint64_t start = from.offset + static_cast<std::uint64_t>(lowest) * from.stride;
-    if (start + static_cast<std::uint64_t>(span - 1) * from.stride + extent > from.buffer->desc().ByteWidth) {
+    if (start + static_cast<std::uint64_t>(span - 1) * from.stride + extent > from.buffer->byte_width()) {
       return false;
     }
     parts.push_back({slot, total, from.stride});

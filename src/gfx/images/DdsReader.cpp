@@ -1,6 +1,6 @@
 // The DDS reader. Masked uncompressed layouts are converted to RGBA8; BC1-3 and the
 // formats of the extended header that the layer supports are kept as they are.
-#include "gfx/DdsReader.h"
+#include "gfx/images/DdsReader.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Translated shaders kept between runs (on disk) and between threads of one run (in memory).
-#include "gfx/ShaderCache.h"
+#include "gfx/shaders/ShaderCache.h"
 
 #include <dirent.h>
 #include <elf.h>

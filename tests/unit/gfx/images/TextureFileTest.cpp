@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "GfxHarness.h"
+#include "unit/gfx/GfxHarness.h"
 #include "gfx/SamplerState.h"
 #include "gfx/ShaderResourceView.h"
-#include "gfx/TextureFile.h"
+#include "gfx/images/TextureFile.h"
 #include "support/DdsFile.h"
 
 namespace moxtrell::gfx::testing {

@@ -1,5 +1,5 @@
 // Decoding image files into textures (stb_image, libtiff, our DDS reader) and saving TIFFs.
-#include "gfx/TextureFile.h"
+#include "gfx/images/TextureFile.h"
 
 #include <epoxy/gl.h>
 #include <stb_image.h>
@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "files/RegularFile.h"
-#include "gfx/DdsReader.h"
+#include "gfx/images/DdsReader.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceCore.h"
 #include "gfx/FormatTable.h"
-#include "gfx/ImageData.h"
+#include "gfx/images/ImageData.h"
 #include "gfx/ShaderResourceView.h"
 #include "gfx/Texture2D.h"
-#include "gfx/TiffFile.h"
+#include "gfx/images/TiffFile.h"
 
 namespace moxtrell::gfx {
 namespace {
