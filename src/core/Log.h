@@ -17,8 +17,9 @@ enum class LogSeverity : int {
 std::string LogSeverityToString(const LogSeverity& severity);
 
 // A warning logged while a script runs names the script's place after the message, as in
-// " (main.js:12)". The same warning or error from the same script place, repeated within a
-// second, is written once and then counted (ReportRepeatedLines).
+// " (main.js:12)". The same warning or error (from the same script place, or the engine's own),
+// repeated frame after frame within a second, is written once and then counted
+// (ReportRepeatedLines).
 void Log(const LogSeverity& severity, const std::string& message);
 // As Log, for the script's own words (the global "Log"): they name no place of their own.
 void LogAsWritten(const LogSeverity& severity, const std::string& message);
@@ -28,7 +29,8 @@ void LogScriptException(const std::string& text);
 // Writes, for each line held back since its last report a second or more ago, one line with the
 // count of its repeats. Called once a frame.
 void ReportRepeatedLines();
-// Writes the counts of every line held back, whenever it was last reported; at shutdown.
+// Writes the counts of every line held back, whenever it was last reported, and forgets the
+// lines: at shutdown, and before a hot reload, whose lines come after the counts they end.
 void FlushRepeatedLines();
 
 // A fatal check's parts: what went wrong, the place in the engine (class and method, often
