@@ -26,7 +26,7 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 
 void CheckParse(const std::u16string& text) {
   std::vector<moxtrell::RichTextMarkup> records;
-  moxtrell::RichTextError error;
+  moxtrell::Fault error;
   if (!moxtrell::RichTextParser::TryParse(text, records, error)) {
     Require(StartsWith(error.message, "Unknown rich text tag found! Aborting\n\n\t") ||
                 StartsWith(error.message, "RichText formatting error! Aborting\n\n\t"),
