@@ -10,6 +10,7 @@
 #include "content/IOManager.h"
 #include "core/GameDirectory.h"
 #include "core/Log.h"
+#include "d3d11/D3D11SpriteSampling.h"
 #include "d3d11/resources/D3D11Shader.h"
 #include "files/RegularFile.h"
 
@@ -90,6 +91,7 @@ void D3D11BuiltinShaders::WriteAndLoad() {
     texts.push_back(TextToBeLoaded(All()[i]));
   }
   D3D11Shader::CompileAhead(texts);
+  RegisterSpriteShaders();
   MakeShaderDirectory(io);
   for (std::size_t i = 0; i < kCount; ++i) {
     WriteIfMissing(io, All()[i]);

@@ -11,6 +11,9 @@
 #include "d3d11/D3D11Material.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/D3D11RenderElement.h"
+#include "d3d11/D3D11SpriteSampling.h"
+#include "d3d11/resources/D3D11GraphicsAccess.h"
+#include "gfx/DeviceContext.h"
 #include "d3d11/resources/D3D11RenderSettings.h"
 #include "d3d11/D3D11Uniforms.h"
 #include "d3d11/resources/D3D11ConstantBuffer.h"
@@ -264,10 +267,18 @@ void D3D11RenderQueue::DrawElement(D3D11RenderElement* element) {
     vertex_buffer->Draw();
     return;
   }
+  // A sprite's texture that its draw never minifies is sampled from its base level alone.
+  float steps[4];
+  const bool steps_known = vertex_buffer->type() == VertexBufferType::Quad &&
+                           SpriteSampleSteps(world, constants.animation_coords, device->constant_buffer()->global(),
+                                             TechniquePlacement(*technique), steps);
+  gfx::DeviceContext* context = GraphicsContext();
+  context->SetSampleSteps(steps_known ? steps : nullptr);
   for (unsigned pass = 0; pass < passes; ++pass) {
     effect->ApplyPass(*technique, pass);
     vertex_buffer->Draw();
   }
+  context->SetSampleSteps(nullptr);
 }
 
 }  // namespace moxtrell

@@ -78,6 +78,7 @@ void D3D11ConstantBuffer::End(gfx::Buffer* buffer) {
 }
 
 void D3D11ConstantBuffer::UpdateGlobal(const GlobalBuffer& buffer) {
+  global_ = buffer;
   std::uint8_t* data = Begin(global_buffer_);
   if (data == nullptr) {
     return;

@@ -98,6 +98,8 @@ class D3D11ConstantBuffer {
 
   void Create();
   void UpdateGlobal(const GlobalBuffer& buffer);
+  // What the last UpdateGlobal wrote.
+  const GlobalBuffer& global() const { return global_; }
   void UpdatePerObject(const PerObjectBuffer& buffer);
   // Rewrites the first count slots of b2 (count is clamped to the slots there are).
   void UpdateUniforms(const UniformSlot* slots, const int& count);
@@ -114,6 +116,7 @@ class D3D11ConstantBuffer {
   void End(gfx::Buffer* buffer);
 
   bool valid_ = false;
+  GlobalBuffer global_{};
   gfx::Buffer* global_buffer_ = nullptr;
   gfx::Buffer* per_object_buffer_ = nullptr;
   gfx::Buffer* uniforms_buffer_ = nullptr;

@@ -1,11 +1,13 @@
 // HLSL shader files compiled through the graphics layer.
 #include "d3d11/resources/D3D11Shader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "content/ContentRef.h"
 #include "core/GameDirectory.h"
 #include "core/Log.h"
+#include "files/RegularFile.h"
 #include "d3d11/resources/D3D11GraphicsAccess.h"
 #include "gfx/Blob.h"
 #include "gfx/Device.h"
@@ -27,7 +29,15 @@ std::string MessageText(gfx::Blob* messages) {
   return std::string(text, strnlen(text, messages->GetBufferSize()));
 }
 
+const char* g_screen_sprite_source = nullptr;
+const char* g_world_sprite_source = nullptr;
+
 }  // namespace
+
+void D3D11Shader::SetSpriteSources(const char* screen, const char* world) {
+  g_screen_sprite_source = screen;
+  g_world_sprite_source = world;
+}
 
 D3D11Shader::D3D11Shader() : Content(ContentTypes::Shader) { ContentLife::Born(this); }
 
@@ -114,6 +124,18 @@ void D3D11Shader::Load(const std::string& path) {
   vs_ = vs;
   ps_ = ps;
   valid_ = true;
+  // The compiler read the file just now; a file changed since is loaded again anyway.
+  std::string text;
+  sprite_placement_ = SpritePlacement::None;
+  if (ReadRegularFile(GameDirectory::Path(path), &text)) {
+    // The files are written with CR LF line ends, the sources held with LF.
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    if (g_screen_sprite_source != nullptr && text == g_screen_sprite_source) {
+      sprite_placement_ = SpritePlacement::Screen;
+    } else if (g_world_sprite_source != nullptr && text == g_world_sprite_source) {
+      sprite_placement_ = SpritePlacement::World;
+    }
+  }
 }
 
 void D3D11Shader::Set() {

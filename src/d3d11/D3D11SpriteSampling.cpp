@@ -1,0 +1,60 @@
+// Sample steps of sprites: the screen's Jacobian of a quad's coordinates from its matrices.
+#include "d3d11/D3D11SpriteSampling.h"
+
+#include <cmath>
+
+#include "d3d11/D3D11BuiltinShaders.h"
+#include "d3d11/D3D11Effect.h"
+#include "d3d11/resources/D3D11ConstantBuffer.h"
+
+namespace moxtrell {
+
+using namespace math;
+
+D3D11Shader::SpritePlacement TechniquePlacement(EffectTechnique& technique) {
+  using Placement = D3D11Shader::SpritePlacement;
+  Placement shared = Placement::None;
+  for (EffectPass& pass : technique.passes) {
+    D3D11Shader* shader = pass.shader.get();
+    if (shader == nullptr || !shader->valid() || shader->sprite_placement() == Placement::None) return Placement::None;
+    if (shared != Placement::None && shared != shader->sprite_placement()) return Placement::None;
+    shared = shader->sprite_placement();
+  }
+  return shared;
+}
+
+bool SpriteSampleSteps(const XMMATRIX& world, const XMFLOAT4& animation, const GlobalBuffer& camera,
+                       const D3D11Shader::SpritePlacement& placement, float steps[4]) {
+  if (placement == D3D11Shader::SpritePlacement::None) return false;
+  const XMMATRIX projection = XMLoadFloat4x4(&camera.projection);
+  XMMATRIX m = world;
+  if (placement == D3D11Shader::SpritePlacement::World) m = m * XMLoadFloat4x4(&camera.view);
+  m = m * projection;
+  // A point (x, y, 0, 1) of the quad lands at x * r0 + y * r1 + r3 in clip space: its w is the
+  // same everywhere only when neither x nor y moves it.
+  const float w = m.r[3].f[3];
+  if (m.r[0].f[3] != 0.0f || m.r[1].f[3] != 0.0f || !(w > 0.0f)) return false;
+  // Normalized device x and y against the quad's x and y, and the inverse of that.
+  const float xx = m.r[0].f[0] / w, xy = m.r[1].f[0] / w;
+  const float yx = m.r[0].f[1] / w, yy = m.r[1].f[1] / w;
+  const float determinant = xx * yy - xy * yx;
+  if (!std::isfinite(determinant) || std::fabs(determinant) < 1e-20f) return false;
+  const float along_x_of_x = yy / determinant, along_x_of_y = -yx / determinant;
+  const float along_y_of_x = -xy / determinant, along_y_of_y = xx / determinant;
+  // u = x * scale.x + offset.x, v = y * scale.y + offset.y.
+  steps[0] = animation.z * along_x_of_x;
+  steps[1] = animation.w * along_x_of_y;
+  steps[2] = animation.z * along_y_of_x;
+  steps[3] = animation.w * along_y_of_y;
+  for (int i = 0; i < 4; ++i) {
+    if (!std::isfinite(steps[i])) return false;
+  }
+  return true;
+}
+
+void RegisterSpriteShaders() {
+  D3D11Shader::SetSpriteSources(D3D11BuiltinShaders::Source("shaders/ui.fx"),
+                                D3D11BuiltinShaders::Source("shaders/base_diffuse.fx"));
+}
+
+}  // namespace moxtrell
