@@ -10,7 +10,6 @@
 #include "content/IOManager.h"
 #include "core/GameDirectory.h"
 #include "core/Log.h"
-#include "d3d11/D3D11SpriteSampling.h"
 #include "d3d11/resources/D3D11Shader.h"
 #include "files/RegularFile.h"
 
@@ -91,7 +90,12 @@ void D3D11BuiltinShaders::WriteAndLoad() {
     texts.push_back(TextToBeLoaded(All()[i]));
   }
   D3D11Shader::CompileAhead(texts);
-  RegisterSpriteShaders();
+  // Loads tell the engine's own files from a game's.
+  static const char* sources[kCount + 1] = {};
+  for (std::size_t i = 0; i < kCount; ++i) {
+    sources[i] = All()[i].source;
+  }
+  D3D11Shader::SetBuiltinSources(sources);
   MakeShaderDirectory(io);
   for (std::size_t i = 0; i < kCount; ++i) {
     WriteIfMissing(io, All()[i]);

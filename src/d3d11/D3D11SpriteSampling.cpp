@@ -6,29 +6,43 @@
 #include "d3d11/D3D11BuiltinShaders.h"
 #include "d3d11/D3D11Effect.h"
 #include "d3d11/resources/D3D11ConstantBuffer.h"
+#include "d3d11/resources/D3D11Shader.h"
 
 namespace moxtrell {
 
 using namespace math;
 
-D3D11Shader::SpritePlacement TechniquePlacement(EffectTechnique& technique) {
-  using Placement = D3D11Shader::SpritePlacement;
-  Placement shared = Placement::None;
+namespace {
+
+SpritePlacement PlacementOf(const D3D11Shader* shader) {
+  static const char* const screen = D3D11BuiltinShaders::Source("shaders/ui.fx");
+  static const char* const world = D3D11BuiltinShaders::Source("shaders/base_diffuse.fx");
+  if (shader == nullptr || !shader->valid() || shader->builtin_source() == nullptr) return SpritePlacement::None;
+  if (shader->builtin_source() == screen) return SpritePlacement::Screen;
+  if (shader->builtin_source() == world) return SpritePlacement::World;
+  return SpritePlacement::None;
+}
+
+}  // namespace
+
+SpritePlacement TechniquePlacement(EffectTechnique& technique) {
+  SpritePlacement shared = SpritePlacement::None;
   for (EffectPass& pass : technique.passes) {
-    D3D11Shader* shader = pass.shader.get();
-    if (shader == nullptr || !shader->valid() || shader->sprite_placement() == Placement::None) return Placement::None;
-    if (shared != Placement::None && shared != shader->sprite_placement()) return Placement::None;
-    shared = shader->sprite_placement();
+    const SpritePlacement placement = PlacementOf(pass.shader.get());
+    if (placement == SpritePlacement::None || (shared != SpritePlacement::None && shared != placement)) {
+      return SpritePlacement::None;
+    }
+    shared = placement;
   }
   return shared;
 }
 
 bool SpriteSampleSteps(const XMMATRIX& world, const XMFLOAT4& animation, const GlobalBuffer& camera,
-                       const D3D11Shader::SpritePlacement& placement, float steps[4]) {
-  if (placement == D3D11Shader::SpritePlacement::None) return false;
+                       const SpritePlacement& placement, float steps[4]) {
+  if (placement == SpritePlacement::None) return false;
   const XMMATRIX projection = XMLoadFloat4x4(&camera.projection);
   XMMATRIX m = world;
-  if (placement == D3D11Shader::SpritePlacement::World) m = m * XMLoadFloat4x4(&camera.view);
+  if (placement == SpritePlacement::World) m = m * XMLoadFloat4x4(&camera.view);
   m = m * projection;
   // A point (x, y, 0, 1) of the quad lands at x * r0 + y * r1 + r3 in clip space: its w is the
   // same everywhere only when neither x nor y moves it.
@@ -50,11 +64,6 @@ bool SpriteSampleSteps(const XMMATRIX& world, const XMFLOAT4& animation, const G
     if (!std::isfinite(steps[i])) return false;
   }
   return true;
-}
-
-void RegisterSpriteShaders() {
-  D3D11Shader::SetSpriteSources(D3D11BuiltinShaders::Source("shaders/ui.fx"),
-                                D3D11BuiltinShaders::Source("shaders/base_diffuse.fx"));
 }
 
 }  // namespace moxtrell

@@ -2,7 +2,6 @@
 // that the graphics layer can sample a texture the draw never minifies from its base level.
 #pragma once
 
-#include "d3d11/resources/D3D11Shader.h"
 #include "math/Matrix.h"
 
 namespace moxtrell {
@@ -10,8 +9,14 @@ namespace moxtrell {
 struct EffectTechnique;
 struct GlobalBuffer;
 
+// How a technique's programs place a flat quad, when they are the engine's own sprite shaders
+// as they ship, each sampling every texture at the interpolated coordinates under the
+// animation's scale and offset, with no bias or level of their own: by World then Projection
+// (shaders/ui.fx), or by World, View then Projection (shaders/base_diffuse.fx).
+enum class SpritePlacement { None, Screen, World };
+
 // The placement every pass of the technique shares, None when any pass differs or has none.
-D3D11Shader::SpritePlacement TechniquePlacement(EffectTechnique& technique);
+SpritePlacement TechniquePlacement(EffectTechnique& technique);
 
 // For the unit quad (texture coordinates equal to its position, z 0) drawn by shaders of that
 // placement with this world matrix, animation scale and offset (x, y offset, z, w scale) and
@@ -19,9 +24,6 @@ D3D11Shader::SpritePlacement TechniquePlacement(EffectTechnique& technique);
 // per unit of y, into steps. False when they are not the same at every pixel (a perspective
 // divide that varies across the quad) or the quad is seen edge on.
 bool SpriteSampleSteps(const math::XMMATRIX& world, const math::XMFLOAT4& animation, const GlobalBuffer& camera,
-                       const D3D11Shader::SpritePlacement& placement, float steps[4]);
-
-// Registers the engine's two sprite shaders with D3D11Shader.
-void RegisterSpriteShaders();
+                       const SpritePlacement& placement, float steps[4]);
 
 }  // namespace moxtrell

@@ -29,15 +29,11 @@ std::string MessageText(gfx::Blob* messages) {
   return std::string(text, strnlen(text, messages->GetBufferSize()));
 }
 
-const char* g_screen_sprite_source = nullptr;
-const char* g_world_sprite_source = nullptr;
+const char* const* g_builtin_sources = nullptr;
 
 }  // namespace
 
-void D3D11Shader::SetSpriteSources(const char* screen, const char* world) {
-  g_screen_sprite_source = screen;
-  g_world_sprite_source = world;
-}
+void D3D11Shader::SetBuiltinSources(const char* const* sources) { g_builtin_sources = sources; }
 
 D3D11Shader::D3D11Shader() : Content(ContentTypes::Shader) { ContentLife::Born(this); }
 
@@ -126,14 +122,12 @@ void D3D11Shader::Load(const std::string& path) {
   valid_ = true;
   // The compiler read the file just now; a file changed since is loaded again anyway.
   std::string text;
-  sprite_placement_ = SpritePlacement::None;
-  if (ReadRegularFile(GameDirectory::Path(path), &text)) {
+  builtin_source_ = nullptr;
+  if (g_builtin_sources != nullptr && ReadRegularFile(GameDirectory::Path(path), &text)) {
     // The files are written with CR LF line ends, the sources held with LF.
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    if (g_screen_sprite_source != nullptr && text == g_screen_sprite_source) {
-      sprite_placement_ = SpritePlacement::Screen;
-    } else if (g_world_sprite_source != nullptr && text == g_world_sprite_source) {
-      sprite_placement_ = SpritePlacement::World;
+    for (const char* const* source = g_builtin_sources; *source != nullptr && builtin_source_ == nullptr; ++source) {
+      if (text == *source) builtin_source_ = *source;
     }
   }
 }

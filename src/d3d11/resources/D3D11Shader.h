@@ -38,14 +38,11 @@ class D3D11Shader : public Content, public D3D11Bindable {
   // True once both programs have been made by some load.
   const bool& valid() const { return valid_; }
 
-  // How the programs place a flat quad, when the file is one of the engine's sprite shaders
-  // exactly as it ships (a game's copy changed in any way is None): placed by World then
-  // Projection, or by World, View then Projection, each sampling every texture at the
-  // interpolated coordinates under the animation's scale and offset, with no bias or level.
-  enum class SpritePlacement { None, Screen, World };
-  const SpritePlacement& sprite_placement() const { return sprite_placement_; }
-  // The texts of those two shaders.
-  static void SetSpriteSources(const char* screen, const char* world);
+  // The engine's own text that the file holds exactly as it ships (line ends aside), so that
+  // what its programs do is known; null for any other file, a game's changed copy included.
+  const char* builtin_source() const { return builtin_source_; }
+  // The engine's own texts, null-terminated list, that loads compare their files with.
+  static void SetBuiltinSources(const char* const* sources);
 
  private:
   // Compiles one function into code; false (after logging the messages) when the compiler
@@ -57,7 +54,7 @@ class D3D11Shader : public Content, public D3D11Bindable {
   gfx::VertexShader* vs_ = nullptr;
   gfx::PixelShader* ps_ = nullptr;
   bool valid_ = false;
-  SpritePlacement sprite_placement_ = SpritePlacement::None;
+  const char* builtin_source_ = nullptr;
 };
 
 }  // namespace moxtrell

@@ -228,6 +228,49 @@ void D3D11Texture::CreateCubeMap(const std::vector<D3D11Texture*>& faces) {
   Validate();
 }
 
+void D3D11Texture::CreateCubeMapOfTexel(const float (&texel)[4]) {
+  ReleaseView();
+  width_ = 1;
+  height_ = 1;
+  format_ = gfx::Format::R32G32B32A32_FLOAT;
+  gfx::Texture2DDesc description;
+  description.Width = 1;
+  description.Height = 1;
+  description.MipLevels = 0;
+  description.ArraySize = 6;
+  description.Format = format_;
+  description.BindFlags = gfx::BindFlag::RenderTarget | gfx::BindFlag::ShaderResource;
+  description.MiscFlags = gfx::ResourceMisc::TextureCube;
+  gfx::SubresourceData faces[6];
+  for (gfx::SubresourceData& face : faces) {
+    face.pSysMem = texel;
+    face.SysMemPitch = sizeof(texel);
+    face.SysMemSlicePitch = sizeof(texel);
+  }
+  gfx::Device* device = GraphicsDevice();
+  gfx::Texture2D* cube = nullptr;
+  gfx::HRESULT result = device->CreateTexture2D(&description, faces, &cube);
+  if (gfx::Failed(result)) {
+    Log(LogSeverity::Error, GraphicsErrorText(result, "CreateTexture2D") + ", the cube map has no view");
+    return;
+  }
+  gfx::ShaderResourceViewDesc view_description;
+  view_description.Format = format_;
+  view_description.ViewDimension = gfx::SrvDimension::TextureCube;
+  view_description.TextureCube.MostDetailedMip = 0;
+  view_description.TextureCube.MipLevels = 1;
+  result = device->CreateShaderResourceView(cube, &view_description, &texture_);
+  cube->Release();
+  if (gfx::Failed(result)) {
+    texture_ = nullptr;
+    Log(LogSeverity::Error, GraphicsErrorText(result, "CreateShaderResourceView") + ", the cube map has no view");
+    return;
+  }
+  owns_view_ = true;
+  has_view_ = true;
+  Validate();
+}
+
 void D3D11Texture::SetTexture(gfx::ShaderResourceView* view, const bool& owned) {
   ReleaseView();
   texture_ = view;
