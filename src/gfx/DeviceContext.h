@@ -191,6 +191,9 @@ class DeviceContext : public DeviceChild {
   // The texture units the sample steps never minify, with the program, views and samplers
   // bound now.
   std::uint32_t BaseLevelUnits() const;
+  // Whether the sample steps are those the units were chosen for, and taking them as such.
+  bool StepsAsChosen() const;
+  void KeepStepsAsChosen();
   void ApplyConstants();
   void SetScissorTest(bool enabled);
   // Binds a framebuffer for a clear; the next draw binds its own again.
@@ -239,8 +242,10 @@ class DeviceContext : public DeviceChild {
   float sample_steps_[4] = {};
   bool sample_steps_known_ = false;
   bool sample_steps_changed_ = false;
-  // The units bound to their samplers' base-level twins.
+  // The units bound to their samplers' base-level twins, and the steps they were chosen for.
   std::uint32_t base_level_units_ = 0;
+  float chosen_steps_[4] = {};
+  bool chosen_steps_known_ = false;
   RenderTargetView* targets_[kMaxRenderTargets] = {};
   std::uint32_t target_count_ = 0;
   DepthStencilView* depth_view_ = nullptr;

@@ -454,8 +454,19 @@ std::uint32_t DeviceContext::BaseLevelUnits() const {
   return units;
 }
 
+bool DeviceContext::StepsAsChosen() const {
+  return sample_steps_known_ == chosen_steps_known_ &&
+         (!sample_steps_known_ || std::memcmp(sample_steps_, chosen_steps_, sizeof(chosen_steps_)) == 0);
+}
+
+void DeviceContext::KeepStepsAsChosen() {
+  chosen_steps_known_ = sample_steps_known_;
+  std::memcpy(chosen_steps_, sample_steps_, sizeof(chosen_steps_));
+}
+
 void DeviceContext::ApplySamplers() {
   base_level_units_ = BaseLevelUnits();
+  KeepStepsAsChosen();
   for (std::uint32_t unit = 0; unit < kTextureSlots; ++unit) {
     const SamplerState* sampler = samplers_[program_->sampler_for_unit(unit)];
     const bool base_level = (base_level_units_ & (1u << unit)) != 0;
