@@ -80,6 +80,7 @@ needs=(
   "test   convert     imagemagick"
   "test   identify    imagemagick"
   "test   sox         sox"
+  "test   assimp      assimp-utils"
   "test   time        time"
   "test   clang       clang"
   "test   clang++     clang"

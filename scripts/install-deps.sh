@@ -22,7 +22,7 @@ run_packages=(
 # /usr/bin/time for the benchmarks; clang and its sanitizer runtimes for the fuzzers.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3
-  xvfb xauth x11-utils xdotool imagemagick sox time
+  xvfb xauth x11-utils xdotool imagemagick sox time assimp-utils
   clang libclang-rt-14-dev
 )
 

@@ -1,7 +1,9 @@
-// The table of content kinds: one row per kind of content item, its name, type and class.
+// The table of content kinds (one row per kind of content item, its name, type and class), and
+// the file watch the content manager puts what it loads under.
 #include "app/EngineTables.h"
 #include "content/ContentManager.h"
 #include "content/Vantle.h"
+#include "content/Win32FileWatch.h"
 #include "d3d11/D3D11Effect.h"
 #include "d3d11/D3D11Material.h"
 #include "d3d11/FBXModel.h"
@@ -28,6 +30,10 @@ const ContentKind kContentKinds[] = {
 
 }  // namespace
 
-void HandDownContentKinds() { ContentManager::Instance()->set_kinds(kContentKinds); }
+void HandDownContentKinds() {
+  ContentManager* manager = ContentManager::Instance();
+  manager->set_kinds(kContentKinds);
+  manager->set_watch(Win32FileWatch::Instance());
+}
 
 }  // namespace moxtrell

@@ -5,7 +5,8 @@ namespace moxtrell {
 
 // The table of globals (JSRegisterAll.cpp) to the script state, before it is initialised.
 void HandDownGlobals();
-// The table of content kinds (ContentKinds.cpp) to the content manager, before anything loads.
+// The table of content kinds (ContentKinds.cpp) and the file watch to the content manager,
+// before anything loads.
 void HandDownContentKinds();
 
 // Both, once the script state and the content manager exist: start-up, and whatever starts the

@@ -2,8 +2,6 @@
 #include "app/Game.h"
 
 #include "app/CVar.h"
-#include "content/IFileWatchBase.h"
-#include "content/Win32FileWatch.h"
 #include "core/GameDirectory.h"
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11RenderDevice.h"
@@ -30,7 +28,8 @@ Game::Game() {
   }
   src_directory_ = value->As<CVar::String>()->value_;
   GameDirectory::Set(src_directory_);
-  SetGameNotificationReceiver([](const GameNotifications& notification) { Instance()->Notify(notification); });
+  SetGameNotificationReceiver(
+      [](const GameNotifications& notification, const ReloadedFile& file) { Instance()->Notify(notification, file); });
 }
 
 void Game::set_window(IWindowBase* window) {
@@ -121,10 +120,10 @@ void Game::FixedUpdate() {
   }
 }
 
-void Game::Notify(const GameNotifications& notification) {
+void Game::Notify(const GameNotifications& notification, const ReloadedFile& file) {
   switch (notification) {
     case GameNotifications::Quit: Quit(); break;
-    case GameNotifications::Reload: Reload(); break;
+    case GameNotifications::Reload: Reload(file); break;
   }
 }
 
@@ -138,10 +137,12 @@ void Game::Quit() {
   clock_.started = false;
 }
 
-void Game::Reload() {
+void Game::Reload(const ReloadedFile& file) {
   if (!clock_.started) {
     return;
   }
+  // Every reload binds the callbacks again, whatever kind of file changed: a script may have
+  // replaced one of them since.
   BindCallbacks(true);
   if (start_failed_ && !initialised_ && initialise_callback_.valid()) {
     // The start never initialised the game; without it Update works on state never made.
@@ -149,7 +150,7 @@ void Game::Reload() {
     Log(LogSeverity::Info, "Calling Game.Initialise, which the failed start could not call");
     initialise_callback_.Call();
   }
-  on_reload_callback_.Call(Win32FileWatch::Instance()->last_changed());
+  on_reload_callback_.Call(file.path);
 }
 
 void Game::Render(D3D11Camera* camera, D3D11RenderTarget* target) {

@@ -46,9 +46,11 @@ class Game : public JSObject {
   void ResetTimer();
   void Update();
   void FixedUpdate();
-  void Notify(const GameNotifications& notification);
+  void Notify(const GameNotifications& notification, const ReloadedFile& file = ReloadedFile());
   void Quit();
-  void Reload();
+  // A watched file was reloaded: a script may have given the game other callbacks, so they are
+  // bound again; then the script's OnReload gets the file's path.
+  void Reload(const ReloadedFile& file);
   void Render(D3D11Camera* camera, D3D11RenderTarget* target);
 
   // The system clock in 100-nanosecond ticks since 1970.

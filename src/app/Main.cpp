@@ -86,6 +86,9 @@ bool ReloadRequested() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything a signal could cut short: a quit asked for during start-up waits for the
+  // first message pump, and Game.Shutdown runs.
+  Win32Window::CatchQuitSignals();
   KeepFreedHeap();
   std::atexit(EndAfterLeakCheck);
   AllocatedMemory::Instance();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/AllocatedMemory.h"
+#include "core/Log.h"
 
 namespace moxtrell {
 
@@ -28,10 +29,47 @@ enum class ContentCommand : int {
   Unload = 2,
 };
 
+// What one Load made of its file. A kind says only this; the content manager alone decides
+// what follows: a first load that failed makes the kind's fatal stop, and a reload that did not
+// load keeps the version the item had and says so.
+enum class LoadOutcome : int {
+  // The file was used.
+  Loaded,
+  // The file could not be used and the reasons are logged: a first load leaves the item with
+  // its defaults, which the game may use.
+  Defaults,
+  // The file could not be used and nothing was made of it; the reasons are logged. Not fatal:
+  // the item holds nothing until a reload of a mended file.
+  Refused,
+  // The file could not be used: a first load stops with the fault.
+  Failed,
+};
+
+struct LoadResult {
+  LoadOutcome outcome = LoadOutcome::Loaded;
+  // Failed: the fatal stop of a first load.
+  Fault fault;
+  // Failed: logged as errors, the one just before the stop of a first load, the other before a
+  // reload's "Failed to hot reload"; either may be empty.
+  std::string said_first;
+  std::string said_on_reload;
+
+  static LoadResult Loaded() { return LoadResult{}; }
+  static LoadResult Defaults() { return LoadResult{LoadOutcome::Defaults, {}, {}, {}}; }
+  static LoadResult Refused() { return LoadResult{LoadOutcome::Refused, {}, {}, {}}; }
+  static LoadResult Failed(const Fault& fault, const std::string& said_on_reload,
+                           const std::string& said_first = std::string()) {
+    return LoadResult{LoadOutcome::Failed, fault, said_first, said_on_reload};
+  }
+};
+
 class Content {
  public:
   explicit Content(const ContentTypes& type) : type_(type) {}
-  virtual void Load(const std::string& path);
+  // Loads the file into this item, a first load or a hot reload alike: what a reload cannot
+  // use must leave the item as it was, so a kind builds the new version aside and keeps it only
+  // once it loaded.
+  virtual LoadResult Load(const std::string& path);
   virtual ~Content() = default;
 
   void Validate() { valid_ = true; }
@@ -39,25 +77,17 @@ class Content {
   const bool& is_valid() const { return valid_; }
   const ContentTypes& type() const { return type_; }
 
-  // The one rule of every kind for a file it cannot use: on a first load that is fatal (the
-  // kind's own message); on a hot reload the item keeps the version it had, calls FailReload
-  // and the manager logs the failed reload instead of a success. Only the manager knows which
-  // load this is, so it runs Load through these two.
-  void FirstLoad(const std::string& path);
-  // False when the item kept the version loaded before.
-  bool HotReload(const std::string& path);
+  // True when the item was made from text the engine holds rather than from its file (which
+  // the game lacks): there is no file to watch.
+  const bool& held_in_memory() const { return held_in_memory_; }
 
  protected:
-  // True while Load runs as a hot reload into this item.
-  const bool& reloading() const { return reloading_; }
-  // Called from a Load that keeps the version loaded before; from a first load it means nothing.
-  void FailReload() { reload_failed_ = true; }
+  void set_held_in_memory(bool held) { held_in_memory_ = held; }
 
  private:
   ContentTypes type_;
   bool valid_ = false;
-  bool reloading_ = false;
-  bool reload_failed_ = false;
+  bool held_in_memory_ = false;
 };
 
 // One kind of content item: the name scripts and vantles give it, its type and what makes an

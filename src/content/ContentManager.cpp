@@ -1,7 +1,6 @@
 // Content by path: load, reload in place, deferred unload and watch.
 #include "content/ContentManager.h"
 
-#include "content/Win32FileWatch.h"
 #include "core/GameDirectory.h"
 #include "js/JSStateWrapper.h"
 
@@ -51,9 +50,10 @@ void ContentManager::Load(const ContentTypes& type, const std::string& path) {
       return;
     }
     SharedPtr<Content> item(kind->create());
+    LoadResult result;
     loading_.insert(path);
     try {
-      item->FirstLoad(path);
+      result = item->Load(path);
     } catch (const ScriptCallAssertion&) {
       // A first load that fails while the game is edited live: nothing of it is kept, and the
       // path may be loaded again once its file is mended.
@@ -61,15 +61,42 @@ void ContentManager::Load(const ContentTypes& type, const std::string& path) {
       throw;
     }
     loading_.erase(path);
+    if (result.outcome == LoadOutcome::Failed) {
+      // A first load has no version to keep: the kind's fatal stop (while the game is edited
+      // live it ends the script call that asked, and nothing of the item is kept).
+      if (!result.said_first.empty()) {
+        Log(LogSeverity::Error, result.said_first);
+      }
+      Assert(result.fault);
+    }
     item->Validate();
     if (unloaded) {
       ReplaceUnloaded(path, item);
     } else {
       content_.emplace(path, item);
     }
+    if (result.outcome == LoadOutcome::Refused) {
+      // Kept and watched all the same: saving a mended file loads it.
+      Log(LogSeverity::Error, "Failed to load file '" + path + "', nothing was made of it");
+      WatchAdd(path, type);
+      return;
+    }
   }
   Log(LogSeverity::Info, "Loaded file '" + path + "'");
-  Win32FileWatch::Instance()->Add(path, type);
+  const auto loaded = content_.find(path);
+  if (loaded == content_.end() || !loaded->second->held_in_memory()) {
+    WatchAdd(path, type);
+  }
+}
+
+bool ContentManager::WatchAdd(const std::string& path, const ContentTypes& type) {
+  return watch_ != nullptr && watch_->Add(path, type);
+}
+
+void ContentManager::WatchRemove(const std::string& path) {
+  if (watch_ != nullptr) {
+    watch_->Remove(path);
+  }
 }
 
 void ContentManager::ReplaceUnloaded(const std::string& path, const SharedPtr<Content>& item) {
@@ -82,7 +109,7 @@ void ContentManager::ReplaceUnloaded(const std::string& path, const SharedPtr<Co
   entry = item;
   // The watch was still to drop the path at the frame's end: it is asked to drop it now and
   // take it again, so that it follows the new item (its type and its file's time).
-  Win32FileWatch::Instance()->Remove(path);
+  WatchRemove(path);
 }
 
 void ContentManager::Reload(const ContentTypes& type, const std::string& path) {
@@ -108,12 +135,16 @@ void ContentManager::Reload(const ContentTypes& type, const std::string& path) {
   }
   // Held for the call: a reload that unloads its own path must not free the item under it.
   SharedPtr<Content> item = found->second;
-  if (!item->HotReload(path)) {
-    Log(LogSeverity::Error,
-        "Failed to hot reload file '" + path + "', keeping the version loaded before");
+  const LoadResult result = item->Load(path);
+  if (result.outcome == LoadOutcome::Loaded) {
+    Log(LogSeverity::Info, "Hot reloaded file '" + path + "'");
     return;
   }
-  Log(LogSeverity::Info, "Hot reloaded file '" + path + "'");
+  // Whatever the new file's fault, a reload is never fatal: the item kept what it had.
+  if (result.outcome == LoadOutcome::Failed && !result.said_on_reload.empty()) {
+    Log(LogSeverity::Error, result.said_on_reload);
+  }
+  Log(LogSeverity::Error, "Failed to hot reload file '" + path + "', keeping the version loaded before");
 }
 
 void ContentManager::Unload(const ContentTypes& type, const std::string& path) {
@@ -131,7 +162,7 @@ void ContentManager::Unload(const ContentTypes& type, const std::string& path) {
       SharedPtr<Content> vantle = std::move(found->second);
       content_.erase(found);
     }
-    Win32FileWatch::Instance()->Remove(path);
+    WatchRemove(path);
     Log(LogSeverity::Info, "Unloaded vantle '" + path + "'");
     return;
   }
@@ -163,14 +194,14 @@ void ContentManager::ProcessUnloads() {
       SharedPtr<Content> item = std::move(found->second);
       content_.erase(found);
     }
-    Win32FileWatch::Instance()->Remove(path);
+    WatchRemove(path);
   }
   std::vector<SharedPtr<Content>> replaced;
   replaced.swap(replaced_);
 }
 
 void ContentManager::Watch(const std::string& path) {
-  if (Win32FileWatch::Instance()->Add(path, ContentTypes::Custom)) {
+  if (WatchAdd(path, ContentTypes::Custom)) {
     Log(LogSeverity::Info, "Added '" + path + "' to the file watch");
   } else {
     Log(LogSeverity::Error, "'" + path + "' could not be added to the file watch");

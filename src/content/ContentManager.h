@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/IFileWatchBase.h"
 #include "core/Log.h"
 #include "core/SharedPtr.h"
 #include "js/JSObject.h"
@@ -34,6 +35,9 @@ class ContentManager : public JSObject {
     set_kinds(kinds, N);
   }
   static ContentTypes StringToContentType(const std::string& name);
+  // The watch every loaded file is put under; handed down at start-up. Before that nothing is
+  // watched.
+  void set_watch(IFileWatchBase* watch) { watch_ = watch; }
 
   template <typename T>
   T* Get(const std::string& path) {
@@ -74,8 +78,12 @@ class ContentManager : public JSObject {
   void ReplaceUnloaded(const std::string& path, const SharedPtr<Content>& item);
   // The row of a type, or null when the type has no loader.
   const ContentKind* FindKind(const ContentTypes& type) const;
+  // The file watch's Add and Remove, nothing while there is no watch.
+  bool WatchAdd(const std::string& path, const ContentTypes& type);
+  void WatchRemove(const std::string& path);
 
   std::vector<ContentKind> kinds_;
+  IFileWatchBase* watch_ = nullptr;
   std::map<std::string, SharedPtr<Content>> content_;
   std::deque<std::string> unload_queue_;
   // Unloaded items whose path was loaded again in the same frame, kept until the frame's end.

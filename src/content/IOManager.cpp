@@ -4,6 +4,7 @@
 #include "core/GameDirectory.h"
 #include "core/Log.h"
 #include "core/SharedPtr.h"
+#include "files/SaveBeneath.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFile.h"
 
@@ -27,7 +28,14 @@ void IOManager::CreateDirectory(const std::string& path) {
         "Attempted to create directory '" + path + "', but it already exists");
     return;
   }
-  CreateDirectoryAt(FullPath(path));
+  std::string why;
+  if (!MakeDirectory(path, &why)) {
+    Log(LogSeverity::Error, "Could not create directory '" + path + "': " + why);
+  }
+}
+
+bool IOManager::MakeDirectory(const std::string& path, std::string* why) {
+  return MakeFolderBeneath(GameDirectory::Get(), path, why);
 }
 
 bool IOManager::DirectoryExists(const std::string& path) {
@@ -36,7 +44,7 @@ bool IOManager::DirectoryExists(const std::string& path) {
 
 bool IOManager::Exists(const std::string& path) {
   TextFile file;
-  return GameDirectory::StaysInside(path) && file.Open(FullPath(path));
+  return GameDirectory::StaysInside(path) && !IsAsideName(path) && file.Open(FullPath(path));
 }
 
 std::vector<std::string> IOManager::FilesInDirectory(const std::string& path) {
@@ -61,8 +69,20 @@ bool IOManager::Read(const std::string& path, std::string& text) {
 }
 
 bool IOManager::Write(const std::string& path, const std::string& text) {
+  if (!GameDirectory::StaysInside(path)) {
+    return false;
+  }
+  if (IsAsideName(path)) {
+    // Such a file would be hidden from exists and filesInDirectory as a save's leftover.
+    Log(LogSeverity::Error, "The path '" + path + "' ends in '.saving', the name a save has until it is whole, refusing it");
+    return false;
+  }
   TextFile file;
-  return GameDirectory::StaysInside(path) && file.Save(FullPath(path), text);
+  return file.SaveInside(GameDirectory::Get(), path, text);
+}
+
+bool IOManager::Save(const std::string& path, const std::string& text, std::string* why) {
+  return TextFile::WriteInside(GameDirectory::Get(), path, text, why);
 }
 
 }  // namespace moxtrell

@@ -28,22 +28,22 @@ Vantle::~Vantle() {
   }
 }
 
-void Vantle::Load(const std::string& path) {
+LoadResult Vantle::Load(const std::string& path) {
   TextFile file;
   if (!file.Open(GameDirectory::Path(path))) {
     Log(LogSeverity::Error, "Could not open vantle file '" + path + "'");
-    return;
+    return LoadResult::Defaults();
   }
   const std::string text = file.Read();
   JSStateWrapper* state = JSStateWrapper::Instance();
   v8::HandleScope scope(state->isolate());
   v8::Local<v8::Value> root;
   if (!ParseJson(text, "Could not parse vantle file '" + path + "'", root)) {
-    return;
+    return LoadResult::Defaults();
   }
   if (!root->IsArray()) {
     Log(LogSeverity::Error, "The vantle '" + path + "' is not of an array type, aborting");
-    return;
+    return LoadResult::Defaults();
   }
   v8::Local<v8::Context> ctx = state->context();
   v8::Local<v8::Array> list = root.As<v8::Array>();
@@ -57,6 +57,7 @@ void Vantle::Load(const std::string& path) {
                                   "' was not of an object type, skipping");
     }
   }
+  return LoadResult::Loaded();
 }
 
 void Vantle::LoadItem(v8::Local<v8::Object> item, const uint32_t& index, const std::string& path) {

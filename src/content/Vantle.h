@@ -15,7 +15,7 @@ class Vantle : public Content {
  public:
   Vantle();
   ~Vantle() override;
-  void Load(const std::string& path) override;
+  LoadResult Load(const std::string& path) override;
 
  private:
   void LoadItem(v8::Local<v8::Object> item, const uint32_t& index, const std::string& path);

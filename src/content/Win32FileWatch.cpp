@@ -9,6 +9,7 @@
 #include "core/GameClock.h"
 #include "core/GameDirectory.h"
 #include "core/GameNotifications.h"
+#include "core/Log.h"
 #include "core/SharedPtr.h"
 
 namespace moxtrell {
@@ -97,8 +98,10 @@ void Win32FileWatch::Update() {
     }
     file.last_write_ = time;
     last_changed_ = file.path;
+    // The counts of lines repeated until now go before what the reload says.
+    FlushRepeatedLines();
     ContentManager::Instance()->Process(ContentCommand::Reload, file.type, file.path);
-    NotifyGame(GameNotifications::Reload);
+    NotifyGame(GameNotifications::Reload, ReloadedFile{file.path, file.type == ContentTypes::Script});
   }
 }
 

@@ -50,6 +50,10 @@ class AllocatedMemory {
   // that sat between live ones resident for reuse; after a large structure is replaced by one
   // too big to reuse it, that would only add to the process's peak.
   static void ReturnFreedPages();
+  // The bytes the C heap has handed out and not yet had back, whoever asked (the engine, the
+  // graphics driver, the libraries); 0 where the C library cannot say. It walks the heap's
+  // free lists: for an occasional look, not for every allocation.
+  static size_t HeapInUse();
 
   uint32_t allocations() const { return allocations_; }
   size_t allocated() const { return allocated_; }

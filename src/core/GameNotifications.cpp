@@ -11,9 +11,9 @@ GameNotificationReceiver g_receiver = nullptr;
 
 void SetGameNotificationReceiver(GameNotificationReceiver receiver) { g_receiver = receiver; }
 
-void NotifyGame(const GameNotifications& notification) {
+void NotifyGame(const GameNotifications& notification, const ReloadedFile& file) {
   if (g_receiver != nullptr) {
-    g_receiver(notification);
+    g_receiver(notification, file);
   }
 }
 

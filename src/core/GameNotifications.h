@@ -2,6 +2,8 @@
 // They sit below the game, so the game hands them its receiver when it is made.
 #pragma once
 
+#include <string>
+
 namespace moxtrell {
 
 enum class GameNotifications : int {
@@ -9,10 +11,17 @@ enum class GameNotifications : int {
   Reload = 1,
 };
 
-using GameNotificationReceiver = void (*)(const GameNotifications& notification);
+// What a reload notice names: the file's path relative to the game directory, and whether it is
+// one of the game's scripts (only a script can have given the game other callbacks).
+struct ReloadedFile {
+  std::string path;
+  bool script = false;
+};
 
-// Until a receiver is set, notifications go nowhere.
+using GameNotificationReceiver = void (*)(const GameNotifications& notification, const ReloadedFile& file);
+
+// Until a receiver is set, notifications go nowhere. A quit names no file.
 void SetGameNotificationReceiver(GameNotificationReceiver receiver);
-void NotifyGame(const GameNotifications& notification);
+void NotifyGame(const GameNotifications& notification, const ReloadedFile& file = ReloadedFile());
 
 }  // namespace moxtrell

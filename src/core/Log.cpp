@@ -177,9 +177,7 @@ RepeatedLines& Repeats() {
   return *repeats;
 }
 
-// from_script: the message is a script error that names its own place.
-void WriteLine(const LogSeverity& severity, const std::string& message, const bool& with_place,
-               bool from_script) {
+void WriteLine(const LogSeverity& severity, const std::string& message, const bool& with_place) {
   const std::string symbol = LogSeverityToString(severity);
   std::string place;
   if (severity == LogSeverity::Warning && g_script_place_source != nullptr) {
@@ -192,15 +190,12 @@ void WriteLine(const LogSeverity& severity, const std::string& message, const bo
   line += "\n";
   if (g_stack_trace_source != nullptr &&
       (severity == LogSeverity::Error || severity == LogSeverity::Fatal)) {
-    const std::string trace = g_stack_trace_source();
-    // A trace without frames is its bare line end.
-    from_script = from_script || trace.size() > 1;
-    line += trace;
+    line += g_stack_trace_source();
   }
-  // Only what a script's place tells apart is counted: the engine's own lines (a reload that
-  // failed again) are each news.
-  from_script = from_script || !place.empty();
-  if (from_script && (severity == LogSeverity::Warning || severity == LogSeverity::Error)) {
+  // The engine's own lines are counted as the script's are (a technique missing from a target's
+  // effect is warned of at every draw); a hot reload writes the counts and forgets them all, so
+  // what a reload says, or fails at again, is news.
+  if (severity == LogSeverity::Warning || severity == LogSeverity::Error) {
     // A warning's key holds the whole script stack, as an error's line does: the same words
     // from one function called from two places are two lines.
     const std::string key =
@@ -260,19 +255,19 @@ void SetStackTraceSource(StackTraceSource source) { g_stack_trace_source = sourc
 
 void SetScriptPlaceSource(ScriptPlaceSource source) { g_script_place_source = source; }
 
-void Log(const LogSeverity& severity, const std::string& message) { WriteLine(severity, message, true, false); }
+void Log(const LogSeverity& severity, const std::string& message) { WriteLine(severity, message, true); }
 
 void LogAsWritten(const LogSeverity& severity, const std::string& message) {
-  WriteLine(severity, message, false, false);
+  WriteLine(severity, message, false);
 }
 
-void LogScriptException(const std::string& text) { WriteLine(LogSeverity::Error, text, true, true); }
+void LogScriptException(const std::string& text) { WriteLine(LogSeverity::Error, text, true); }
 
 void ReportRepeatedLines() { Repeats().Report(false); }
 
 void FlushRepeatedLines() { Repeats().Report(true); }
 
-std::string ScriptCallAssertion::Text() const { return message + "\n\n" + context + ":" + std::to_string(line); }
+std::string Fault::Text() const { return message + "\n\n" + context + ":" + std::to_string(line); }
 
 void SetLiveEditing(const bool& on) {
   if (on && !g_live_editing) {
@@ -288,11 +283,15 @@ ScriptCallScope::ScriptCallScope() { ++g_script_call_depth; }
 ScriptCallScope::~ScriptCallScope() { --g_script_call_depth; }
 
 void Assert(const std::string& message, const std::string& context, int line) {
+  Assert(Fault{message, context, line});
+}
+
+void Assert(const Fault& fault) {
   // A second failure while the first unwinds has no boundary left to reach.
   if (g_live_editing && g_script_call_depth > 0 && std::uncaught_exceptions() == 0) {
-    throw ScriptCallAssertion{message, context, line};
+    throw ScriptCallAssertion{fault};
   }
-  EndWithAssertion(ScriptCallAssertion{message, context, line}.Text());
+  EndWithAssertion(fault.Text());
 }
 
 }  // namespace moxtrell

@@ -27,6 +27,9 @@ class SharedPtr {
  public:
   SharedPtr() = default;
 
+  // The null checks of the constructor, get and -> carry fixed numbers (182, 311, 215), the
+  // ones their fatal lines have always shown and that tools match; every other check carries
+  // its own line.
   explicit SharedPtr(T* object) {
     if (object == nullptr) {
       Assert(kNullPointerMessage, "SharedPtr::SharedPtr(T*)", 182);

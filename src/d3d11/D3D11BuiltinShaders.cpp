@@ -44,47 +44,62 @@ const char* D3D11BuiltinShaders::Source(const std::string& path) {
 
 namespace {
 
-void WriteIfMissing(IOManager* io, const BuiltinShader& shader) {
-  if (io->Exists(shader.path)) {
-    return;
-  }
-  if (!io->Write(shader.path, shader.source)) {
-    Log(LogSeverity::Error, std::string("Could not write the built-in shader '") + shader.path + "'");
-  }
-}
-
-// The bytes the shader's load will read: the game's own file, or the built-in text as the I/O
-// manager writes it (with CR LF line ends). A guess that turns out wrong only costs time.
-std::string TextToBeLoaded(const BuiltinShader& shader) {
+// The built-in text as a file of it holds it, with CR LF line ends.
+std::string OnDisk(const char* source) {
   std::string text;
-  if (ReadRegularFile(GameDirectory::Path(shader.path), &text)) {
-    return text;
-  }
-  for (const char* c = shader.source; *c != '\0'; ++c) {
+  for (const char* c = source; *c != '\0'; ++c) {
     if (*c == '\n') text += '\r';
     text += *c;
   }
   return text;
 }
 
-void MakeShaderDirectory(IOManager* io) {
-  if (!io->DirectoryExists("shaders")) {
-    io->CreateDirectory("shaders");
+// The bytes the shader's load will read: the game's own file, or the built-in text as it is
+// written. A guess that turns out wrong only costs time.
+std::string TextToBeLoaded(const BuiltinShader& shader) {
+  std::string text;
+  if (ReadRegularFile(GameDirectory::Path(shader.path), &text)) {
+    return text;
   }
+  return OnDisk(shader.source);
+}
+
+// Writes every file the game lacks. One that cannot be written (a read-only game, a full disk)
+// is compiled from the engine's own text instead, and the log says so once, with the first
+// reason: the game starts all the same.
+void WriteMissingFiles() {
+  IOManager* io = IOManager::Instance();
+  std::string why;
+  bool folder = io->DirectoryExists("shaders") || io->MakeDirectory("shaders", &why);
+  std::vector<std::string> unwritten;
+  for (std::size_t i = 0; i < D3D11BuiltinShaders::kCount; ++i) {
+    const BuiltinShader& shader = D3D11BuiltinShaders::All()[i];
+    if (io->Exists(shader.path)) {
+      continue;
+    }
+    std::string failed;
+    if (folder && io->Save(shader.path, shader.source, &failed)) {
+      continue;
+    }
+    if (why.empty()) why = failed;
+    D3D11Shader::UseWhenMissing(shader.path, OnDisk(shader.source));
+    unwritten.push_back(shader.path);
+  }
+  if (unwritten.empty()) {
+    return;
+  }
+  std::string names;
+  for (const std::string& path : unwritten) names += (names.empty() ? "'" : ", '") + path + "'";
+  Log(LogSeverity::Warning, "Could not write the built-in shaders " + names + " into the game directory: " + why +
+                                ". The engine's own are used; a file the game ships under one of those names "
+                                "still replaces it");
 }
 
 }  // namespace
 
-void D3D11BuiltinShaders::WriteMissing() {
-  IOManager* io = IOManager::Instance();
-  MakeShaderDirectory(io);
-  for (std::size_t i = 0; i < kCount; ++i) {
-    WriteIfMissing(io, All()[i]);
-  }
-}
+void D3D11BuiltinShaders::WriteMissing() { WriteMissingFiles(); }
 
 void D3D11BuiltinShaders::WriteAndLoad() {
-  IOManager* io = IOManager::Instance();
   std::vector<std::string> texts;
   for (std::size_t i = 0; i < kCount; ++i) {
     texts.push_back(TextToBeLoaded(All()[i]));
@@ -96,9 +111,8 @@ void D3D11BuiltinShaders::WriteAndLoad() {
     sources[i] = All()[i].source;
   }
   D3D11Shader::SetBuiltinSources(sources);
-  MakeShaderDirectory(io);
+  WriteMissingFiles();
   for (std::size_t i = 0; i < kCount; ++i) {
-    WriteIfMissing(io, All()[i]);
     ContentManager::Instance()->Process(ContentCommand::Load, ContentTypes::Shader, All()[i].path);
   }
 }

@@ -21,8 +21,10 @@ class D3D11BuiltinShaders {
   static const BuiltinShader* All();
   // The built-in source of a path, null for any other path.
   static const char* Source(const std::string& path);
-  // Makes "shaders" when missing, then for each file in order: writes it when the game
-  // directory lacks it (never overwriting one that exists) and loads it as a shader.
+  // Makes "shaders" when missing, writes each file in order when the game directory lacks it
+  // (never overwriting one that exists), then loads each as a shader. A file that cannot be
+  // written is compiled from the engine's own text, with one warning that names the files and
+  // the reason.
   static void WriteAndLoad();
   // Only the writing half of WriteAndLoad.
   static void WriteMissing();

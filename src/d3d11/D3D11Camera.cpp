@@ -1,7 +1,7 @@
 // A script camera: view, projections over the render resolution and unprojection.
 #include "d3d11/D3D11Camera.h"
 
-#include "d3d11/D3D11RenderDevice.h"
+#include "d3d11/D3D11RenderRegistry.h"
 #include "d3d11/resources/D3D11RenderSettings.h"
 #include "js/JSWrapper.h"
 
@@ -22,7 +22,7 @@ D3D11Camera::D3D11Camera(const v8::FunctionCallbackInfo<v8::Value>& args)
 
 D3D11Camera::D3D11Camera(const int& type) : type_(type) {}
 
-D3D11Camera::~D3D11Camera() { D3D11RenderDevice::Instance()->ForgetCamera(this); }
+D3D11Camera::~D3D11Camera() { D3D11RenderRegistry::Instance().ForgetCamera(this); }
 
 void D3D11Camera::TranslateLocal(const float& x, const float& y, const float& z) {
   local_translation_.x += x;

@@ -24,7 +24,7 @@ class D3D11Camera : public JSObject {
   // The script constructor: argument 0 is the camera type (perspective when missing).
   explicit D3D11Camera(const v8::FunctionCallbackInfo<v8::Value>& args);
   explicit D3D11Camera(const int& type);
-  // Takes the camera out of the render device's frame queue, which holds it without owning it.
+  // Takes the camera out of the frame queue (D3D11RenderRegistry), which holds it without owning it.
   ~D3D11Camera() override;
 
   // Applies the pending local movement with the current rotation and rebuilds the view.

@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "content/ContentManager.h"
-#include "d3d11/D3D11BuiltinShaders.h"
+#include "d3d11/D3D11DefaultStates.h"
 #include "d3d11/D3D11Effect.h"
 #include "d3d11/D3D11Material.h"
 #include "d3d11/resources/D3D11BlendState.h"
 #include "d3d11/resources/D3D11DepthState.h"
-#include "d3d11/resources/D3D11RasterizerState.h"
 #include "d3d11/resources/D3D11Shader.h"
-#include "d3d11/resources/D3D11Texture.h"
 #include "d3d11/resources/D3D11VertexBuffer.h"
 #include "media/mesh/Vertex.h"
 
@@ -21,6 +19,8 @@ namespace moxtrell {
 using namespace math;
 
 namespace {
+
+constexpr const char* kBaseShader = "shaders/base.fx";
 
 template <typename T>
 SharedPtr<T> Make() {
@@ -51,13 +51,6 @@ void AddOnePassTechnique(D3D11Effect* effect, const char* name, const EffectPass
   effect->AddTechnique({name, technique});
 }
 
-SharedPtr<D3D11Texture> OnePixelTexture(const float (&pixel)[4]) {
-  SharedPtr<D3D11Texture> texture = Make<D3D11Texture>();
-  texture->Create(1, 1, gfx::Format::R32G32B32A32_FLOAT, pixel, 16);
-  texture->Validate();
-  return texture;
-}
-
 }  // namespace
 
 void D3D11DefaultResources::CreateScreenQuad() {
@@ -72,32 +65,14 @@ void D3D11DefaultResources::CreateScreenQuad() {
   screen_quad_->Create(vertices, {0, 1, 3, 0, 3, 2}, true);
 }
 
-void D3D11DefaultResources::CreateStates() {
-  blend_state_ = StateFromJSON<D3D11BlendState>("{}");
-  blend_state_->Set();
-  depth_state_ = StateFromJSON<D3D11DepthState>("{}");
-  depth_state_->Set();
-  rasterizer_state_ = StateFromJSON<D3D11RasterizerState>("{}");
-  rasterizer_state_->Set();
-}
-
-void D3D11DefaultResources::CreateTextures() {
-  white_texture_ = OnePixelTexture({1.0f, 1.0f, 1.0f, 1.0f});
-  normal_map_ = OnePixelTexture({0.0f, 0.0f, 1.0f, 1.0f});
-  cube_map_ = Make<D3D11Texture>();
-  // The engine's own cube-map shader draws each face as it is: the white cube is filled as
-  // such, sparing the start six draws and their program. A game's own shader draws it.
-  const D3D11Shader* faces = ContentManager::Instance()->Get<D3D11Shader>("shaders/cube_map.fx");
-  if (faces != nullptr && faces->is_valid() && faces->valid() &&
-      faces->builtin_source() == D3D11BuiltinShaders::Source("shaders/cube_map.fx")) {
-    cube_map_->CreateCubeMapOfTexel({1.0f, 1.0f, 1.0f, 1.0f});
-  } else {
-    cube_map_->CreateCubeMap(std::vector<D3D11Texture*>(6, white_texture_.get()));
+D3D11Shader* D3D11DefaultResources::base_shader() {
+  if (base_shader_.empty()) {
+    base_shader_.reset(ContentManager::Instance()->Get<D3D11Shader>(kBaseShader));
   }
-  cube_map_->Validate();
+  return base_shader_.get();
 }
 
-void D3D11DefaultResources::CreateEffects() {
+void D3D11DefaultResources::CreateEffects(const D3D11DefaultStates& states) {
   const SharedPtr<D3D11DepthState> no_depth;
   const SharedPtr<D3D11DepthState> depth_off = StateFromJSON<D3D11DepthState>("{\"DepthEnable\":\"false\"}");
   const SharedPtr<D3D11BlendState> text_blend = StateFromJSON<D3D11BlendState>(
@@ -106,7 +81,7 @@ void D3D11DefaultResources::CreateEffects() {
 
   base_effect_ = Make<D3D11Effect>();
   AddOnePassTechnique(base_effect_.get(), "Default",
-                      Pass("shaders/base.fx", StateFromJSON<D3D11BlendState>("{\"BlendEnable\":\"false\"}"),
+                      Pass(kBaseShader, StateFromJSON<D3D11BlendState>("{\"BlendEnable\":\"false\"}"),
                            no_depth, SamplingType::Linear));
   AddOnePassTechnique(base_effect_.get(), "Diffuse",
                       Pass("shaders/base_diffuse.fx", StateFromJSON<D3D11BlendState>("{}"), no_depth,
@@ -119,7 +94,7 @@ void D3D11DefaultResources::CreateEffects() {
   base_effect_->Validate();
 
   material_ = Make<D3D11Material>();
-  material_->SetTextures(white_texture_.get(), nullptr, nullptr, nullptr);
+  material_->SetTextures(states.white_texture(), nullptr, nullptr, nullptr);
   material_->set_effect(base_effect_.get());
   MaterialAttributes& attributes = material_->attributes();
   attributes.diffuse = XMFLOAT4(1.0f, 1.0f, 1.0f, 1.0f);
@@ -139,6 +114,7 @@ void D3D11DefaultResources::CreateEffects() {
   AddOnePassTechnique(post_processing_effect_.get(), "Diffuse",
                       Pass("shaders/post_processing_diffuse.fx", text_blend, text_depth, SamplingType::Linear));
   post_processing_effect_->Validate();
+  D3D11Material::SetDefaults(material_.get(), base_effect_.get());
 }
 
 }  // namespace moxtrell

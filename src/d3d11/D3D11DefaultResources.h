@@ -1,49 +1,40 @@
-// The render device's default resources: states, the white, normal and cube textures, the base and
-// post-processing effects, the default material and the screen quad.
+// The render device's default resources above its states: the base and post-processing effects,
+// the default material, the screen quad and the base shader every target begins with.
 #pragma once
 
+#include "content/ContentRef.h"
 #include "core/SharedPtr.h"
+#include "d3d11/resources/D3D11Shader.h"
 
 namespace moxtrell {
 
-class D3D11BlendState;
-class D3D11DepthState;
+class D3D11DefaultStates;
 class D3D11Effect;
 class D3D11Material;
-class D3D11RasterizerState;
-class D3D11Texture;
 class D3D11VertexBuffer;
 
 class D3D11DefaultResources {
  public:
   // Made in this order by the device's Initialise, each step between the device's own.
   void CreateScreenQuad();
-  void CreateStates();
-  void CreateTextures();
-  // The effects load the built-in shaders, so these come after they are written.
-  void CreateEffects();
+  // The effects load the built-in shaders, so these come after they are written; the default
+  // material draws with the states' white texture. Both are handed to D3D11Material as the
+  // defaults of what is made outside a frame.
+  void CreateEffects(const D3D11DefaultStates& states);
 
   D3D11VertexBuffer* screen_quad() const { return screen_quad_.get(); }
-  D3D11BlendState* blend_state() const { return blend_state_.get(); }
-  D3D11DepthState* depth_state() const { return depth_state_.get(); }
-  D3D11RasterizerState* rasterizer_state() const { return rasterizer_state_.get(); }
-  D3D11Texture* white_texture() const { return white_texture_.get(); }
-  D3D11Texture* normal_map() const { return normal_map_.get(); }
-  D3D11Texture* cube_map() const { return cube_map_.get(); }
+  // "shaders/base.fx", taken by its path once and kept; while it is unloaded it is taken by its
+  // path again at each call, so that a base shader loaded anew is found.
+  D3D11Shader* base_shader();
   D3D11Effect* base_effect() const { return base_effect_.get(); }
   D3D11Effect* post_processing_effect() const { return post_processing_effect_.get(); }
   D3D11Material* material() const { return material_.get(); }
   bool has_material() const { return !material_.empty(); }
 
  private:
-  // Released in reverse order: the material before the effects and textures it names.
+  // Released in reverse order: the material before the effects it names.
   SharedPtr<D3D11VertexBuffer> screen_quad_;
-  SharedPtr<D3D11BlendState> blend_state_;
-  SharedPtr<D3D11DepthState> depth_state_;
-  SharedPtr<D3D11RasterizerState> rasterizer_state_;
-  SharedPtr<D3D11Texture> white_texture_;
-  SharedPtr<D3D11Texture> normal_map_;
-  SharedPtr<D3D11Texture> cube_map_;
+  ContentRef<D3D11Shader> base_shader_;
   SharedPtr<D3D11Effect> base_effect_;
   SharedPtr<D3D11Effect> post_processing_effect_;
   SharedPtr<D3D11Material> material_;

@@ -5,7 +5,8 @@
 #include "content/ContentJson.h"
 #include "core/AllocatedMemory.h"
 #include "core/Log.h"
-#include "d3d11/D3D11RenderDevice.h"
+#include "d3d11/D3D11DefaultStates.h"
+#include "d3d11/D3D11Frame.h"
 #include "js/JSStateWrapper.h"
 
 namespace moxtrell {
@@ -42,6 +43,22 @@ EffectPass ReadPass(v8::Local<v8::Object> object) {
   return pass;
 }
 
+// The lit shader writes the material's specular power / 256 where the colour's alpha would go,
+// for the lighting to read: a pass that draws with it and blends by the source alpha shows its
+// element as see-through as that number says.
+constexpr const char* kLitShader = "shaders/base.fx";
+
+bool BlendsByLitAlpha(const v8::Local<v8::Object>& object, EffectPass& pass) {
+  if (pass.shader.get() == nullptr || JsonText(JsonProperty(object, "shader")) != kLitShader) {
+    return false;
+  }
+  const gfx::RenderTargetBlendDesc& blend = pass.blend->description().RenderTarget[0];
+  const auto reads_alpha = [](const gfx::Blend& factor) {
+    return factor == gfx::Blend::SrcAlpha || factor == gfx::Blend::InvSrcAlpha || factor == gfx::Blend::SrcAlphaSat;
+  };
+  return blend.BlendEnable && (reads_alpha(blend.SrcBlend) || reads_alpha(blend.DestBlend));
+}
+
 }  // namespace
 
 D3D11Effect::D3D11Effect() : Content(ContentTypes::Effect) { ContentLife::Born(this); }
@@ -56,17 +73,17 @@ SamplingType D3D11Effect::SamplingTypeFromName(const std::string& name) {
   return moxtrell::SamplingTypeFromName(name);
 }
 
-void D3D11Effect::Load(const std::string& path) {
+LoadResult D3D11Effect::Load(const std::string& path) {
   // Read into a map of its own: a file that cannot be read, parsed or has no techniques
   // object leaves an effect that had techniques with them, so a broken save while the game
   // runs does not blank everything drawn with it. A first load starts empty.
   std::map<std::string, EffectTechnique> read;
   if (!ReadTechniques(path, read)) {
-    FailReload();
-    return;
+    return LoadResult::Defaults();
   }
   last_found_ = nullptr;
   techniques_ = std::move(read);
+  return LoadResult::Loaded();
 }
 
 bool D3D11Effect::ReadTechniques(const std::string& path, std::map<std::string, EffectTechnique>& techniques_read) {
@@ -86,6 +103,8 @@ bool D3D11Effect::ReadTechniques(const std::string& path, std::map<std::string, 
   if (!techniques.As<v8::Object>()->GetOwnPropertyNames(ctx).ToLocal(&names)) {
     return false;
   }
+  // Said once for a file, at its first pass that does it.
+  bool warned_lit_alpha = false;
   for (uint32_t t = 0; t < names->Length(); ++t) {
     v8::HandleScope technique_scope(state->isolate());
     v8::Local<v8::Value> key;
@@ -114,6 +133,13 @@ bool D3D11Effect::ReadTechniques(const std::string& path, std::map<std::string, 
         continue;
       }
       read.passes.push_back(ReadPass(element.As<v8::Object>()));
+      if (!warned_lit_alpha && BlendsByLitAlpha(element.As<v8::Object>(), read.passes.back())) {
+        Log(LogSeverity::Warning,
+            "Pass " + std::to_string(i + 1) + " of technique '" + name + "' of '" + path + "' draws with " +
+                kLitShader + " and blends by its alpha, which holds the material's specular_power / 256: its "
+                "elements show see-through. Give the pass \"blend\": {\"BlendEnable\": \"false\"} to draw them opaque");
+        warned_lit_alpha = true;
+      }
     }
     techniques_read.emplace(name, std::move(read));
   }
@@ -134,14 +160,14 @@ EffectTechnique* D3D11Effect::FindTechnique(const std::string& technique) {
   return last_found_;
 }
 
-void D3D11Effect::Apply(const std::string& technique, const unsigned& pass) {
+void D3D11Effect::Apply(const D3D11Frame& frame, const std::string& technique, const unsigned& pass) {
   EffectTechnique* found = FindTechnique(technique);
   if (found != nullptr) {
-    ApplyPass(*found, pass);
+    ApplyPass(frame, *found, pass);
   }
 }
 
-void D3D11Effect::ApplyPass(EffectTechnique& technique, const unsigned& pass) {
+void D3D11Effect::ApplyPass(const D3D11Frame& frame, EffectTechnique& technique, const unsigned& pass) {
   if (pass >= technique.passes.size()) {
     Log(LogSeverity::Warning, "Pass " + std::to_string(pass) + " does not exist in the technique '" +
                                   technique.name + "', it has " + std::to_string(technique.passes.size()));
@@ -152,11 +178,11 @@ void D3D11Effect::ApplyPass(EffectTechnique& technique, const unsigned& pass) {
   if (shader != nullptr) {
     shader->Set();
   }
-  D3D11RenderDevice* device = D3D11RenderDevice::Instance();
-  (applied.blend.empty() ? device->default_blend_state() : applied.blend.get())->Set();
-  (applied.depth.empty() ? device->default_depth_state() : applied.depth.get())->Set();
-  (applied.rasterizer.empty() ? device->default_rasterizer_state() : applied.rasterizer.get())->Set();
-  device->SetSamplerState(applied.sampling);
+  const D3D11DefaultStates& defaults = *frame.states;
+  (applied.blend.empty() ? defaults.blend_state() : applied.blend.get())->Set();
+  (applied.depth.empty() ? defaults.depth_state() : applied.depth.get())->Set();
+  (applied.rasterizer.empty() ? defaults.rasterizer_state() : applied.rasterizer.get())->Set();
+  defaults.sampler(applied.sampling)->Set();
 }
 
 unsigned D3D11Effect::NumPasses(const std::string& technique) {

@@ -18,10 +18,12 @@
 
 namespace moxtrell {
 
+struct D3D11Frame;
+
 struct EffectPass {
   // Empty when the file named no loaded shader; emptied for good once that shader is unloaded.
   ContentRef<D3D11Shader> shader;
-  // Empty states stand for the device's default ones.
+  // Empty states stand for the frame's default ones.
   SharedPtr<D3D11BlendState> blend;
   SharedPtr<D3D11DepthState> depth;
   SharedPtr<D3D11RasterizerState> rasterizer;
@@ -39,12 +41,13 @@ class D3D11Effect : public Content {
   ~D3D11Effect() override;
 
   // Replaces every technique by those of the file; a file that cannot be read leaves none.
-  void Load(const std::string& path) override;
-  // Binds the pass's shader, states and sampler, each skipping what is bound already.
-  void Apply(const std::string& technique, const unsigned& pass);
+  LoadResult Load(const std::string& path) override;
+  // Binds the pass's shader, states and sampler, each skipping what is bound already; the
+  // frame's defaults stand in for the states the pass leaves empty.
+  void Apply(const D3D11Frame& frame, const std::string& technique, const unsigned& pass);
   // The same for a technique found already (FindTechnique), so a caller that draws every pass
   // looks the name up once.
-  void ApplyPass(EffectTechnique& technique, const unsigned& pass);
+  void ApplyPass(const D3D11Frame& frame, EffectTechnique& technique, const unsigned& pass);
   // The technique, or null after the warning that it does not exist.
   EffectTechnique* FindTechnique(const std::string& technique);
   // 0, with a warning, for a technique that does not exist.

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "core/Log.h"
+#include "d3d11/D3D11Frame.h"
 #include "d3d11/D3D11Light.h"
-#include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/resources/D3D11BlendState.h"
 #include "d3d11/resources/D3D11ConstantBuffer.h"
 #include "d3d11/resources/D3D11RenderSettings.h"
@@ -48,21 +48,20 @@ LightBuffer D3D11Lighting::Shared() const {
   return buffer;
 }
 
-void D3D11Lighting::SetComposition(D3D11ConstantBuffer* constant_buffer, const bool& lit) const {
+void D3D11Lighting::SetComposition(const D3D11Frame& frame, const bool& lit) const {
   LightBuffer buffer = Shared();
   buffer.light.type = kNoLight;
   buffer.light.colour = math::XMFLOAT4(0.0f, 0.0f, 0.0f, 0.0f);
   if (!lit) {
     buffer.shadow = math::XMFLOAT4(0.0f, 0.0f, 0.0f, 1.0f);
   }
-  constant_buffer->UpdateLight(buffer);
+  frame.constant_buffer->UpdateLight(buffer);
 }
 
-void D3D11Lighting::Draw(D3D11ConstantBuffer* constant_buffer, D3D11VertexBuffer* quad) {
+void D3D11Lighting::Draw(const D3D11Frame& frame, D3D11VertexBuffer* quad) {
   blend_state_->Set();
-  D3D11RenderDevice* device = D3D11RenderDevice::Instance();
-  gfx::DeviceContext* context = device->context();
-  const D3D11Viewport* window = device->window_viewport();
+  gfx::DeviceContext* context = frame.context;
+  const D3D11Viewport* window = frame.window_viewport;
   gfx::Rect scissor;
   scissor.right = static_cast<std::int32_t>(window->width());
   scissor.bottom = static_cast<std::int32_t>(window->height());
@@ -75,7 +74,7 @@ void D3D11Lighting::Draw(D3D11ConstantBuffer* constant_buffer, D3D11VertexBuffer
     }
     context->RSSetScissorRects(1, &scissor);
     buffer.light = attributes;
-    constant_buffer->UpdateLight(buffer);
+    frame.constant_buffer->UpdateLight(buffer);
     quad->Draw();
   }
 }

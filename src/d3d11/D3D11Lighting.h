@@ -16,6 +16,7 @@ namespace moxtrell {
 class D3D11BlendState;
 class D3D11Light;
 class D3D11VertexBuffer;
+struct D3D11Frame;
 
 class D3D11Lighting : public JSObject {
  public:
@@ -28,9 +29,10 @@ class D3D11Lighting : public JSObject {
   void RemoveLight(D3D11Light* light);
   // The record a post-processing pass composes the target with: no light, and the shadow
   // colour only where the target is lit (black elsewhere).
-  void SetComposition(D3D11ConstantBuffer* constant_buffer, const bool& lit) const;
-  // Shades each activated light with whatever the current post-processing pass bound.
-  void Draw(D3D11ConstantBuffer* constant_buffer, D3D11VertexBuffer* quad);
+  void SetComposition(const D3D11Frame& frame, const bool& lit) const;
+  // Shades each activated light with whatever the current post-processing pass bound, scissored
+  // to the frame's window.
+  void Draw(const D3D11Frame& frame, D3D11VertexBuffer* quad);
 
   const std::vector<D3D11Light*>& lights() const { return lights_; }
   math::XMFLOAT4& ambient_colour() { return ambient_colour_; }

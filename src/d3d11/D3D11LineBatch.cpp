@@ -1,9 +1,10 @@
 // A render target's lines of one frame: collected by "drawLine", drawn as one line list.
 #include "d3d11/D3D11LineBatch.h"
 
+#include "d3d11/D3D11DefaultResources.h"
 #include "d3d11/D3D11Effect.h"
+#include "d3d11/D3D11Frame.h"
 #include "d3d11/D3D11Material.h"
-#include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/resources/D3D11ConstantBuffer.h"
 #include "d3d11/resources/D3D11RenderSettings.h"
 #include "d3d11/resources/D3D11VertexBuffer.h"
@@ -52,11 +53,10 @@ void D3D11LineBatch::AddLine(const float& x1, const float& y1, const float& z1, 
   indices_.push_back(count - 1);
 }
 
-void D3D11LineBatch::Flush() {
+void D3D11LineBatch::Flush(const D3D11Frame& frame) {
   if (vertices_.empty()) {
     return;
   }
-  D3D11RenderDevice* device = D3D11RenderDevice::Instance();
   PerObjectBuffer constants;
   XMStoreFloat4x4(&constants.world, XMMatrixIdentity());
   XMStoreFloat4x4(&constants.inv_world, XMMatrixIdentity());
@@ -64,7 +64,7 @@ void D3D11LineBatch::Flush() {
   constants.blend = XMFLOAT3(1.0f, 1.0f, 1.0f);
   constants.alpha = 1.0f;
   constants.material = material_->attributes();
-  device->constant_buffer()->UpdatePerObject(constants);
+  frame.constant_buffer->UpdatePerObject(constants);
 
   // A frame with as many lines as the last one rewrites the buffer in place.
   if (vertex_buffer_.empty() || vertex_buffer_->vertices().size() != vertices_.size()) {
@@ -75,8 +75,8 @@ void D3D11LineBatch::Flush() {
     vertex_buffer_->Update(vertices_, indices_, false);
   }
 
-  material_->Apply(nullptr, nullptr, nullptr, nullptr);
-  device->base_effect()->Apply("Diffuse", 0);
+  material_->Apply(frame, nullptr, nullptr, nullptr, nullptr);
+  frame.defaults->base_effect()->Apply(frame, "Diffuse", 0);
   vertex_buffer_->Set();
   vertex_buffer_->Draw();
   vertices_.clear();

@@ -10,6 +10,7 @@
 namespace moxtrell {
 
 class D3D11Material;
+struct D3D11Frame;
 class D3D11VertexBuffer;
 
 class D3D11LineBatch {
@@ -24,8 +25,9 @@ class D3D11LineBatch {
   void AddLine(const float& x1, const float& y1, const float& z1, const float& r1, const float& g1,
                const float& b1, const float& x2, const float& y2, const float& z2, const float& r2,
                const float& g2, const float& b2);
-  // Draws the collected lines and empties both lists; without lines it does nothing.
-  void Flush();
+  // Draws the collected lines under the frame's constants and empties both lists; without lines
+  // it does nothing.
+  void Flush(const D3D11Frame& frame);
 
   const std::vector<Vertex>& vertices() const { return vertices_; }
   const std::vector<int>& indices() const { return indices_; }

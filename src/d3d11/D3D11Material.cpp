@@ -7,7 +7,8 @@
 #include "content/ContentJson.h"
 #include "core/AllocatedMemory.h"
 #include "core/Log.h"
-#include "d3d11/D3D11RenderDevice.h"
+#include "d3d11/D3D11DefaultStates.h"
+#include "d3d11/D3D11Frame.h"
 #include "js/JSStateWrapper.h"
 
 namespace moxtrell {
@@ -60,6 +61,31 @@ void ReadNumber(v8::Local<v8::Object> file, const char* key, float& number) {
 
 }  // namespace
 
+namespace {
+
+// The defaults that D3D11Material::SetDefaults hands over. Never released: materials may be
+// loaded, and elements made, until the process ends.
+struct Defaults {
+  ContentRef<D3D11Material> material;
+  ContentRef<D3D11Effect> effect;
+};
+
+Defaults& HandedDefaults() {
+  static auto* defaults = new Defaults();
+  return *defaults;
+}
+
+}  // namespace
+
+void D3D11Material::SetDefaults(D3D11Material* material, D3D11Effect* effect) {
+  HandedDefaults().material.reset(material);
+  HandedDefaults().effect.reset(effect);
+}
+
+D3D11Material* D3D11Material::DefaultMaterial() { return HandedDefaults().material.get(); }
+
+D3D11Effect* D3D11Material::DefaultEffect() { return HandedDefaults().effect.get(); }
+
 D3D11Material::D3D11Material() : Content(ContentTypes::Material) { ContentLife::Born(this); }
 
 D3D11Material::~D3D11Material() {
@@ -67,20 +93,19 @@ D3D11Material::~D3D11Material() {
   ContentLife::Died(this);
 }
 
-void D3D11Material::Load(const std::string& path) {
+LoadResult D3D11Material::Load(const std::string& path) {
   JSStateWrapper* state = JSStateWrapper::Instance();
   v8::HandleScope scope(state->isolate());
   v8::Local<v8::Object> file;
   if (!ReadJsonObjectFile(path, "material", "a", file)) {
     // The material stays as it was.
-    FailReload();
-    return;
+    return LoadResult::Defaults();
   }
   const v8::Local<v8::Value> effect = JsonProperty(file, "effect");
   if (effect->IsUndefined()) {
     Log(LogSeverity::Warning,
         "Even though not required, the material '" + path + "' doesn't have an 'effect' field, defaulting");
-    effect_.reset(D3D11RenderDevice::Instance()->base_effect());
+    effect_.reset(DefaultEffect());
   } else {
     effect_.reset(ContentManager::Instance()->Get<D3D11Effect>(JsonText(effect)));
   }
@@ -112,6 +137,7 @@ void D3D11Material::Load(const std::string& path) {
   ReadNumber(file, "reflectivity", attributes_.reflectivity);
   ReadNumber(file, "normal_scale", attributes_.normal_scale);
   ReadNumber(file, "emissive", attributes_.emissive);
+  return LoadResult::Loaded();
 }
 
 void D3D11Material::SetTextures(D3D11Texture* diffuse, D3D11Texture* normal, D3D11Texture* specular,
@@ -122,9 +148,9 @@ void D3D11Material::SetTextures(D3D11Texture* diffuse, D3D11Texture* normal, D3D
   maps_[kLight].reset(light);
 }
 
-void D3D11Material::Apply(D3D11Texture* diffuse, D3D11Texture* normal, D3D11Texture* specular,
-                          D3D11Texture* light) {
-  D3D11RenderDevice* device = D3D11RenderDevice::Instance();
+void D3D11Material::Apply(const D3D11Frame& frame, D3D11Texture* diffuse, D3D11Texture* normal,
+                          D3D11Texture* specular, D3D11Texture* light) {
+  const D3D11DefaultStates& defaults = *frame.states;
   D3D11Texture* const overrides[kMaps] = {diffuse, normal, specular, light};
   D3D11Texture* bound[kMaps] = {};
   for (int map = 0; map < kMaps; ++map) {
@@ -135,11 +161,11 @@ void D3D11Material::Apply(D3D11Texture* diffuse, D3D11Texture* normal, D3D11Text
     }
     bound[map] = overrides[map] != nullptr ? overrides[map] : own;
     if (bound[map] == nullptr) {
-      bound[map] = map == kNormal ? device->default_normal_map() : device->white_texture();
+      bound[map] = map == kNormal ? defaults.normal_map() : defaults.white_texture();
     }
   }
   D3D11Texture::SetMultiple(1, kMaps, bound, kMaps, false);
-  (cube_map_.empty() ? device->cube_map() : cube_map_.get())->Set(0);
+  (cube_map_.empty() ? defaults.cube_map() : cube_map_.get())->Set(0);
 }
 
 }  // namespace moxtrell

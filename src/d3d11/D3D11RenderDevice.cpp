@@ -1,9 +1,8 @@
-// The render device: creation, targets by name, the frame and its passes, resizing and disposal.
+// The render device: creation, the frame record and passes of each pair, resizing and disposal.
 #include "d3d11/D3D11RenderDevice.h"
 
 #include <algorithm>
 
-#include "content/ContentManager.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "d3d11/D3D11BuiltinShaders.h"
@@ -44,7 +43,6 @@ namespace {
 
 bool g_device_exists = false;
 
-constexpr const char* kBaseShader = "shaders/base.fx";
 }  // namespace
 
 D3D11RenderDevice* D3D11RenderDevice::current_ = nullptr;
@@ -101,15 +99,10 @@ bool D3D11RenderDevice::Initialise() {
   CreateInputLayout();
   CreateViewports();
 
-  sampler_linear_ = SharedPtr<D3D11SamplerState>(AllocatedMemory::Construct<D3D11SamplerState>(SamplingType::Linear));
-  sampler_anisotropic_ =
-      SharedPtr<D3D11SamplerState>(AllocatedMemory::Construct<D3D11SamplerState>(SamplingType::Anisotropic));
-  sampler_point_ = SharedPtr<D3D11SamplerState>(AllocatedMemory::Construct<D3D11SamplerState>(SamplingType::Point));
-  sampler_linear_->Set();
-
-  defaults_.CreateStates();
-  defaults_.CreateTextures();
-  defaults_.CreateEffects();
+  states_.CreateSamplers();
+  states_.CreateStates();
+  states_.CreateTextures();
+  defaults_.CreateEffects(states_);
   CreateDepthStencilView();
 
   lighting_ = D3D11Lighting::Instance();
@@ -184,7 +177,7 @@ void D3D11RenderDevice::CreateDefaultShaders() {
 }
 
 void D3D11RenderDevice::CreateInputLayout() {
-  D3D11Shader* shader = ContentManager::Instance()->Get<D3D11Shader>(kBaseShader);
+  D3D11Shader* shader = defaults_.base_shader();
   if (shader == nullptr) {
     // Without the base shader the device neither clears nor draws.
     return;
@@ -247,72 +240,7 @@ void D3D11RenderDevice::ReleaseDepthStencil() {
   gfx::ReleaseReference(depth_stencil_resource_);
 }
 
-// Render targets by name.
-
-void D3D11RenderDevice::AddRenderTarget(D3D11RenderTarget* target) {
-  for (const D3D11RenderTarget* registered : render_targets_) {
-    if (registered->name() == target->name()) {
-      Log(LogSeverity::Warning,
-          "Attempted to add a render target with an already existing name '" + target->name() + "'");
-      // A script that makes its target at the top level makes a second one on every hot
-      // reload, and the picture goes black with nothing else to say why.
-      const std::string& name = target->name();
-      Log(LogSeverity::Warning, "The render target '" + name + "' made before keeps the name: what is spawned into '" +
-                                    name + "' goes to it, and this new one shows none of it when rendered; make "
-                                    "each render target once, in Game.Initialise");
-      return;
-    }
-  }
-  render_targets_.push_back(target);
-  Log(LogSeverity::Info, "Added render target '" + target->name() + "'");
-}
-
-void D3D11RenderDevice::RemoveRenderTarget(D3D11RenderTarget* target) {
-  auto found = std::find(render_targets_.begin(), render_targets_.end(), target);
-  if (found != render_targets_.end()) {
-    render_targets_.erase(found);
-  }
-}
-
-D3D11RenderTarget* D3D11RenderDevice::GetRenderTarget(const std::string& name) {
-  for (D3D11RenderTarget* target : render_targets_) {
-    if (target->name() == name) {
-      return target;
-    }
-  }
-  Log(LogSeverity::Warning, "Attempted to retrieve a non-existant render target '" + name + "'");
-  return nullptr;
-}
-
-void D3D11RenderDevice::ForgetCamera(const D3D11Camera* camera) {
-  for (FramePair& pair : frame_queue_) {
-    if (pair.first == camera) {
-      pair.first = nullptr;
-    }
-  }
-  if (camera_ == camera) {
-    camera_ = nullptr;
-  }
-}
-
-void D3D11RenderDevice::ForgetRenderTarget(const D3D11RenderTarget* target) {
-  for (FramePair& pair : frame_queue_) {
-    if (pair.second == target) {
-      pair.second = nullptr;
-    }
-  }
-  if (current_target_ == target) {
-    current_target_ = nullptr;
-  }
-}
-
-void D3D11RenderDevice::SetSamplerState(const SamplingType& type) {
-  switch (type) {
-    case SamplingType::Linear: sampler_linear_->Set(); break;
-    case SamplingType::Anisotropic: sampler_anisotropic_->Set(); break;
-    case SamplingType::Point: sampler_point_->Set(); break;
-  }
-}
+void D3D11RenderDevice::SetSamplerState(const SamplingType& type) { states_.sampler(type)->Set(); }
 
 // The frame.
 
@@ -324,46 +252,62 @@ void D3D11RenderDevice::Clear() {
 }
 
 void D3D11RenderDevice::QueueRender(D3D11Camera* camera, D3D11RenderTarget* target) {
-  frame_queue_.emplace_back(camera, target);
+  D3D11RenderRegistry::Instance().QueueRender(camera, target);
+}
+
+D3D11Frame D3D11RenderDevice::MakeFrame(D3D11Camera* camera, D3D11RenderTarget* target) {
+  D3D11Frame frame;
+  frame.camera = camera;
+  frame.target = target;
+  frame.number = frame_;
+  frame.constant_buffer = constant_buffer_;
+  frame.states = &states_;
+  frame.defaults = &defaults_;
+  frame.context = context_;
+  frame.window_viewport = window_viewport_.empty() ? nullptr : window_viewport_.get();
+  return frame;
 }
 
 void D3D11RenderDevice::Draw() {
   ++frame_;
+  D3D11RenderRegistry& registry = D3D11RenderRegistry::Instance();
+  std::vector<FramePair>& queue = registry.frame_queue();
   if (input_layout_.empty() || context_ == nullptr) {
     // Nothing is drawn without the base shader or after disposal; the pairs go all the same.
-    frame_queue_.clear();
+    queue.clear();
     return;
   }
-  // By index: a camera or target deleted meanwhile only blanks its entries.
-  for (size_t i = 0; i < frame_queue_.size(); ++i) {
-    camera_ = frame_queue_[i].first;
-    RenderTarget(frame_queue_[i].second);
+  // By index: a camera or target deleted meanwhile only blanks its entries, and the frame
+  // record's.
+  for (size_t i = 0; i < queue.size(); ++i) {
+    D3D11Frame frame = MakeFrame(queue[i].first, queue[i].second);
+    registry.set_drawing(&frame);
+    RenderTarget(frame);
+    registry.set_drawing(nullptr);
     gfx::ShaderResourceView* const none[D3D11BoundState::kTextureSlots] = {};
     bound_.BindViews(D3D11BoundState::kTextureSlots, none);
   }
   swap_chain_->Present(D3D11RenderSettings::Instance()->vsync() ? 1 : 0, 0);
-  camera_ = nullptr;
-  frame_queue_.clear();
+  queue.clear();
 }
 
 // One target of the frame: its passes in order. A pass of its own goes between these calls.
-void D3D11RenderDevice::RenderTarget(D3D11RenderTarget* target) {
-  if (target == nullptr) {
+void D3D11RenderDevice::RenderTarget(const D3D11Frame& frame) {
+  if (frame.target == nullptr) {
     Log(LogSeverity::Warning, "Attempted to render an invalid render target");
     return;
   }
-  BeginTarget(target);
-  DrawScene(target);
-  Compose(target);
-  current_target_ = nullptr;
+  BeginTarget(frame);
+  DrawScene(frame);
+  Compose(frame);
 }
 
 // The target's depth, viewport and camera, then the target cleared and bound for drawing.
-void D3D11RenderDevice::BeginTarget(D3D11RenderTarget* target) {
+void D3D11RenderDevice::BeginTarget(const D3D11Frame& frame) {
+  D3D11RenderTarget* target = frame.target;
   if (target->clear_depth()) {
     context_->ClearDepthStencilView(depth_stencil_view_, gfx::ClearFlag::Depth | gfx::ClearFlag::Stencil, 1.0f, 0);
   }
-  current_target_ = target;
   window_viewport_->Set();
   if (target->has_viewport() && target->viewport()->valid()) {
     // The script's viewport is in render-resolution units; the pipeline's in window pixels.
@@ -375,39 +319,39 @@ void D3D11RenderDevice::BeginTarget(D3D11RenderTarget* target) {
     viewport.Create(area.x() * scale_x, area.y() * scale_y, area.width() * scale_x, area.height() * scale_y);
     viewport.Set();
   }
-  // Without a camera only what needs none is drawn: interface elements, lines and the
-  // post-processing.
-  if (camera_ != nullptr) {
-    UpdateCameraBuffer();
-  }
-  if (D3D11Shader* shader = ContentManager::Instance()->Get<D3D11Shader>(kBaseShader)) {
+  UpdateGlobals(frame);
+  if (D3D11Shader* shader = defaults_.base_shader()) {
     shader->Set();
   }
   target->Clear(context_);
-  defaults_.depth_state()->Set();
-  const bool perspective = camera_ != nullptr && camera_->type() == static_cast<int>(CameraType::Perspective);
+  states_.depth_state()->Set();
+  D3D11Camera* camera = frame.camera;
+  const bool perspective = camera != nullptr && camera->type() == static_cast<int>(CameraType::Perspective);
   target->Set(context_, perspective ? depth_stencil_view_ : nullptr);
 }
 
-// The target's queue of elements, then its lines.
-void D3D11RenderDevice::DrawScene(D3D11RenderTarget* target) {
-  target->Draw();
-  if (camera_ != nullptr) {
-    UpdateCameraBuffer();
+// The target's queue of elements, then its lines, which are drawn under the camera's Global
+// record again where there is a camera, and under the screen's where there is none.
+void D3D11RenderDevice::DrawScene(const D3D11Frame& frame) {
+  D3D11RenderTarget* target = frame.target;
+  target->Draw(frame);
+  if (frame.camera != nullptr) {
+    constant_buffer_->ShowScreen(false);
   }
-  target->line_batch()->Flush();
+  target->line_batch()->Flush(frame);
 }
 
 // The target drawn onto the back buffer through its post-processing, with the lighting on each
 // pass where the target has it.
-void D3D11RenderDevice::Compose(D3D11RenderTarget* target) {
+void D3D11RenderDevice::Compose(const D3D11Frame& frame) {
+  D3D11RenderTarget* target = frame.target;
   D3D11VertexBuffer* screen_quad = defaults_.screen_quad();
-  sampler_linear_->Set();
+  states_.sampler(SamplingType::Linear)->Set();
   back_buffer_->Set(context_, nullptr);
   viewport_->Set();
   screen_quad->Set();
   target->SetAsTexture(depth_stencil_resource_);
-  defaults_.blend_state()->Set();
+  states_.blend_state()->Set();
   bound_.BindNoDepthState();
   if (D3D11Uniforms* uniforms = target->uniforms()) {
     uniforms->Apply();
@@ -423,50 +367,51 @@ void D3D11RenderDevice::Compose(D3D11RenderTarget* target) {
   const unsigned passes = effect->NumPasses(technique);
   for (unsigned pass = 0; pass < std::max(passes, 1u); ++pass) {
     if (passes > 0) {
-      effect->Apply(technique, pass);
+      effect->Apply(frame, technique, pass);
     }
     // The pass's own quad adds no light: each light is added once, after it.
-    lighting_->SetComposition(constant_buffer_, target->lighting_enabled());
+    lighting_->SetComposition(frame, target->lighting_enabled());
     screen_quad->Draw();
     if (target->lighting_enabled()) {
-      lighting_->Draw(constant_buffer_, screen_quad);
+      lighting_->Draw(frame, screen_quad);
     }
   }
 }
 
-void D3D11RenderDevice::UpdateCameraBuffer() {
-  if (camera_ == nullptr) {
-    return;
+void D3D11RenderDevice::UpdateGlobals(const D3D11Frame& frame) {
+  const float time = static_cast<float>(GameClock::Instance().time);
+  // Without a camera only what needs none is drawn: interface elements, lines and the
+  // post-processing.
+  if (D3D11Camera* camera = frame.camera) {
+    GlobalBuffer global;
+    global.time = time;
+    const XMMATRIX view = camera->View();
+    const XMMATRIX projection = camera->Projection();
+    XMStoreFloat4x4(&global.view, view);
+    XMStoreFloat4x4(&global.projection, projection);
+    const XMVECTOR& eye = camera->translation();
+    global.eye_position = XMFLOAT4(eye.f[0], eye.f[1], eye.f[2], eye.f[3]);
+    XMStoreFloat4x4(&global.inv_view_projection, XMMatrixInverse(nullptr, view * projection));
+    constant_buffer_->UpdateGlobal(global);
   }
-  GlobalBuffer global;
-  global.time = static_cast<float>(GameClock::Instance().time);
-  const XMMATRIX view = camera_->View();
-  const XMMATRIX projection = camera_->Projection();
-  XMStoreFloat4x4(&global.view, view);
-  XMStoreFloat4x4(&global.projection, projection);
-  const XMVECTOR& eye = camera_->translation();
-  global.eye_position = XMFLOAT4(eye.f[0], eye.f[1], eye.f[2], eye.f[3]);
-  XMStoreFloat4x4(&global.inv_view_projection, XMMatrixInverse(nullptr, view * projection));
-  constant_buffer_->UpdateGlobal(global);
-}
 
-void D3D11RenderDevice::UpdateScreenBuffer() {
+  const D3D11RenderTarget* target = frame.target;
   float a = 1.0f;
   float b = 1.0f;
-  if (current_target_ != nullptr && current_target_->has_viewport() && current_target_->viewport()->valid()) {
-    a = window_viewport_->width() / current_target_->viewport()->width();
-    b = window_viewport_->height() / current_target_->viewport()->height();
+  if (target->has_viewport() && target->viewport()->valid()) {
+    a = window_viewport_->width() / target->viewport()->width();
+    b = window_viewport_->height() / target->viewport()->height();
   }
   const XMFLOAT2& resolution = D3D11RenderSettings::Instance()->resolution();
   const float sx = 2.0f / (resolution.x / a);
   const float sy = 2.0f / (resolution.y / b);
-  GlobalBuffer global;
-  global.time = static_cast<float>(GameClock::Instance().time);
-  XMStoreFloat4x4(&global.view, XMMatrixIdentity());
-  XMStoreFloat4x4(&global.projection, XMMatrixSet(sx, 0.0f, 0.0f, 0.0f, 0.0f, sy, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f,
+  GlobalBuffer screen;
+  screen.time = time;
+  XMStoreFloat4x4(&screen.view, XMMatrixIdentity());
+  XMStoreFloat4x4(&screen.projection, XMMatrixSet(sx, 0.0f, 0.0f, 0.0f, 0.0f, sy, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f,
                                                   0.0f, 0.0f, -5.0000004e-8f, 1.0f));
-  global.eye_position = XMFLOAT4(0.0f, 0.0f, 0.0f, 1.0f);
-  constant_buffer_->UpdateGlobal(global);
+  screen.eye_position = XMFLOAT4(0.0f, 0.0f, 0.0f, 1.0f);
+  constant_buffer_->UpdateScreen(screen);
 }
 
 // Resizing, full screen and disposal.
@@ -489,8 +434,9 @@ void D3D11RenderDevice::ResizeBuffers(const int&, const int&) {
                "ResizeBuffers", "D3D11RenderDevice::ResizeBuffers", __LINE__);
   CreateBackBuffer();
   CreateDepthStencilView();
-  for (D3D11RenderTarget* target : render_targets_) {
-    target->Create(static_cast<int>(RenderTargetType::Texture), swap_chain_, device_, -1, -1);
+  for (const D3D11RenderRegistry::NamedTarget& registered : D3D11RenderRegistry::Instance().render_targets()) {
+    registered.target->Create(static_cast<int>(RenderTargetType::Texture), swap_chain_, device_, -1, -1,
+                              back_buffer_.get());
   }
   CreateViewports();
   ready_ = true;

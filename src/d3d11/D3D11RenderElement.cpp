@@ -6,17 +6,22 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "core/GameClock.h"
 #include "core/Log.h"
 #include "d3d11/D3D11Camera.h"
+#include "d3d11/D3D11DefaultResources.h"
 #include "d3d11/D3D11Effect.h"
+#include "d3d11/D3D11Frame.h"
 #include "d3d11/D3D11Material.h"
-#include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/D3D11RenderQueue.h"
 #include "d3d11/D3D11RenderTarget.h"
+#include "d3d11/D3D11SpriteSampling.h"
 #include "d3d11/D3D11Uniforms.h"
+#include "d3d11/resources/D3D11ConstantBuffer.h"
 #include "d3d11/resources/D3D11RenderSettings.h"
 #include "d3d11/resources/D3D11Texture.h"
 #include "d3d11/resources/D3D11VertexBuffer.h"
+#include "gfx/DeviceContext.h"
 #include "js/JSWrapper.h"
 
 namespace moxtrell {
@@ -52,10 +57,7 @@ XMMATRIX Translation(const XMFLOAT4& translation, const float& s) {
 }  // namespace
 
 D3D11RenderElement::D3D11RenderElement() : uniforms_(AllocatedMemory::Construct<D3D11Uniforms>()) {
-  D3D11RenderDevice* device = D3D11RenderDevice::Instance();
-  if (device->has_default_material()) {
-    material_.reset(device->default_material());
-  }
+  material_.reset(D3D11Material::DefaultMaterial());
 }
 
 D3D11RenderElement::D3D11RenderElement(const v8::FunctionCallbackInfo<v8::Value>& args) : D3D11RenderElement() {
@@ -105,11 +107,14 @@ D3D11Material* D3D11RenderElement::material() { return material_.get(); }
 void D3D11RenderElement::set_material(D3D11Material* material) { material_.reset(material); }
 
 XMMATRIX D3D11RenderElement::BillboardRotation() {
-  D3D11Camera* camera = D3D11RenderDevice::Instance()->camera();
+  D3D11Camera* camera = facing_;
   if (camera == nullptr) {
+    if (turned_) {
+      return last_turn_;
+    }
     if (!reported_no_camera_) {
       Log(LogSeverity::Warning,
-          "A billboarding element has no camera to face outside the drawing of a camera, it is not turned");
+          "A billboarding element that has not been drawn yet has no camera to face, it is taken unturned");
       reported_no_camera_ = true;
     }
     return XMMatrixIdentity();
@@ -120,7 +125,83 @@ XMMATRIX D3D11RenderElement::BillboardRotation() {
     turn.r[row].f[3] = 0.0f;
   }
   turn.r[3] = XMVectorSet(0.0f, 0.0f, 0.0f, 1.0f);
+  last_turn_ = turn;
+  turned_ = true;
   return turn;
+}
+
+void D3D11RenderElement::Draw(const D3D11Frame& frame) {
+  // An element drawn twice in a frame (a text's shadow, a second camera) moves its
+  // animation on once.
+  if (animation_ != nullptr) {
+    animation_->UpdateOnce(frame.number, static_cast<float>(GameClock::Instance().delta_time));
+  }
+
+  PerObjectBuffer constants;
+  facing_ = frame.camera;
+  const XMMATRIX world = world_matrix();
+  facing_ = nullptr;
+  XMStoreFloat4x4(&constants.world, world);
+  const XMMATRIX inverse = XMMatrixInverse(nullptr, world);
+  // Normals turn by the inverse transpose, a billboard's as well: its turn towards the camera is
+  // a rotation like any other.
+  XMStoreFloat4x4(&constants.inv_world, XMMatrixTranspose(inverse));
+  constants.animation_coords = animation_coords_;
+  constants.blend = blend_;
+  constants.alpha = alpha_;
+  D3D11Material* material = this->material();
+  if (material != nullptr && material->is_valid()) {
+    constants.material = material->attributes();
+  }
+  frame.constant_buffer->UpdatePerObject(constants);
+  uniforms_->Apply();
+
+  D3D11VertexBuffer* vertex_buffer = this->vertex_buffer();
+  if (vertex_buffer == nullptr) {
+    return;
+  }
+  vertex_buffer->Set();
+  if (material == nullptr) {
+    set_material(frame.defaults->material());
+    vertex_buffer->Draw();
+    return;
+  }
+  if (!material->is_valid()) {
+    set_material(nullptr);
+    vertex_buffer->Draw();
+    return;
+  }
+  material->Apply(frame, diffuse_map(), normal_map(), specular_map(), light_map());
+
+  D3D11Effect* effect = this->effect();
+  if (effect == nullptr) {
+    effect = material->effect();
+  }
+  if (effect == nullptr) {
+    return;
+  }
+  if (!effect->is_valid()) {
+    material->set_effect(nullptr);
+    return;
+  }
+  // One lookup of the technique serves all its passes.
+  EffectTechnique* technique = effect->FindTechnique(technique_);
+  const unsigned passes = technique == nullptr ? 0u : static_cast<unsigned>(technique->passes.size());
+  if (passes == 0) {
+    vertex_buffer->Draw();
+    return;
+  }
+  // A sprite's texture that its draw never minifies is sampled from its base level alone.
+  float steps[4];
+  const bool steps_known = vertex_buffer->type() == VertexBufferType::Quad &&
+                           SpriteSampleSteps(world, constants.animation_coords, frame.constant_buffer->global(),
+                                             TechniquePlacement(*technique), steps);
+  frame.context->SetSampleSteps(steps_known ? steps : nullptr);
+  for (unsigned pass = 0; pass < passes; ++pass) {
+    effect->ApplyPass(frame, *technique, pass);
+    vertex_buffer->Draw();
+  }
+  frame.context->SetSampleSteps(nullptr);
 }
 
 XMMATRIX D3D11RenderElement::WorldMatrix(const bool& positive_y) {

@@ -21,6 +21,7 @@
 
 namespace moxtrell {
 
+class D3D11Camera;
 class D3D11Effect;
 class D3D11Material;
 class D3D11RenderElement;
@@ -29,6 +30,7 @@ class D3D11RenderTarget;
 class D3D11Texture;
 class D3D11Uniforms;
 class D3D11VertexBuffer;
+struct D3D11Frame;
 
 // What the render queue calls on a text element around its own draw.
 class ITextElementBase {
@@ -38,8 +40,8 @@ class ITextElementBase {
   virtual void ApplyShadow() = 0;
   // Undoes ApplyShadow with the blend colour and alpha saved before it.
   virtual void RestoreShadow(const math::XMFLOAT3& blend, const float& alpha) = 0;
-  // Draws the icons with the per-object constants the queue set for the text.
-  virtual void DrawIcons() = 0;
+  // Draws the icons with the per-object constants the text's draw set.
+  virtual void DrawIcons(const D3D11Frame& frame) = 0;
 
  protected:
   ~ITextElementBase() = default;
@@ -63,10 +65,15 @@ class D3D11RenderElement {
   virtual D3D11VertexBuffer* vertex_buffer() = 0;
   // The element's world matrix, recomputed by the call.
   virtual math::XMMATRIX& world_matrix();
-  // The material to draw with; null makes the queue take the device's default material.
+  // The material to draw with; null makes the draw take the frame's default material.
   virtual D3D11Material* material();
 
-  // Scale, offset, rotation (turned to the current camera while billboarding) and translation,
+  // Draws the element once under the frame: its animation moved on (once a frame), the
+  // per-object constants, its uniforms, then the geometry through each pass of its technique.
+  void Draw(const D3D11Frame& frame);
+
+  // Scale, offset, rotation (turned to the camera of the draw in progress while billboarding)
+  // and translation,
   // then the ancestors' scale, rotation and translation. positive_y false mirrors every
   // translation's y. The element's own part is worked out on every call; what the ancestors
   // give is kept until a translation, rotation, scale or parent changes anywhere.
@@ -220,8 +227,9 @@ class D3D11RenderElement {
   // Bumped by every write of a translation, rotation, scale or parent that some element inherits.
   static std::uint64_t transform_epoch_;
 
-  // The turn towards the device's current camera; none (with one warning until a camera is
-  // there again) when no camera is being drawn.
+  // The turn towards the camera of the draw in progress. Outside a draw, the turn it was last
+  // drawn with, so that the ray test and the bounds meet it where it shows; none (with one
+  // warning until it is drawn) when it has never been drawn.
   math::XMMATRIX BillboardRotation();
 
   // A y of the script's coordinates in the space the world matrix places the element in, and
@@ -267,8 +275,13 @@ class D3D11RenderElement {
   // When the element entered the list it is in, among that queue's elements: of two at the
   // same depth, the one that came later is drawn later (on top).
   std::uint64_t queued_order_ = 0;
+  // The camera of the draw in progress, which a billboard turns to; null outside Draw.
+  D3D11Camera* facing_ = nullptr;
   // Set once the missing camera of a billboarding element has been reported.
   bool reported_no_camera_ = false;
+  // The turn of the camera a billboarding element was last drawn under, once it has been.
+  bool turned_ = false;
+  math::XMMATRIX last_turn_ = math::XMMatrixIdentity();
   Ancestry ancestry_;
 };
 

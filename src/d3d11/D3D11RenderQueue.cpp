@@ -5,19 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "core/GameClock.h"
 #include "d3d11/D3D11Camera.h"
-#include "d3d11/D3D11Effect.h"
-#include "d3d11/D3D11Material.h"
-#include "d3d11/D3D11RenderDevice.h"
+#include "d3d11/D3D11Frame.h"
 #include "d3d11/D3D11RenderElement.h"
-#include "d3d11/D3D11SpriteSampling.h"
-#include "d3d11/resources/D3D11GraphicsAccess.h"
-#include "gfx/DeviceContext.h"
-#include "d3d11/resources/D3D11RenderSettings.h"
-#include "d3d11/D3D11Uniforms.h"
 #include "d3d11/resources/D3D11ConstantBuffer.h"
-#include "d3d11/resources/D3D11VertexBuffer.h"
+#include "d3d11/resources/D3D11RenderSettings.h"
 
 namespace moxtrell {
 
@@ -184,101 +176,26 @@ void D3D11RenderQueue::Walk(const D3D11Camera* camera, const ElementVisitor& wor
   WalkList(ui_elements_, &interface);
 }
 
-void D3D11RenderQueue::Draw() {
-  D3D11RenderDevice* device = D3D11RenderDevice::Instance();
+void D3D11RenderQueue::Draw(const D3D11Frame& frame) {
   Walk(
-      device->camera(), [&](D3D11RenderElement* element) { DrawElement(element); },
-      [&] { device->UpdateScreenBuffer(); },
-      [&](D3D11RenderElement* element) { DrawInterfaceElement(element); });
+      frame.camera, [&](D3D11RenderElement* element) { element->Draw(frame); },
+      [&] { frame.constant_buffer->ShowScreen(true); },
+      [&](D3D11RenderElement* element) { DrawInterfaceElement(frame, element); });
 }
 
-void D3D11RenderQueue::DrawInterfaceElement(D3D11RenderElement* element) {
+void D3D11RenderQueue::DrawInterfaceElement(const D3D11Frame& frame, D3D11RenderElement* element) {
   ITextElementBase* text = element->text_element();
   if (text != nullptr && text->has_shadow()) {
     const XMFLOAT3 blend = element->blend();
     const float alpha = element->alpha();
     text->ApplyShadow();
-    DrawElement(element);
+    element->Draw(frame);
     text->RestoreShadow(blend, alpha);
   }
-  DrawElement(element);
+  element->Draw(frame);
   if (text != nullptr) {
-    text->DrawIcons();
+    text->DrawIcons(frame);
   }
-}
-
-void D3D11RenderQueue::DrawElement(D3D11RenderElement* element) {
-  D3D11RenderDevice* device = D3D11RenderDevice::Instance();
-  // An element drawn twice in a frame (a text's shadow, a second camera) moves its
-  // animation on once.
-  if (Animation* animation = element->animation()) {
-    animation->UpdateOnce(device->frame(), static_cast<float>(GameClock::Instance().delta_time));
-  }
-
-  PerObjectBuffer constants;
-  const XMMATRIX world = element->world_matrix();
-  XMStoreFloat4x4(&constants.world, world);
-  const XMMATRIX inverse = XMMatrixInverse(nullptr, world);
-  // Normals turn by the inverse transpose, a billboard's as well: its turn towards the camera is
-  // a rotation like any other.
-  XMStoreFloat4x4(&constants.inv_world, XMMatrixTranspose(inverse));
-  constants.animation_coords = element->animation_coords();
-  constants.blend = element->blend();
-  constants.alpha = element->alpha();
-  D3D11Material* material = element->material();
-  if (material != nullptr && material->is_valid()) {
-    constants.material = material->attributes();
-  }
-  device->constant_buffer()->UpdatePerObject(constants);
-  element->uniforms()->Apply();
-
-  D3D11VertexBuffer* vertex_buffer = element->vertex_buffer();
-  if (vertex_buffer == nullptr) {
-    return;
-  }
-  vertex_buffer->Set();
-  if (material == nullptr) {
-    element->set_material(device->default_material());
-    vertex_buffer->Draw();
-    return;
-  }
-  if (!material->is_valid()) {
-    element->set_material(nullptr);
-    vertex_buffer->Draw();
-    return;
-  }
-  material->Apply(element->diffuse_map(), element->normal_map(), element->specular_map(), element->light_map());
-
-  D3D11Effect* effect = element->effect();
-  if (effect == nullptr) {
-    effect = material->effect();
-  }
-  if (effect == nullptr) {
-    return;
-  }
-  if (!effect->is_valid()) {
-    material->set_effect(nullptr);
-    return;
-  }
-  // One lookup of the technique serves all its passes.
-  EffectTechnique* technique = effect->FindTechnique(element->technique());
-  const unsigned passes = technique == nullptr ? 0u : static_cast<unsigned>(technique->passes.size());
-  if (passes == 0) {
-    vertex_buffer->Draw();
-    return;
-  }
-  // A sprite's texture that its draw never minifies is sampled from its base level alone.
-  float steps[4];
-  const bool steps_known = vertex_buffer->type() == VertexBufferType::Quad &&
-                           SpriteSampleSteps(world, constants.animation_coords, device->constant_buffer()->global(),
-                                             TechniquePlacement(*technique), steps);
-  gfx::DeviceContext* context = GraphicsContext();
-  context->SetSampleSteps(steps_known ? steps : nullptr);
-  for (unsigned pass = 0; pass < passes; ++pass) {
-    effect->ApplyPass(*technique, pass);
-    vertex_buffer->Draw();
-  }
-  context->SetSampleSteps(nullptr);
 }
 
 }  // namespace moxtrell

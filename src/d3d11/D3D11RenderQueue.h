@@ -11,6 +11,7 @@ namespace moxtrell {
 class D3D11Camera;
 class D3D11RenderElement;
 class D3D11RenderTarget;
+struct D3D11Frame;
 
 class D3D11RenderQueue {
  public:
@@ -27,9 +28,8 @@ class D3D11RenderQueue {
   // Despawns the listed elements that are spawned into this queue's target, then empties both
   // lists. An element that has moved on to another target stays spawned there.
   void Clear();
-  // Draws both lists under the device's current camera.
-  void Draw();
-  void DrawElement(D3D11RenderElement* element);
+  // Draws both lists under the frame's camera, the interface under the screen's constants.
+  void Draw(const D3D11Frame& frame);
 
   using ElementVisitor = std::function<void(D3D11RenderElement*)>;
   // Orders both lists and visits what is to be drawn, in drawing order: the world list
@@ -50,7 +50,8 @@ class D3D11RenderQueue {
   void WalkList(List& list, const ElementVisitor* visit);
   // Drops this queue from the element's list once neither list holds it.
   void Unlink(D3D11RenderElement* element);
-  void DrawInterfaceElement(D3D11RenderElement* element);
+  // A text's shadow before the text and its icons after it.
+  void DrawInterfaceElement(const D3D11Frame& frame, D3D11RenderElement* element);
 
   // Orders by key, ascending or descending; blank entries go to the front untouched. Equal
   // keys keep the order the elements were added in, later ones drawn later, so that a frame

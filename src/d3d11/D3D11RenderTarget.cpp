@@ -6,7 +6,7 @@
 #include "core/Log.h"
 #include "d3d11/D3D11Effect.h"
 #include "d3d11/D3D11LineBatch.h"
-#include "d3d11/D3D11RenderDevice.h"
+#include "d3d11/D3D11RenderRegistry.h"
 #include "d3d11/D3D11RenderQueue.h"
 #include "d3d11/D3D11Uniforms.h"
 #include "d3d11/resources/D3D11GraphicsAccess.h"
@@ -17,7 +17,6 @@
 #include "gfx/ShaderResourceView.h"
 #include "gfx/SwapChain.h"
 #include "gfx/Texture2D.h"
-#include "js/JSWrapper.h"
 
 namespace moxtrell {
 
@@ -34,21 +33,6 @@ void EraseAll(std::vector<D3D11RenderTarget*>& list, const D3D11RenderTarget* ta
 D3D11RenderTarget::D3D11RenderTarget(const std::string& name)
     : name_(name), line_batch_(AllocatedMemory::Construct<D3D11LineBatch>()) {}
 
-D3D11RenderTarget::D3D11RenderTarget(const v8::FunctionCallbackInfo<v8::Value>& args)
-    : line_batch_(AllocatedMemory::Construct<D3D11LineBatch>()) {
-  JSWrapper wrapper(args);
-  if (!wrapper.Check("S")) {
-    Assert("There was an attempt to create a render target without a name", "RenderTarget::RenderTarget",
-           __LINE__);
-  }
-  name_ = wrapper.GetValue<std::string>(0, "undefined");
-  scripted_ = true;
-  D3D11RenderDevice* device = D3D11RenderDevice::Instance();
-  Create(static_cast<int>(RenderTargetType::Texture), device->swap_chain(), device->device(), -1, -1);
-  device->AddRenderTarget(this);
-  viewport_ = SharedPtr<D3D11Viewport>(AllocatedMemory::Construct<D3D11Viewport>());
-}
-
 D3D11RenderTarget::~D3D11RenderTarget() {
   Release();
   // Also when the views were never made: no element may keep pointing at a target that is gone.
@@ -56,12 +40,12 @@ D3D11RenderTarget::~D3D11RenderTarget() {
     render_queue_->Clear();
   }
   Unlink();
-  // Only script targets are known to the device; the engine's own go with their owners,
-  // the back buffer with the device itself.
+  // Only script targets are registered; the engine's own go with their owners, the back buffer
+  // with the device itself.
   if (scripted_) {
-    D3D11RenderDevice* device = D3D11RenderDevice::Instance();
-    device->RemoveRenderTarget(this);
-    device->ForgetRenderTarget(this);
+    D3D11RenderRegistry& registry = D3D11RenderRegistry::Instance();
+    registry.RemoveRenderTarget(this);
+    registry.ForgetRenderTarget(this);
   }
 }
 
@@ -79,7 +63,7 @@ void D3D11RenderTarget::Unlink() {
 }
 
 void D3D11RenderTarget::Create(const int& type, gfx::SwapChain* swap_chain, gfx::Device* device, const int& width,
-                               const int& height) {
+                               const int& height, const D3D11RenderTarget* back_buffer) {
   gfx::ReleaseReference(buffer_);
   gfx::ReleaseReference(view_);
   switch (static_cast<RenderTargetType>(type)) {
@@ -91,13 +75,11 @@ void D3D11RenderTarget::Create(const int& type, gfx::SwapChain* swap_chain, gfx:
       break;
     case RenderTargetType::Texture: {
       gfx::ReleaseReference(resource_);
-      // Made once: a later Create (every resize) keeps the queue, uniforms and effect.
+      // Made once: a later Create (every resize) keeps the queue and uniforms.
       if (render_queue_.empty()) {
         render_queue_ = SharedPtr<D3D11RenderQueue>(AllocatedMemory::Construct<D3D11RenderQueue>(this));
         uniforms_ = SharedPtr<D3D11Uniforms>(AllocatedMemory::Construct<D3D11Uniforms>());
-        post_processing_.reset(D3D11RenderDevice::Instance()->post_processing_effect());
       }
-      D3D11RenderTarget* back_buffer = D3D11RenderDevice::Instance()->back_buffer_or_null();
       if (back_buffer == nullptr || !back_buffer->valid()) {
         Assert("Tried to create a render target without a corresponding back buffer!", "D3D11RenderTarget::Create",
                __LINE__);
@@ -207,9 +189,9 @@ void D3D11RenderTarget::AddMultiTarget(D3D11RenderTarget* target) {
   }
 }
 
-void D3D11RenderTarget::Draw() {
+void D3D11RenderTarget::Draw(const D3D11Frame& frame) {
   if (!render_queue_.empty()) {
-    render_queue_->Draw();
+    render_queue_->Draw(frame);
   }
 }
 

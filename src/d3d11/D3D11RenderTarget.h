@@ -30,6 +30,7 @@ class D3D11RenderElement;
 class D3D11RenderQueue;
 class D3D11Uniforms;
 class D3D11Viewport;
+struct D3D11Frame;
 
 enum class RenderTargetType : int {
   BackBuffer = 0,
@@ -42,20 +43,26 @@ class D3D11RenderTarget : public JSObject {
   // depth texture from eight slots: the list, the target itself included, holds seven.
   static constexpr size_t kMaxMultiTargets = 7;
 
-  // The script constructor: argument 0 is the name (fatal without one).
+  // The script constructor: argument 0 is the name (fatal without one). It registers the target
+  // (D3D11RenderRegistry) and gives it the device's post-processing effect; it is defined
+  // beside the target's script functions, which reach the device.
   explicit D3D11RenderTarget(const v8::FunctionCallbackInfo<v8::Value>& args);
   // The engine's own targets (back buffer, terrain): no views, registration or viewport yet.
   explicit D3D11RenderTarget(const std::string& name);
   ~D3D11RenderTarget() override;
 
+  // A back buffer takes the swap chain's; a texture target is made like back_buffer (fatal
+  // without a valid one), at width by height unless they are -1. The first Create of a texture
+  // target makes its queue and uniforms.
   void Create(const int& type, gfx::SwapChain* swap_chain, gfx::Device* device, const int& width,
-              const int& height);
+              const int& height, const D3D11RenderTarget* back_buffer = nullptr);
   void Release();
   void Clear(gfx::DeviceContext* context);
   void Set(gfx::DeviceContext* context, gfx::DepthStencilView* depth_stencil_view);
   void SetAsTexture(gfx::ShaderResourceView* depth);
   void AddMultiTarget(D3D11RenderTarget* target);
-  void Draw();
+  // The target's queue under the frame.
+  void Draw(const D3D11Frame& frame);
   void RemoveElement(D3D11RenderElement* element);
 
   D3D11RenderQueue* render_queue() const { return render_queue_.get(); }
@@ -120,7 +127,7 @@ class D3D11RenderTarget : public JSObject {
   bool lighting_enabled_ = false;
   int width_ = -1;
   int height_ = -1;
-  // Made by a script: known to the device's registry and frame queue, which must forget it.
+  // Made by a script: known to the registry and the frame queue, which must forget it.
   bool scripted_ = false;
 };
 

@@ -21,35 +21,25 @@ FBXModel::~FBXModel() {
   ContentLife::Died(this);
 }
 
-void FBXModel::Load(const std::string& path) {
+LoadResult FBXModel::Load(const std::string& path) {
+  // The new mesh is read before the old buffer goes, so a reload that fails leaves the item as
+  // it was. What cannot be read fails the load, and so does a mesh without triangles (the
+  // buffer's Create would refuse it).
   MeshData mesh;
   ModelLoadFailure failure;
-  const bool read = FBXLoader::Instance()->TryLoad(path, mesh, failure);
-  if (!reloading()) {
-    // The first load: what cannot be read stops the engine, and so (in the buffer's Create)
-    // does a mesh without triangles.
-    if (!read) {
-      Assert(failure.message, failure.context, failure.line);
-    }
-  } else {
-    // The new mesh is read before the old buffer goes, so a reload that fails leaves the item
-    // as it was.
-    if (read && mesh.vertices.empty()) {
-      failure.message = "There are no vertices to create a vertex buffer with";
-    }
-    if (!read || mesh.vertices.empty()) {
-      // One line: the import message carries the library's reason on a line of its own.
-      std::string reason = failure.message;
-      std::replace(reason.begin(), reason.end(), '\n', ' ');
-      Log(LogSeverity::Error, "Failed reloading model '" + path + "' (" + reason + "), keeping the model loaded before");
-      FailReload();
-      return;
-    }
+  if (!FBXLoader::Instance()->TryLoad(path, mesh, failure) ||
+      D3D11VertexBuffer::Refuses(mesh.vertices, mesh.indices, failure)) {
+    // One line: the import message carries the library's reason on a line of its own.
+    std::string reason = failure.message;
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    return LoadResult::Failed(failure, "Failed reloading model '" + path + "' (" + reason +
+                                           "), keeping the model loaded before");
   }
   SharedPtr<D3D11VertexBuffer> buffer(AllocatedMemory::Construct<D3D11VertexBuffer>(VertexBufferType::Other));
   const bool tangents = !mesh.tangents_ready;
   buffer->Create(std::move(mesh.vertices), std::move(mesh.indices), tangents);
   vertex_buffer_ = buffer;
+  return LoadResult::Loaded();
 }
 
 }  // namespace moxtrell

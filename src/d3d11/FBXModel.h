@@ -16,9 +16,10 @@ class FBXModel : public Content {
   FBXModel();
   ~FBXModel() override;
 
-  // A first load of a file that cannot be read, or that gives no triangles, is fatal. A hot
-  // reload of one keeps the buffer loaded before (the file may have been caught half written).
-  void Load(const std::string& path) override;
+  // A file that cannot be read, or that gives no triangles, fails the load: fatal when first,
+  // and a hot reload of one keeps the buffer loaded before (the file may have been caught half
+  // written).
+  LoadResult Load(const std::string& path) override;
 
   // Fatal while there is none (before the first load).
   D3D11VertexBuffer* vertex_buffer() { return vertex_buffer_.get(); }

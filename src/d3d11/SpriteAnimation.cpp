@@ -2,6 +2,7 @@
 // rewinding and seeking.
 #include "d3d11/SpriteAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -74,9 +75,26 @@ void SpriteAnimation::Update(const float& dt) {
   if (anim == nullptr) {
     return;
   }
+  const int count = anim->frame_count();
+  if (!Moves()) {
+    // Every frame lasts for ever, so the first one is shown, as the position is in it; a frame
+    // set since is held instead, and the position with it.
+    const bool held = held_frame_ >= 0;
+    current_frame_ = count == 0 ? -1 : (held ? std::min(held_frame_, count - 1) : 0);
+    if (target_ != nullptr) {
+      target_->SetAnimationCoords(anim->frame(current_frame_), texture);
+    }
+    if (!held) {
+      elapsed_ += dt;
+    }
+    return;
+  }
+  if (held_frame_ >= 0) {
+    elapsed_ = FrameStart(*anim, held_frame_);
+    held_frame_ = -1;
+  }
   // The frame is the last one whose start the position has reached, counting from the first;
   // the end of the chosen frame grows with it, so one pass finds both it and the length.
-  const int count = anim->frame_count();
   current_frame_ = -1;
   float end = 0.0f;
   float total = 0.0f;
@@ -92,8 +110,8 @@ void SpriteAnimation::Update(const float& dt) {
   }
   elapsed_ += dt;
   // Only a positive, finite length wraps: no frames, waits that cancel the durations out, a
-  // speed of 0 or one that is infinite or NaN leave the position running on. A position that
-  // is no number (a seek at speed 0) starts again from the beginning.
+  // speed that is infinite leave the position running on. A position that is no number starts
+  // again from the beginning.
   if (total > 0.0f && std::isfinite(total)) {
     if (!std::isfinite(elapsed_)) {
       elapsed_ = 0.0f;
@@ -110,6 +128,8 @@ void SpriteAnimation::Pause() { playing_ = false; }
 void SpriteAnimation::Stop() {
   playing_ = false;
   elapsed_ = 0.0f;
+  // Rewound to frame 0, also for an animation that gets no speed before it plays again.
+  held_frame_ = 0;
   if (target_ == nullptr) {
     return;
   }
@@ -130,7 +150,13 @@ void SpriteAnimation::SetFrame(const int& index) {
     Log(LogSeverity::Warning, "Frame index '" + std::to_string(index) + "' is out of bounds, frames size is " +
                                   std::to_string(count));
   }
-  elapsed_ = FrameStart(*anim, index);
+  if (Moves()) {
+    elapsed_ = FrameStart(*anim, index);
+    held_frame_ = -1;
+    return;
+  }
+  elapsed_ = 0.0f;
+  held_frame_ = std::max(0, std::min(index, count - 1));
 }
 
 }  // namespace moxtrell

@@ -34,7 +34,10 @@ class SpriteAnimation : public Animation, public JSObject {
   bool& is_playing() override { return playing_; }
   void SetTarget(D3D11RenderElement* element) override { target_ = element; }
 
-  // Moves the position to the start of the frame; it shows from the next update on.
+  // Moves the position to the start of the frame; it shows from the next update while playing.
+  // Without a speed the position in seconds cannot say which frame it is: the frame is held
+  // instead, shown by every update while playing until the animation has a speed again, and
+  // played on from its start then.
   void SetFrame(const int& index);
   // Where the current frame ends, in seconds from the start; 0 before any frame is chosen.
   float CurrentFrameEnd();
@@ -51,6 +54,8 @@ class SpriteAnimation : public Animation, public JSObject {
   float Duration(const Anim& anim, const int& index) const;
   // The start of frame index: the durations of the frames before it.
   float FrameStart(const Anim& anim, const int& index) const;
+  // False at speed 0 (frames that never end) and at a speed that is no number.
+  bool Moves() const { return speed_ > 0.0f; }
 
   static void JSPlay(const v8::FunctionCallbackInfo<v8::Value>& args);
   static void JSPause(const v8::FunctionCallbackInfo<v8::Value>& args);
@@ -70,6 +75,9 @@ class SpriteAnimation : public Animation, public JSObject {
   float speed_ = 15.0f;
   // The playback position, in seconds.
   float elapsed_ = 0.0f;
+  // The frame set (or rewound to) while the speed is 0 or no number, -1 when none is: shown
+  // while there is no speed, and where the position starts once there is one again.
+  std::int32_t held_frame_ = -1;
   D3D11RenderElement* target_ = nullptr;
   ContentRef<D3D11Texture> texture_;
 };

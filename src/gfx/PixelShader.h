@@ -5,16 +5,9 @@
 
 namespace moxtrell::gfx {
 
-class PixelShader : public Shader {
- public:
-  // Layer internals.
-  static HRESULT Create(DeviceCore* core, const void* bytecode, std::size_t size, PixelShader** shader) {
-    return Make(core, bytecode, size, ShaderCode::Stage::Pixel, shader);
-  }
-
- private:
-  friend class Shader;
-  explicit PixelShader(DeviceCore* core) : Shader(core) {}
+class PixelShader : public StageShader<PixelShader, ShaderCode::Stage::Pixel> {
+  friend class StageShader;
+  explicit PixelShader(DeviceCore* core) : StageShader(core) {}
 };
 
 }  // namespace moxtrell::gfx

@@ -9,6 +9,13 @@
 #include "gfx/DeviceCore.h"
 
 namespace moxtrell::gfx {
+namespace {
+
+thread_local std::string refusal;
+
+}  // namespace
+
+const std::string& Shader::last_refusal() { return refusal; }
 
 Shader::~Shader() {
   core()->ForgetShader(serial());
@@ -28,6 +35,7 @@ HRESULT Shader::Build(const void* bytecode, std::size_t size, ShaderCode::Stage 
     // The translator produced GLSL the driver refuses: a fault of the layer, worth a trace.
     char log[2048] = {};
     glGetShaderInfoLog(name_, sizeof(log), nullptr, log);
+    refusal = log;
     std::fprintf(stderr, "gfx: the driver refused a translated shader: %s\n%s\n", log, text);
     return E_INVALIDARG;
   }

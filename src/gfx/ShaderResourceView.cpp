@@ -14,10 +14,9 @@ HRESULT ShaderResourceView::Create(DeviceCore* core, Resource* resource, const S
                                    ShaderResourceView** view) {
   if (view == nullptr) return E_POINTER;
   *view = nullptr;
-  if (resource == nullptr || resource->dimension() != ResourceDimension::Texture2D) return E_INVALIDARG;
-  auto* texture = static_cast<Texture2D*>(resource);
+  Texture2D* texture = ViewedTexture(resource, BindFlag::ShaderResource);
+  if (texture == nullptr) return E_INVALIDARG;
   const Texture2DDesc& td = texture->desc();
-  if ((td.BindFlags & BindFlag::ShaderResource) == 0 || texture->staging()) return E_INVALIDARG;
   const bool cube = (td.MiscFlags & ResourceMisc::TextureCube) != 0;
 
   ShaderResourceViewDesc desc;
@@ -66,13 +65,7 @@ HRESULT ShaderResourceView::Create(DeviceCore* core, Resource* resource, const S
   made->levels_ = levels;
   made->base_width_ = static_cast<float>(texture->LevelWidth(level));
   made->base_height_ = static_cast<float>(texture->LevelHeight(level));
-  const HRESULT result = made->Select(target, storage, level, levels, layer, layers);
-  if (Failed(result)) {
-    made->Release();
-    return result;
-  }
-  *view = made;
-  return S_OK;
+  return HandOut(made, made->Select(target, storage, level, levels, layer, layers), view);
 }
 
 }  // namespace moxtrell::gfx

@@ -5,16 +5,9 @@
 
 namespace moxtrell::gfx {
 
-class VertexShader : public Shader {
- public:
-  // Layer internals.
-  static HRESULT Create(DeviceCore* core, const void* bytecode, std::size_t size, VertexShader** shader) {
-    return Make(core, bytecode, size, ShaderCode::Stage::Vertex, shader);
-  }
-
- private:
-  friend class Shader;
-  explicit VertexShader(DeviceCore* core) : Shader(core) {}
+class VertexShader : public StageShader<VertexShader, ShaderCode::Stage::Vertex> {
+  friend class StageShader;
+  explicit VertexShader(DeviceCore* core) : StageShader(core) {}
 };
 
 }  // namespace moxtrell::gfx

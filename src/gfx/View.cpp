@@ -20,6 +20,13 @@ View::~View() {
   texture_->Release();
 }
 
+Texture2D* View::ViewedTexture(Resource* resource, std::uint32_t bind) {
+  if (resource == nullptr || resource->dimension() != ResourceDimension::Texture2D) return nullptr;
+  auto* texture = static_cast<Texture2D*>(resource);
+  if ((texture->desc().BindFlags & bind) == 0 || texture->staging()) return nullptr;
+  return texture;
+}
+
 void View::GetResource(Resource** resource) {
   if (resource == nullptr) return;
   texture_->AddRef();

@@ -463,6 +463,8 @@ void JSStateWrapper::AdoptScriptObject(JSObject* object,
   }
   script_objects_.insert(object);
   isolate_->AdjustAmountOfExternalAllocatedMemory(8);
+  // The allocator has counted the object: a loop of constructions is stopped at the limit.
+  ScriptGuard::CheckEngineMemory();
 }
 
 void JSStateWrapper::WeakCallback(const v8::WeakCallbackInfo<JSObject>& data) {

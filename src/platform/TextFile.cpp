@@ -3,7 +3,7 @@
 
 #include "core/Log.h"
 #include "files/RegularFile.h"
-#include "platform/FileSystem.h"
+#include "files/SaveBeneath.h"
 
 namespace moxtrell {
 
@@ -38,7 +38,30 @@ std::string Win32TextFile::Read() {
   return text;
 }
 
+namespace {
+
+bool Refused(const std::string& path, const std::string& why) {
+  Log(LogSeverity::Error, "Could not save '" + path + "': " + why + ", nothing was changed");
+  Log(LogSeverity::Error, "Could not save to location '" + path + "'");
+  return false;
+}
+
+}  // namespace
+
 bool Win32TextFile::Save(const std::string& path, const std::string& text) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  std::string why;
+  return WriteInside(folder, path.substr(slash + 1), text, &why) || Refused(path, why);
+}
+
+bool Win32TextFile::SaveInside(const std::string& root, const std::string& relative, const std::string& text) {
+  std::string why;
+  return WriteInside(root, relative, text, &why) || Refused(root + "/" + relative, why);
+}
+
+bool Win32TextFile::WriteInside(const std::string& root, const std::string& relative, const std::string& text,
+                                std::string* why) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
   for (char c : text) {
@@ -47,20 +70,9 @@ bool Win32TextFile::Save(const std::string& path, const std::string& text) {
     }
     out += c;
   }
-  // A read-only file is refused by its mode bits, as a Windows file's attribute refuses it.
-  // Anything else is written beside the file and moved over it once whole, so a save that
-  // fails part way keeps the save before it.
-  std::string why = "it is read-only";
-  const FileKind kind = FileKindAt(path);
-  if (kind == FileKind::Other) {
-    why = std::string("it is ") + kNotAFile;
-  }
-  if (kind == FileKind::Other || ReadOnlyAt(path) || !ReplaceFileWith(path, out, &why)) {
-    Log(LogSeverity::Error, "Could not save '" + path + "': " + why + ", nothing was changed");
-    Log(LogSeverity::Error, "Could not save to location '" + path + "'");
-    return false;
-  }
-  return true;
+  // Written beside the file and moved over it once whole, so a save that fails part way keeps
+  // the save before it.
+  return SaveFileBeneath(root, relative, out, why);
 }
 
 }  // namespace moxtrell

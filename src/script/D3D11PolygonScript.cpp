@@ -76,8 +76,10 @@ void ReturnCount(const v8::FunctionCallbackInfo<v8::Value>& args, std::vector<It
 
 void D3D11Polygon::JSAddVertex(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11Polygon* self = Receiver<D3D11Polygon>(wrapper, "NNNNNNNNNNNN")) {
+  D3D11Polygon* self = Receiver<D3D11Polygon>(wrapper, "NNNNNNNNNNNN");
+  if (self != nullptr && self->RoomForOneMore(true)) {
     self->vertices_.push_back(VertexArguments(wrapper, 0));
+    self->CountLists();
   }
 }
 
@@ -105,8 +107,10 @@ void D3D11Polygon::JSNumVertices(const v8::FunctionCallbackInfo<v8::Value>& args
 
 void D3D11Polygon::JSAddIndex(const v8::FunctionCallbackInfo<v8::Value>& args) {
   JSWrapper wrapper(args);
-  if (D3D11Polygon* self = Receiver<D3D11Polygon>(wrapper, "N")) {
+  D3D11Polygon* self = Receiver<D3D11Polygon>(wrapper, "N");
+  if (self != nullptr && self->RoomForOneMore(false)) {
     self->indices_.push_back(wrapper.GetValue<int>(0, 0));
+    self->CountLists();
   }
 }
 

@@ -7,7 +7,7 @@
 #include "core/Log.h"
 #include "d3d11/D3D11Effect.h"
 #include "d3d11/D3D11Material.h"
-#include "d3d11/D3D11RenderDevice.h"
+#include "d3d11/D3D11RenderRegistry.h"
 #include "d3d11/D3D11Uniforms.h"
 #include "d3d11/resources/D3D11Texture.h"
 #include "d3d11/resources/D3D11VertexBuffer.h"
@@ -202,7 +202,7 @@ void D3D11RenderElement::JSSpawn(const v8::FunctionCallbackInfo<v8::Value>& args
   if (self == nullptr || self->spawned_) {
     return;
   }
-  self->Spawn(D3D11RenderDevice::Instance()->GetRenderTarget(wrapper.GetValue<std::string>(0, "")));
+  self->Spawn(D3D11RenderRegistry::Instance().GetRenderTarget(wrapper.GetValue<std::string>(0, "")));
 }
 
 void D3D11RenderElement::JSSpawned(const v8::FunctionCallbackInfo<v8::Value>& args) {

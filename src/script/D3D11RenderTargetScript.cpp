@@ -9,6 +9,7 @@
 #include "d3d11/D3D11LineBatch.h"
 #include "d3d11/D3D11RenderDevice.h"
 #include "d3d11/D3D11RenderQueue.h"
+#include "d3d11/D3D11RenderRegistry.h"
 #include "d3d11/D3D11Uniforms.h"
 #include "d3d11/resources/D3D11RenderSettings.h"
 #include "d3d11/resources/D3D11Viewport.h"
@@ -17,6 +18,25 @@
 #include "script/WrapHelpers.h"
 
 namespace moxtrell {
+
+// The script constructor, beside the functions since it reaches the device: the target is made
+// like the back buffer and registered under its name.
+D3D11RenderTarget::D3D11RenderTarget(const v8::FunctionCallbackInfo<v8::Value>& args)
+    : line_batch_(AllocatedMemory::Construct<D3D11LineBatch>()) {
+  JSWrapper wrapper(args);
+  if (!wrapper.Check("S")) {
+    Assert("There was an attempt to create a render target without a name", "RenderTarget::RenderTarget",
+           __LINE__);
+  }
+  name_ = wrapper.GetValue<std::string>(0, "undefined");
+  scripted_ = true;
+  D3D11RenderDevice* device = D3D11RenderDevice::Instance();
+  Create(static_cast<int>(RenderTargetType::Texture), device->swap_chain(), device->device(), -1, -1,
+         device->back_buffer_or_null());
+  post_processing_.reset(device->post_processing_effect());
+  D3D11RenderRegistry::Instance().AddRenderTarget(name_, this);
+  viewport_ = SharedPtr<D3D11Viewport>(AllocatedMemory::Construct<D3D11Viewport>());
+}
 
 void D3D11RenderTarget::RegisterFunctions(v8::Local<v8::ObjectTemplate>& prototype) {
   static const JSFunctionRegister rows[] = {

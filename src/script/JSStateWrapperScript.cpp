@@ -49,6 +49,7 @@ void JSStateWrapper::JSAssert(const v8::FunctionCallbackInfo<v8::Value>& args) {
   if (wrapper.Check("BS") && wrapper.GetValue<bool>(0, false)) {
     return;
   }
+  // A fixed number, the one a script's failed assert has always shown and that tools match.
   Assert(wrapper.GetValue<std::string>(1, "Assertion failed"), "JSStateWrapper::JSAssert", 377);
 }
 

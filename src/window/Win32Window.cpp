@@ -7,7 +7,9 @@
 // SetSize. SDL's later echo of a size the window already has is dropped.
 #include "window/Win32Window.h"
 
+#include <atomic>
 #include <csignal>
+#include <ctime>
 
 #include <SDL.h>
 
@@ -30,27 +32,46 @@ namespace {
 // path as the close button. The handler does nothing else but wake the script guard, which
 // stops a script that does not return to the pump.
 volatile std::sig_atomic_t g_quit_signal = 0;
+bool g_signals_caught = false;
 struct sigaction g_previous_int {};
 struct sigaction g_previous_term {};
+// When the first quit signal came, in nanoseconds of the monotonic clock; 0 before it.
+std::atomic<long long> g_first_signal_at{0};
+
+long long MonotonicNanoseconds() {
+  timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec + 1;
+}
 
 extern "C" void OnQuitSignal(int signal) {
+  const long long now = MonotonicNanoseconds();
+  long long first = 0;
+  if (!g_first_signal_at.compare_exchange_strong(first, now)) {
+    // GNU timeout and many supervisors send SIGTERM to the game and then to its group at once:
+    // within the grace that is the same quit. Past it the game has hung beyond what the
+    // script guard stops, and the sender insists.
+    if (now - first >= ScriptGuard::kQuitGraceSeconds * 1000000000LL) {
+      struct sigaction fallback {};
+      fallback.sa_handler = SIG_DFL;
+      sigemptyset(&fallback.sa_mask);
+      sigaction(signal, &fallback, nullptr);
+      raise(signal);
+    }
+    return;
+  }
   g_quit_signal = 1;
   ScriptGuard::NoteQuitSignal(signal);
 }
 
-void InstallSignalHandlers() {
-  struct sigaction action {};
-  action.sa_handler = OnQuitSignal;
-  sigemptyset(&action.sa_mask);
-  // One signal asks the game to quit; a second one, should the game hang, ends the process.
-  action.sa_flags = SA_RESTART | SA_RESETHAND;
-  sigaction(SIGINT, &action, &g_previous_int);
-  sigaction(SIGTERM, &action, &g_previous_term);
-}
-
 void RestoreSignalHandlers() {
+  if (!g_signals_caught) {
+    return;
+  }
+  g_signals_caught = false;
   sigaction(SIGINT, &g_previous_int, nullptr);
   sigaction(SIGTERM, &g_previous_term, nullptr);
+  g_first_signal_at = 0;
 }
 
 void LogSDLError(const std::string& call) {
@@ -135,7 +156,7 @@ void Win32Window::Initialise() {
   }
   // Keys arrive as key events only, never through an input method.
   SDL_StopTextInput();
-  InstallSignalHandlers();
+  CatchQuitSignals();
 
   int width = 0;
   int height = 0;
@@ -181,6 +202,21 @@ void Win32Window::SetSize(const int& width, const int& height) {
     OnSize(actual_width, actual_height);
   }
   D3D11RenderDevice::Instance()->ResizeBuffers(width, height);
+}
+
+void Win32Window::CatchQuitSignals() {
+  if (g_signals_caught) {
+    return;
+  }
+  g_signals_caught = true;
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  // Both stay caught for the whole run: a second signal must not take the default action
+  // while Game.Shutdown saves.
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, &g_previous_int);
+  sigaction(SIGTERM, &action, &g_previous_term);
 }
 
 void Win32Window::SetName(const std::string& name) {

@@ -64,6 +64,13 @@ class Win32Window : public IWindowBase, public JSObject {
   gfx::Surface* surface() const { return surface_; }
   void set_surface(gfx::Surface* surface);
 
+  // Ctrl+C and SIGTERM quit the game as the close button does, at the next message pump, so
+  // Game.Shutdown runs. Start-up calls this first, before anything a signal could cut short;
+  // the window calls it too and the last window's end puts the previous handlers back. Signals
+  // that come within the script guard's grace of the first are that one quit; one that comes
+  // later, the game having hung past it, ends the process as the signal would have.
+  static void CatchQuitSignals();
+
   static void RegisterFunctions(v8::Local<v8::Object>& object);
 
  private:

@@ -86,6 +86,15 @@ def turned_clockwise(label):
 
 
 SCREEN = [
+    # game.md
+    ("game.md", "function buildMenu()", all_of(
+        filled((244, 194, 396, 226), (77, 102, 204), "the Play button", tolerance=6),
+        filled((244, 254, 396, 286), (77, 102, 204), "the Quit button", tolerance=6),
+        empty((244, 232, 396, 248), "between them"))),
+    # new-game.md
+    ("new-game.md", "walker.setScale(-64, 32)", all_of(
+        filled((292, 228, 348, 252), (200, 120, 40), "the mirrored picture in the middle"),
+        empty((360, 200, 440, 280), "right of it"))),
     # conventions.md
     ("conventions.md", "high.setTranslation(-25, 150)", all_of(
         filled((297, 92, 343, 138), (255, 0, 0), "the red square 150 above the middle"),
@@ -212,4 +221,5 @@ PROBES = [
     ("game.md", "require('lib/vector')", "typeof Vector", "function"),
     ("content.md", "var saved = JSON.parse", "saved.best", "12"),
     ("content.md", "ContentManager.watch('levels/one.json')", "level.name", "one"),
+    ("elements.md", "still.setFrame(0)", "still.currentFrame() + ',' + still.isPlaying()", "0,true"),
 ]

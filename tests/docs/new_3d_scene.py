@@ -2,7 +2,7 @@
 """Follows docs/new-3d-scene.md word for word: runs its shell steps from the checkout with a fresh
 home folder, saves its model and main.js where it says, runs the game with hot reload on an X
 server of its own, reads the screen (the hill, the pyramid, the lamp's pool of light, the title
-drawn through a target of its own), runs the step that makes the pyramid taller and sees it
+drawn through a target of its own, the lamp's unlit billboard through another), runs the step that makes the pyramid taller and sees it
 grow, runs the step that saves new textures and sees the pyramid change colour while the
 painted hill stays green, and checks that the game ran without an error and shut down cleanly.
 
@@ -28,6 +28,11 @@ def sandy(colour):
 def greenish(colour):
     r, g, b = colour
     return g > 15 and g > r + 8 and g > b + 8
+
+
+def yellow(colour):
+    r, g, b = colour
+    return r > 200 and g > 180 and b < 120
 
 
 def brick(colour):
@@ -64,6 +69,9 @@ def scene(picture):
                     if sandy(picture.pixel(x, y))] or [0])
     lamp_side, far_side = brightest(range(260, 318)), brightest(range(322, 380))
     assert lamp_side > 2 * far_side, "the pyramid's side by the lamp %d, the far side %d" % (lamp_side, far_side)
+    # The billboard where the lamp hangs, unlit and yellow, left of the pyramid and above the pool.
+    marker = sum(1 for y in range(60, 300) for x in range(100, 320) if yellow(picture.pixel(x, y)))
+    assert marker >= 100, "only %d pixels of the lamp's yellow billboard left of the pyramid" % marker
     # The title: white text at the top left, over the sky the scene leaves black.
     text = sum(1 for y in range(8, 40) for x in range(10, 400) if min(picture.pixel(x, y)) > 200)
     assert text >= 150, "only %d white pixels of the title at the top left" % text

@@ -15,6 +15,9 @@ A case is a folder with a main.js (and any content it needs) and a case.json:
   no_fonts    do not give the game the test font (every other case gets fonts/arial.ttf)
   file_size_limit  bytes no file the engine writes may grow past (as `ulimit -f` sets it), with
               the signal for a file grown too large ignored, so such a write fails as on a full disk
+  as_another_user  run the engine as a user who does not own the game folder (nobody, through
+              setpriv, when the tests run as root); the case is skipped (exit status 77) when
+              that cannot be done
   memory_limit  bytes of address space the engine may take (as `ulimit -v` sets it); not applied to
               an engine built with the address sanitizer, whose shadow memory is larger than any
 Every game also gets phases.js, the stepping through phases that screen-reading cases share.
@@ -163,6 +166,31 @@ def check_output(case, out):
     return failures
 
 
+# The exit status that ctest counts as a skipped test (SKIP_RETURN_CODE in tests/CMakeLists.txt).
+SKIPPED = 77
+NOBODY = 65534
+
+
+def as_another_user(case, game, env):
+    """The words that run the engine as a user who does not own the game, or a reason it cannot."""
+    if not case.get("as_another_user"):
+        return [], None
+    if os.geteuid() != 0:
+        return None, "only root can run the engine as a user who does not own the game"
+    setpriv = shutil.which("setpriv")
+    if setpriv is None:
+        return None, "setpriv is not installed"
+    prefix = [setpriv, "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups", "--"]
+    # The X server's cookie is root's alone: the other user gets a copy it may read.
+    cookie = env.get("XAUTHORITY")
+    if cookie and os.path.exists(cookie):
+        copy = game + ".Xauthority"
+        shutil.copyfile(cookie, copy)
+        os.chmod(copy, 0o644)
+        env["XAUTHORITY"] = copy
+    return prefix, None
+
+
 # What a shared, overloaded X server does now and then, not what the engine does: a case whose
 # window never showed up is run once more before it counts as failed.
 WINDOW_MISSING = "no window of process"
@@ -208,9 +236,19 @@ def run_case(args):
     env.update({k: str(v).replace("{game}", game) for k, v in case.get("env", {}).items()})
     command = [os.path.abspath(args.engine), "-src_directory", game] + [
         str(a).replace("{game}", game) for a in case.get("args", [])]
+    prefix, impossible = as_another_user(case, game, env)
+    if impossible is not None:
+        print("%s skipped: %s" % (name, impossible))
+        return SKIPPED, []
+    if prefix:
+        reachable = subprocess.run(prefix + ["test", "-x", command[0], "-a", "-r", game], timeout=60)
+        if reachable.returncode != 0:
+            print("%s skipped: user %d cannot reach the engine or the game folder" % (name, NOBODY))
+            return SKIPPED, []
+        command = prefix + command
     proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                             stdin=subprocess.DEVNULL, cwd=game, env=env,
-                            preexec_fn=limits(case, command[0]))
+                            preexec_fn=limits(case, os.path.abspath(args.engine)))
     ctx = Context(proc, game, case_dir)
     failures = []
     try:

@@ -71,6 +71,21 @@ D3D11VertexBuffer* D3D11Polygon::vertex_buffer() {
   return vertex_buffer_.get();
 }
 
+void D3D11Polygon::CountLists() {
+  grown_.Set(vertices_.capacity() * sizeof(Vertex) + indices_.capacity() * sizeof(int));
+}
+
+bool D3D11Polygon::RoomForOneMore(const bool& vertex) const {
+  const std::size_t vertex_bytes = vertices_.capacity() * sizeof(Vertex);
+  const std::size_t index_bytes = indices_.capacity() * sizeof(int);
+  const std::size_t growing = vertex ? vertex_bytes : index_bytes;
+  if ((vertex ? vertices_.size() < vertices_.capacity() : indices_.size() < indices_.capacity()) || growing == 0) {
+    return true;
+  }
+  // The standard library doubles a full list.
+  return grown_.Allows(vertex_bytes + index_bytes + growing);
+}
+
 bool D3D11Polygon::Buildable(const char* action) const {
   if (vertices_.empty() || indices_.empty()) {
     Log(LogSeverity::Warning, std::string("Attempted to ") + action +

@@ -9,6 +9,7 @@
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11RenderElement.h"
 #include "js/JSObject.h"
+#include "js/ScriptGuard.h"
 #include "media/mesh/Vertex.h"
 
 namespace moxtrell {
@@ -57,6 +58,11 @@ class D3D11Polygon : public D3D11RenderElement, public JSObject {
   // Whether the buffer may be built from the lists now; what stops it is logged. action is
   // "create" or "flush".
   bool Buildable(const char* action) const;
+  // Hands what the lists hold now to the script guard's count; after every growth.
+  void CountLists();
+  // Whether one more vertex (or index) may be added: false when the list's next growth would
+  // take the engine past the script guard's limit, and the call is then being stopped.
+  bool RoomForOneMore(const bool& vertex) const;
 
   // The script functions, in registration order.
   static void JSAddVertex(const v8::FunctionCallbackInfo<v8::Value>& args);
@@ -82,6 +88,8 @@ class D3D11Polygon : public D3D11RenderElement, public JSObject {
   // As the script set it: a number that is none of Topology's is refused when the buffer is
   // built, and never handed to it.
   int topology_ = static_cast<int>(Topology::TriangleList);
+  // Destroyed first: what the lists held leaves the count before they go.
+  ScriptGuard::Grown grown_;
 };
 
 }  // namespace moxtrell

@@ -137,6 +137,8 @@ bool D3D11Terrain::Create(const std::int32_t& width, const std::int32_t& height)
   indices_ = std::move(indices);
   AllocatedMemory::ReturnFreedPages();
   vertex_buffer_->Create(vertices_, indices_, false);
+  const size_t texture_bytes = 3 * 4 * static_cast<size_t>(texture_size_) * static_cast<size_t>(texture_size_);
+  grown_.Set(vertices_.capacity() * sizeof(Vertex) + indices_.capacity() * sizeof(int) + texture_bytes);
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "core/SharedPtr.h"
 #include "d3d11/D3D11RenderElement.h"
 #include "js/JSObject.h"
+#include "js/ScriptGuard.h"
 #include "math/Math.h"
 #include "media/mesh/Vertex.h"
 
@@ -157,6 +158,8 @@ class D3D11Terrain : public D3D11RenderElement, public JSObject {
   std::int32_t width_ = 256;
   std::int32_t height_ = 256;
   float texture_size_ = 2048.0f;
+  // The grid and the three paint textures, in the script guard's count; destroyed first.
+  ScriptGuard::Grown grown_;
 };
 
 }  // namespace moxtrell

@@ -22,10 +22,10 @@
 #include "d3d11/resources/D3D11Texture.h"
 #include "d3d11/resources/D3D11VertexBuffer.h"
 #include "d3d11/resources/D3D11Viewport.h"
+#include "files/SaveBeneath.h"
 #include "gfx/Resource.h"
 #include "gfx/ShaderResourceView.h"
 #include "gfx/images/TextureFile.h"
-#include "platform/FileSystem.h"
 
 namespace moxtrell {
 
@@ -44,7 +44,9 @@ const char* const kFileSuffixes[3] = {"_diffuse.tiff", "_normal.tiff", "_specula
 SharedPtr<D3D11RenderTarget> PaintTarget(const std::string& name, const int& size) {
   SharedPtr<D3D11RenderTarget> target(AllocatedMemory::Construct<D3D11RenderTarget>(name));
   D3D11RenderDevice* device = D3D11RenderDevice::Instance();
-  target->Create(static_cast<int>(RenderTargetType::Texture), device->swap_chain(), device->device(), size, size);
+  target->Create(static_cast<int>(RenderTargetType::Texture), device->swap_chain(), device->device(), size, size,
+                 device->back_buffer_or_null());
+  target->set_post_processing(device->post_processing_effect());
   return target;
 }
 
@@ -209,38 +211,40 @@ bool D3D11Terrain::WriteTextureFiles(const std::string& path) const {
   if (!GameDirectory::StaysInside(path)) {
     return false;
   }
-  const std::string base = GameDirectory::Path(path);
-  for (const char* suffix : kFileSuffixes) {
-    const std::string refusal = WriteRefusalAt(base + suffix);
-    if (!refusal.empty()) {
-      Log(LogSeverity::Error, "Could not save terrain texture file '" + path + suffix + "': " + refusal);
+  // Each file is begun beside its place (a folder, a link out of the game, a read-only file
+  // refuse it before any is written), written aside, and put in place only once all three are
+  // whole: a save that fails half way leaves the files of the last save as they were, never a
+  // mix of old and new. A save that stops early removes what it wrote as it goes.
+  SaveBeneath saves[3];
+  std::string why;
+  for (int i = 0; i < 3; ++i) {
+    if (!saves[i].Begin(GameDirectory::Get(), path + kFileSuffixes[i], &why)) {
+      Log(LogSeverity::Error, "Could not save terrain texture file '" + path + kFileSuffixes[i] + "': " + why);
       return false;
     }
   }
-  // Written aside and put in place only once all three are: a save that fails half way
-  // leaves the files of the last save as they were, never a mix of old and new.
   const D3D11RenderTarget* const targets[3] = {diffuse_target_.get(), normals_target_.get(),
                                                speculars_target_.get()};
-  std::string asides[3];
   for (int i = 0; i < 3; ++i) {
-    asides[i] = AsidePath(base + kFileSuffixes[i]);
     gfx::Resource* resource = nullptr;
     targets[i]->resource()->GetResource(&resource);
     const gfx::HRESULT result =
-        gfx::SaveTextureToFile(GraphicsContext(), resource, gfx::ImageFileFormat::Tiff, asides[i]);
+        gfx::SaveTextureToFile(GraphicsContext(), resource, gfx::ImageFileFormat::Tiff, saves[i].descriptor());
     resource->Release();
     if (gfx::Failed(result)) {
       Log(LogSeverity::Error, D3D11RenderDevice::HRESULTToString(result, "D3DX11SaveTextureToFileA") +
                                   ", could not save terrain texture file '" + path + kFileSuffixes[i] + "'");
-      for (int j = 0; j <= i; ++j) RemoveFileAt(asides[j]);
+      return false;
+    }
+    if (!saves[i].Finish(&why)) {
+      Log(LogSeverity::Error, "Could not save terrain texture file '" + path + kFileSuffixes[i] + "': " + why);
       return false;
     }
   }
   for (int i = 0; i < 3; ++i) {
-    if (!MoveFileOver(asides[i], base + kFileSuffixes[i])) {
-      Log(LogSeverity::Error, "Could not put terrain texture file '" + path + kFileSuffixes[i] +
-                                  "' in place of the old one" + (i > 0 ? ", the files before it are new" : ""));
-      for (int j = i; j < 3; ++j) RemoveFileAt(asides[j]);
+    if (!saves[i].Commit(&why)) {
+      Log(LogSeverity::Error, "Could not save terrain texture file '" + path + kFileSuffixes[i] + "': " + why +
+                                  (i > 0 ? ", the files before it are new" : ""));
       return false;
     }
   }

@@ -171,12 +171,12 @@ void D3D11Text::RestoreShadow(const XMFLOAT3& blend, const float& alpha) {
   SetAlpha(alpha);
 }
 
-void D3D11Text::DrawIcons() {
+void D3D11Text::DrawIcons(const D3D11Frame& frame) {
   D3D11Effect* effect = own_material_->effect();
   if (effect == nullptr || icons_.empty()) {
     return;
   }
-  effect->Apply("UI", 0);
+  effect->Apply(frame, "UI", 0);
   for (TextIcon& icon : icons_) {
     D3D11Texture* texture = icon.texture.get();
     if (texture == nullptr || icon.buffer.empty()) {

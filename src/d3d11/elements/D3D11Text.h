@@ -74,7 +74,7 @@ class D3D11Text : public D3D11RenderElement, public JSObject, public ITextElemen
   bool& has_shadow() override { return shadow_; }
   void ApplyShadow() override;
   void RestoreShadow(const math::XMFLOAT3& blend, const float& alpha) override;
-  void DrawIcons() override;
+  void DrawIcons(const D3D11Frame& frame) override;
 
   void SetShadowOffset(const float& x, const float& y);
   void SetShadowColour(const float& r, const float& g, const float& b, const float& a);

@@ -25,6 +25,7 @@ D3D11ConstantBuffer::~D3D11ConstantBuffer() {
   }
   const std::pair<gfx::Buffer**, const char*> buffers[] = {
       {&global_buffer_, "D3D11ConstantBuffer::~D3D11ConstantBuffer::global_buffer_"},
+      {&screen_buffer_, "D3D11ConstantBuffer::~D3D11ConstantBuffer::screen_buffer_"},
       {&per_object_buffer_, "D3D11ConstantBuffer::~D3D11ConstantBuffer::per_object_buffer_"},
       {&uniforms_buffer_, "D3D11ConstantBuffer::~D3D11ConstantBuffer::uniforms_buffer_"},
       {&light_buffer_, "D3D11ConstantBuffer::~D3D11ConstantBuffer::light_buffer_"},
@@ -37,6 +38,7 @@ D3D11ConstantBuffer::~D3D11ConstantBuffer() {
 void D3D11ConstantBuffer::Create() {
   const std::tuple<gfx::Buffer**, std::uint32_t, const char*> buffers[] = {
       {&global_buffer_, kGlobalBytes, "D3D11ConstantBuffer::Create::global_buffer_"},
+      {&screen_buffer_, kGlobalBytes, "D3D11ConstantBuffer::Create::screen_buffer_"},
       {&per_object_buffer_, kPerObjectBytes, "D3D11ConstantBuffer::Create::per_object_buffer_"},
       {&uniforms_buffer_, kUniformBytes, "D3D11ConstantBuffer::Create::uniforms_buffer_"},
       {&light_buffer_, kLightBytes, "D3D11ConstantBuffer::Create::light_buffer_"},
@@ -77,18 +79,34 @@ void D3D11ConstantBuffer::End(gfx::Buffer* buffer) {
   Set();
 }
 
-void D3D11ConstantBuffer::UpdateGlobal(const GlobalBuffer& buffer) {
-  global_ = buffer;
-  std::uint8_t* data = Begin(global_buffer_);
+void D3D11ConstantBuffer::WriteGlobal(gfx::Buffer* target, const GlobalBuffer& buffer, GlobalBuffer* written) {
+  std::uint8_t* data = Begin(target);
   if (data == nullptr) {
     return;
   }
+  *written = buffer;
   const std::uint8_t* record = reinterpret_cast<const std::uint8_t*>(&buffer);
   // The padding after Time is not part of the upload.
   std::memcpy(data, record, sizeof(float));
   std::memcpy(data + offsetof(GlobalBuffer, view), record + offsetof(GlobalBuffer, view),
               sizeof(GlobalBuffer) - offsetof(GlobalBuffer, view));
-  End(global_buffer_);
+  End(target);
+}
+
+void D3D11ConstantBuffer::UpdateGlobal(const GlobalBuffer& buffer) {
+  showing_screen_ = false;
+  WriteGlobal(global_buffer_, buffer, &camera_);
+}
+
+void D3D11ConstantBuffer::UpdateScreen(const GlobalBuffer& buffer) {
+  WriteGlobal(screen_buffer_, buffer, &screen_);
+}
+
+void D3D11ConstantBuffer::ShowScreen(const bool& screen) {
+  showing_screen_ = screen;
+  if (valid_) {
+    Set();
+  }
 }
 
 void D3D11ConstantBuffer::UpdatePerObject(const PerObjectBuffer& buffer) {
@@ -125,7 +143,8 @@ void D3D11ConstantBuffer::UpdateLight(const LightBuffer& buffer) {
 }
 
 void D3D11ConstantBuffer::Set() {
-  gfx::Buffer* const buffers[4] = {global_buffer_, per_object_buffer_, uniforms_buffer_, light_buffer_};
+  gfx::Buffer* const buffers[4] = {showing_screen_ ? screen_buffer_ : global_buffer_, per_object_buffer_,
+                                   uniforms_buffer_, light_buffer_};
   gfx::DeviceContext* context = GraphicsContext();
   // Every update binds them again; nearly always they are bound already.
   if (context->HoldsConstantBuffers(4, buffers)) {

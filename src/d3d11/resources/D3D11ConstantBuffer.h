@@ -1,5 +1,6 @@
 // The four constant buffers every shader reads (b0 Global, b1 PerObject, b2 Uniforms,
 // b3 LightBuffer), the records copied into them, and the engine-wide owner that rewrites them.
+// Global has two buffers, the camera's and the screen's, and b0 shows one of them.
 #pragma once
 
 #include <cstddef>
@@ -97,14 +98,21 @@ class D3D11ConstantBuffer {
   ~D3D11ConstantBuffer();
 
   void Create();
+  // The camera's Global record; b0 shows it from then on.
   void UpdateGlobal(const GlobalBuffer& buffer);
-  // What the last UpdateGlobal wrote.
-  const GlobalBuffer& global() const { return global_; }
+  // The screen's Global record (the interface's), written while b0 keeps showing what it shows.
+  void UpdateScreen(const GlobalBuffer& buffer);
+  // Which of the two b0 shows, bound at once: the queue turns to the screen's between the world
+  // and the interface, and the device back to the camera's after them.
+  void ShowScreen(const bool& screen);
+  // The Global record b0 shows now, as its buffer holds it.
+  const GlobalBuffer& global() const { return showing_screen_ ? screen_ : camera_; }
   void UpdatePerObject(const PerObjectBuffer& buffer);
   // Rewrites the first count slots of b2 (count is clamped to the slots there are).
   void UpdateUniforms(const UniformSlot* slots, const int& count);
   void UpdateLight(const LightBuffer& buffer);
-  // Binds the four buffers to slots 0 to 3 of the vertex and the pixel stage.
+  // Binds the four buffers to slots 0 to 3 of the vertex and the pixel stage, b0 the Global
+  // buffer shown.
   void Set();
 
   const bool& valid() const { return valid_; }
@@ -114,10 +122,15 @@ class D3D11ConstantBuffer {
   std::uint8_t* Begin(gfx::Buffer* buffer);
   // Unmaps it and binds all four.
   void End(gfx::Buffer* buffer);
+  // A Global record into one of its two buffers, and into written once it is there.
+  void WriteGlobal(gfx::Buffer* target, const GlobalBuffer& buffer, GlobalBuffer* written);
 
   bool valid_ = false;
-  GlobalBuffer global_{};
+  bool showing_screen_ = false;
+  GlobalBuffer camera_{};
+  GlobalBuffer screen_{};
   gfx::Buffer* global_buffer_ = nullptr;
+  gfx::Buffer* screen_buffer_ = nullptr;
   gfx::Buffer* per_object_buffer_ = nullptr;
   gfx::Buffer* uniforms_buffer_ = nullptr;
   gfx::Buffer* light_buffer_ = nullptr;

@@ -25,4 +25,10 @@ std::string GraphicsErrorText(const gfx::HRESULT& code, const std::string& call)
   return "(" + call + ") " + gfx::ErrorText(code);
 }
 
+LoadResult FailedLoadCall(const gfx::HRESULT& result, const std::string& call, const std::string& context,
+                          const std::string& path, const int& line) {
+  const std::string text = GraphicsErrorText(result, call);
+  return LoadResult::Failed(Fault::At(text, context, line), text + " ('" + path + "')");
+}
+
 }  // namespace moxtrell

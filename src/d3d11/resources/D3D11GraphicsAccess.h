@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/Content.h"
 #include "core/Log.h"
 #include "core/SharedPtr.h"
 #include "d3d11/resources/D3D11BoundState.h"
@@ -52,6 +53,11 @@ inline void CheckCreated(const gfx::HRESULT& result, const std::string& call, co
     Assert(GraphicsErrorText(result, call), context, line);
   }
 }
+
+// The load of a file whose graphics call failed: a first load stops as CheckCreated would, a
+// reload logs the same text with the file's path and keeps what it had.
+LoadResult FailedLoadCall(const gfx::HRESULT& result, const std::string& call, const std::string& context,
+                          const std::string& path, const int& line);
 
 // Releases a layer object that a valid holder must have; a missing one is the null-pointer
 // assertion with the holder's context and the caller's line. The slot is cleared before the

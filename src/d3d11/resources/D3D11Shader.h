@@ -21,15 +21,20 @@ class D3D11Shader : public Content, public D3D11Bindable {
   D3D11Shader();
   ~D3D11Shader() override;
 
-  // Any compiler message, a warning included, is logged as an error and ends the load before
-  // programs are made: a reload that does not compile keeps the previous programs.
-  void Load(const std::string& path) override;
+  // Any compiler message, a warning included, is logged as an error and refuses the load before
+  // programs are made: a reload that does not compile keeps the previous programs. A file that
+  // cannot be read, or programs the driver does not make, fail the load (fatal when first).
+  LoadResult Load(const std::string& path) override;
   // Binds both programs unless this is the shader bound last.
   void Set();
 
   // Compiles the texts that shader files are about to hold, all at once on every core, so
   // that their loads that follow, in their usual order, find the code ready.
   static void CompileAhead(const std::vector<std::string>& sources);
+  // The text that the shader of path is compiled from whenever the game directory has no
+  // readable file of that name: the render device hands over the built-in shaders it could
+  // not write there, so a read-only game still draws. A file the game ships still wins.
+  static void UseWhenMissing(const std::string& path, const std::string& text);
 
   // The vertex code the current programs were made from (null while there are none).
   gfx::Blob* vs_buffer() const { return vs_buffer_; }
@@ -45,9 +50,9 @@ class D3D11Shader : public Content, public D3D11Bindable {
   static void SetBuiltinSources(const char* const* sources);
 
  private:
-  // Compiles one function into code; false (after logging the messages) when the compiler
+  // Compiles one function into code; refused (after logging the messages) when the compiler
   // said anything.
-  bool Compile(const std::string& path, const char* function, const char* profile, gfx::Blob** code);
+  LoadResult Compile(const std::string& path, const char* function, const char* profile, gfx::Blob** code);
 
   gfx::Blob* vs_buffer_ = nullptr;
   gfx::Blob* ps_buffer_ = nullptr;

@@ -74,25 +74,33 @@ void D3D11Texture::ReleaseView() {
   has_view_ = false;
 }
 
-void D3D11Texture::Load(const std::string& path) {
+LoadResult D3D11Texture::Load(const std::string& path) {
   const gfx::HRESULT result = LoadFile(path);
-  if (gfx::Failed(result) && reloading()) {
+  if (gfx::Failed(result)) {
     // A reload whose file is broken or still half-written keeps the picture the game shows.
-    Log(LogSeverity::Error,
-        GraphicsErrorText(result, "D3DX11CreateShaderResourceViewFromFileA") + " ('" + path + "')");
-    FailReload();
-    return;
+    return FailedLoadCall(result, "D3DX11CreateShaderResourceViewFromFileA", "D3D11Texture::Load::" + path, path,
+                          __LINE__);
   }
-  CheckCreated(result, "D3DX11CreateShaderResourceViewFromFileA", "D3D11Texture::Load::" + path, __LINE__);
+  return LoadResult::Loaded();
 }
 
 gfx::HRESULT D3D11Texture::LoadFile(const std::string& path) {
   // The new file is decoded before the old view goes, so a file that fails leaves the old one.
   gfx::ShaderResourceView* view = nullptr;
+  gfx::ImageFileLayout layout;
   const gfx::HRESULT result =
-      gfx::CreateShaderResourceViewFromFile(GraphicsDevice(), GameDirectory::Path(path), &view);
+      gfx::CreatePictureViewFromFile(GraphicsDevice(), GameDirectory::Path(path), &view, &layout);
   if (gfx::Failed(result)) {
     return result;
+  }
+  // A texture is one 2D picture: what else the file holds is left out, and the log says so.
+  if (layout.cube) {
+    Log(LogSeverity::Warning, "The texture file '" + path +
+                                  "' holds a cube map, its first face (+X) is shown; a material's cube map is made "
+                                  "of six face textures");
+  } else if (layout.depth > 1) {
+    Log(LogSeverity::Warning, "The texture file '" + path + "' holds a volume of " + std::to_string(layout.depth) +
+                                  " slices, its first slice is shown");
   }
   ReleaseView();
   gfx::Resource* resource = nullptr;
@@ -118,15 +126,8 @@ void D3D11Texture::Create(const int& width, const int& height, const gfx::Format
   gfx::Texture2DDesc description;
   description.Width = width > 0 ? static_cast<std::uint32_t>(width) : 0;
   description.Height = height > 0 ? static_cast<std::uint32_t>(height) : 0;
-  description.MipLevels = 1;
-  description.ArraySize = 1;
   description.Format = format;
-  description.SampleDesc.Count = 1;
-  description.SampleDesc.Quality = 0;
-  description.Usage = gfx::Usage::Default;
   description.BindFlags = gfx::BindFlag::ShaderResource;
-  description.CPUAccessFlags = 0;
-  description.MiscFlags = 0;
   gfx::SubresourceData initial;
   initial.pSysMem = pixels;
   initial.SysMemPitch = pitch;
@@ -178,11 +179,7 @@ void D3D11Texture::CreateCubeMap(const std::vector<D3D11Texture*>& faces) {
   description.MipLevels = 0;
   description.ArraySize = 6;
   description.Format = format_;
-  description.SampleDesc.Count = 1;
-  description.SampleDesc.Quality = 0;
-  description.Usage = gfx::Usage::Default;
   description.BindFlags = gfx::BindFlag::RenderTarget | gfx::BindFlag::ShaderResource;
-  description.CPUAccessFlags = 0;
   description.MiscFlags = gfx::ResourceMisc::TextureCube;
   gfx::Device* device = GraphicsDevice();
   gfx::Texture2D* cube = nullptr;

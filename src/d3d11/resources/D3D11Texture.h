@@ -25,10 +25,9 @@ class D3D11Texture : public Content, public D3D11Bindable {
   D3D11Texture();
   ~D3D11Texture() override;
 
-  // Any image file the layer reads; fatal when it cannot be loaded.
-  void Load(const std::string& path) override;
-  // The same without the fatal end: the code of a file that cannot be loaded, the texture
-  // left without a view.
+  // Any image file the layer reads; a file it cannot read fails the load (fatal when first).
+  LoadResult Load(const std::string& path) override;
+  // The same as the code of the read: a file that cannot be read leaves the texture as it was.
   gfx::HRESULT LoadFile(const std::string& path);
   // One level from memory, rows pitch bytes apart; with rows given, only that many rows from
   // the top are read and the rest are zeros.

@@ -105,12 +105,23 @@ void D3D11VertexBuffer::KeepNoCopy() {
   std::vector<int>().swap(indices_);
 }
 
-bool D3D11VertexBuffer::Replace(const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+bool D3D11VertexBuffer::Refuses(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                                Fault& fault) {
   if (vertices.empty()) {
-    Assert("There are no vertices to create a vertex buffer with", "D3D11VertexBuffer::Create", __LINE__);
+    fault = Fault::At("There are no vertices to create a vertex buffer with", "D3D11VertexBuffer::Create", __LINE__);
+    return true;
   }
   if (indices.empty()) {
-    Assert("There are no indices to create an index buffer with", "D3D11VertexBuffer::Create", __LINE__);
+    fault = Fault::At("There are no indices to create an index buffer with", "D3D11VertexBuffer::Create", __LINE__);
+    return true;
+  }
+  return false;
+}
+
+bool D3D11VertexBuffer::Replace(const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+  Fault fault;
+  if (Refuses(vertices, indices, fault)) {
+    Assert(fault);
   }
   if (!IndicesInRange(indices, vertices.size())) {
     return false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Log.h"
 #include "d3d11/resources/D3D11BoundState.h"
 #include "math/Math.h"
 #include "media/mesh/Vertex.h"
@@ -68,6 +69,8 @@ class D3D11VertexBuffer : public D3D11Bindable {
   static bool IntersectTriangles(const Vertex* vertices, const std::size_t& vertex_count, const int* indices,
                                  const std::size_t& index_count, math::FXMVECTOR origin, math::FXMVECTOR direction,
                                  const bool& other_winding, float& distance, const int& topology = 4);
+  // The fatal check of Create: true, with the fault filled in, when either list is empty.
+  static bool Refuses(const std::vector<Vertex>& vertices, const std::vector<int>& indices, Fault& fault);
   // True when every index names a vertex; logs the first one that does not.
   static bool IndicesInRange(const std::vector<int>& indices, const std::size_t& vertex_count);
 

@@ -2,6 +2,7 @@
 // formats of the extended header that the layer supports are kept as they are.
 #include "gfx/images/DdsReader.h"
 
+#include <bitset>
 #include <cstring>
 
 #include "gfx/FormatTable.h"
@@ -17,7 +18,10 @@ constexpr std::uint32_t kAlphaPixelsFlag = 0x1;
 constexpr std::uint32_t kAlphaOnlyFlag = 0x2;
 constexpr std::uint32_t kLuminanceFlag = 0x20000;
 constexpr std::uint32_t kCubeMapCaps = 0x200;
+constexpr std::uint32_t kAllCubeFaces = 0xfc00;
+constexpr std::uint32_t kVolumeCaps = 0x200000;
 constexpr std::uint32_t kCubeMisc = 0x4;
+constexpr std::uint32_t kTexture3D = 4;
 
 constexpr std::uint32_t FourCc(const char (&code)[5]) {
   return static_cast<std::uint32_t>(code[0]) | (static_cast<std::uint32_t>(code[1]) << 8) |
@@ -94,7 +98,11 @@ bool DdsReader::Read(const std::vector<std::uint8_t>& bytes, ImageData* image, s
   image->height = height;
   image->levels = (flags & kMipCountFlag) != 0 && mip_count > 0 ? mip_count : 1;
   image->cube = (caps2 & kCubeMapCaps) != 0;
-  image->slices = image->cube ? 6 : 1;
+  // A cube map stores the faces its caps name, each with its mip chain, in +X, -X, +Y, -Y, +Z,
+  // -Z order; a volume stores each level's slices one after the other.
+  const auto faces = static_cast<std::uint32_t>(std::bitset<32>(caps2 & kAllCubeFaces).count());
+  image->slices = image->cube ? faces : 1;
+  std::uint32_t depth = (caps2 & kVolumeCaps) != 0 ? Word(bytes, 24) : 1;
   bool expand = false;
   if ((pf_flags & kFourCcFlag) != 0) {
     switch (four_cc) {
@@ -112,10 +120,13 @@ bool DdsReader::Read(const std::vector<std::uint8_t>& bytes, ImageData* image, s
           return false;
         }
         image->format = static_cast<Format>(Word(bytes, at));
+        const std::uint32_t dimension = Word(bytes, at + 4);
         const std::uint32_t misc = Word(bytes, at + 8);
         const std::uint32_t array = Word(bytes, at + 12);
         image->cube = (misc & kCubeMisc) != 0;
         image->slices = (array == 0 ? 1 : array) * (image->cube ? 6 : 1);
+        depth = dimension == kTexture3D ? Word(bytes, 24) : 1;
+        if (dimension == kTexture3D) image->slices = 1;
         at += 20;
         break;
       }
@@ -139,7 +150,10 @@ bool DdsReader::Read(const std::vector<std::uint8_t>& bytes, ImageData* image, s
     *error = "unsupported format";
     return false;
   }
-  if (image->slices > 6 * 64 || image->levels > 15 || (image->cube && width != height)) {
+  depth = depth == 0 ? 1 : depth;
+  image->depth = depth;
+  if (image->slices == 0 || image->slices > 6 * 64 || image->levels > 15 || (image->cube && width != height) ||
+      depth > 16384) {
     *error = "bad layout";
     return false;
   }
@@ -149,7 +163,9 @@ bool DdsReader::Read(const std::vector<std::uint8_t>& bytes, ImageData* image, s
       const std::uint32_t w = width >> level > 0 ? width >> level : 1;
       const std::uint32_t h = height >> level > 0 ? height >> level : 1;
       const std::size_t size = expand ? static_cast<std::size_t>(w) * h * (masked.bits / 8) : LevelSize(*info, w, h);
-      if (bytes.size() < at || bytes.size() - at < size) {
+      // Of a volume's level only the first slice is kept: the layer has no 3D textures.
+      const std::size_t slices_here = depth >> level > 0 ? depth >> level : 1;
+      if (bytes.size() < at || (bytes.size() - at) / slices_here < size) {
         *error = "truncated data";
         return false;
       }
@@ -159,7 +175,7 @@ bool DdsReader::Read(const std::vector<std::uint8_t>& bytes, ImageData* image, s
       } else {
         out.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
       }
-      at += size;
+      at += size * slices_here;
     }
   }
   return true;

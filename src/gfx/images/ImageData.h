@@ -15,6 +15,8 @@ struct ImageData {
   std::uint32_t levels = 1;
   std::uint32_t slices = 1;
   bool cube = false;
+  // The slices of a volume file, of which the picture is the first (1 for any other file).
+  std::uint32_t depth = 1;
   // Files without their own mip levels get the full chain made from level 0.
   bool generate_mips = false;
   // levels * slices entries, level + slice * levels, rows tightly packed from the top.

@@ -5,6 +5,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -65,6 +66,48 @@ bool BmpHoldsItsPixels(const std::vector<std::uint8_t>& bytes) {
 
 bool IsBmp(const std::vector<std::uint8_t>& bytes) { return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M'; }
 
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+bool IsPng(const std::vector<std::uint8_t>& bytes) {
+  return bytes.size() >= sizeof(kPngSignature) && std::memcmp(bytes.data(), kPngSignature, sizeof(kPngSignature)) == 0;
+}
+
+std::uint32_t Big(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+         static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+
+// The CRC-32 every PNG chunk ends with, over its type and data.
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> entries{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+      entries[n] = c;
+    }
+    return entries;
+  }();
+  std::uint32_t crc = 0xffffffffu;
+  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xffu] ^ (crc >> 8);
+  return crc ^ 0xffffffffu;
+}
+
+// stb_image never looks at the chunks' checksums, so a file damaged in transfer would be drawn
+// as whatever its bytes now say. Every chunk up to IEND must be whole and match its checksum.
+bool PngChunksIntact(const std::vector<std::uint8_t>& bytes) {
+  std::size_t at = sizeof(kPngSignature);
+  while (bytes.size() - at >= 12) {
+    const std::uint32_t length = Big(bytes, at);
+    if (length > bytes.size() - at - 12) return false;
+    const std::uint8_t* type = bytes.data() + at + 4;
+    if (Crc32(type, std::size_t{length} + 4) != Big(bytes, at + 8 + length)) return false;
+    if (std::memcmp(type, "IEND", 4) == 0) return true;
+    at += std::size_t{length} + 12;
+  }
+  return false;
+}
+
 // The largest side a texture may have.
 constexpr int kLargestSide = 16384;
 
@@ -113,6 +156,7 @@ bool Decode(const std::string& path, const std::vector<std::uint8_t>& bytes, Ima
   image->generate_mips = true;
   if (TiffFile::IsTiff(bytes)) return TiffFile::Read(path, image);
   if (IsBmp(bytes) && !BmpHoldsItsPixels(bytes)) return false;
+  if (IsPng(bytes) && !PngChunksIntact(bytes)) return false;
   return DecodeWithStb(bytes, image);
 }
 
@@ -162,9 +206,16 @@ bool UploadHalves(Texture2D* texture, const ImageData& image, HRESULT* result) {
   return true;
 }
 
-}  // namespace
+// A cube map's subresources are face after face, each with its levels: the first face's come
+// first.
+void KeepFirstFace(ImageData* image) {
+  if (!image->cube) return;
+  image->subresources.resize(image->levels);
+  image->slices = 1;
+  image->cube = false;
+}
 
-HRESULT CreateShaderResourceViewFromFile(Device* device, const std::string& path, ShaderResourceView** view) {
+HRESULT CreateView(Device* device, const std::string& path, ShaderResourceView** view, ImageFileLayout* picture) {
   if (view == nullptr) return E_POINTER;
   *view = nullptr;
   if (device == nullptr) return E_INVALIDARG;
@@ -173,6 +224,14 @@ HRESULT CreateShaderResourceViewFromFile(Device* device, const std::string& path
   if (Failed(read)) return read;
   ImageData image;
   if (!Decode(path, bytes, &image)) return E_INVALID_IMAGE;
+  if (picture != nullptr) {
+    picture->cube = image.cube;
+    picture->depth = image.depth;
+    KeepFirstFace(&image);
+  } else if (image.cube && image.slices % 6 != 0) {
+    // A cube texture needs all six faces.
+    return E_INVALID_IMAGE;
+  }
   const FormatInfo* info = FindFormat(image.format);
   if (info == nullptr) return E_INVALID_IMAGE;
 
@@ -203,8 +262,23 @@ HRESULT CreateShaderResourceViewFromFile(Device* device, const std::string& path
   return result;
 }
 
-HRESULT SaveTextureToFile(DeviceContext* context, Resource* resource, ImageFileFormat format,
-                          const std::string& path) {
+}  // namespace
+
+HRESULT CreateShaderResourceViewFromFile(Device* device, const std::string& path, ShaderResourceView** view) {
+  return CreateView(device, path, view, nullptr);
+}
+
+HRESULT CreatePictureViewFromFile(Device* device, const std::string& path, ShaderResourceView** view,
+                                  ImageFileLayout* layout) {
+  ImageFileLayout ignored;
+  return CreateView(device, path, view, layout != nullptr ? layout : &ignored);
+}
+
+namespace {
+
+// Level 0 of a 2D texture as RGBA rows, and whether its samples are floats.
+HRESULT TexelsOf(DeviceContext* context, Resource* resource, ImageFileFormat format, std::vector<std::uint8_t>* texels,
+                 std::uint32_t* width, std::uint32_t* height, bool* floats) {
   if (context == nullptr || resource == nullptr || resource->dimension() != ResourceDimension::Texture2D) {
     return E_INVALIDARG;
   }
@@ -212,21 +286,45 @@ HRESULT SaveTextureToFile(DeviceContext* context, Resource* resource, ImageFileF
   auto* texture = static_cast<Texture2D*>(resource);
   const FormatInfo& info = texture->format_info();
   if (info.depth || info.compressed || IsDepthStorage(texture->storage())) return E_NOTIMPL;
-  const std::uint32_t width = texture->desc().Width, height = texture->desc().Height;
-  const bool floats = info.pixel_type == GL_FLOAT || info.pixel_type == GL_HALF_FLOAT;
-  std::vector<std::uint8_t> texels(static_cast<std::size_t>(width) * height * 4 * (floats ? 4 : 1));
+  *width = texture->desc().Width;
+  *height = texture->desc().Height;
+  *floats = info.pixel_type == GL_FLOAT || info.pixel_type == GL_HALF_FLOAT;
+  texels->assign(static_cast<std::size_t>(*width) * *height * 4 * (*floats ? 4 : 1), 0);
   if (texture->staging()) {
     // Staging memory holds the format's own bytes; only RGBA layouts are written as they are.
     if (info.format != Format::R8G8B8A8_UNORM && info.format != Format::R32G32B32A32_FLOAT) return E_NOTIMPL;
-    texels = texture->memory(0);
+    *texels = texture->memory(0);
   } else {
     if (!texture->core()->alive()) return DXGI_ERROR_DEVICE_REMOVED;
     texture->core()->FlushDraws();
     // OpenGL converts any colour format to RGBA on the way out.
-    glGetTextureSubImage(texture->name(), 0, 0, 0, 0, width, height, 1, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE,
-                         static_cast<GLsizei>(texels.size()), texels.data());
+    glGetTextureSubImage(texture->name(), 0, 0, 0, 0, *width, *height, 1, GL_RGBA,
+                         *floats ? GL_FLOAT : GL_UNSIGNED_BYTE, static_cast<GLsizei>(texels->size()),
+                         texels->data());
   }
-  return TiffFile::Write(path, width, height, floats, texels) ? S_OK : E_FAIL;
+  return S_OK;
+}
+
+// A TiffFile::Write of the texture's level 0 to a path or into an open file.
+template <typename Destination>
+HRESULT SaveTexels(DeviceContext* context, Resource* resource, ImageFileFormat format, const Destination& to) {
+  std::vector<std::uint8_t> texels;
+  std::uint32_t width = 0, height = 0;
+  bool floats = false;
+  const HRESULT result = TexelsOf(context, resource, format, &texels, &width, &height, &floats);
+  if (Failed(result)) return result;
+  return TiffFile::Write(to, width, height, floats, texels) ? S_OK : E_FAIL;
+}
+
+}  // namespace
+
+HRESULT SaveTextureToFile(DeviceContext* context, Resource* resource, ImageFileFormat format,
+                          const std::string& path) {
+  return SaveTexels(context, resource, format, path);
+}
+
+HRESULT SaveTextureToFile(DeviceContext* context, Resource* resource, ImageFileFormat format, int descriptor) {
+  return SaveTexels(context, resource, format, descriptor);
 }
 
 }  // namespace moxtrell::gfx

@@ -4,6 +4,8 @@
 #include <tiffio.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace moxtrell::gfx {
 namespace {
@@ -95,13 +97,12 @@ bool TiffFile::Read(const std::string& path, ImageData* image) {
   return ok;
 }
 
-bool TiffFile::Write(const std::string& path, std::uint32_t width, std::uint32_t height, bool floats,
-                     const std::vector<std::uint8_t>& texels) {
-  const std::size_t row = static_cast<std::size_t>(width) * 4 * (floats ? 4 : 1);
-  if (width == 0 || height == 0 || texels.size() < row * height) return false;
-  Silence silence;
-  TIFF* tiff = TIFFOpen(path.c_str(), "w");
+namespace {
+
+bool WriteInto(TIFF* tiff, std::uint32_t width, std::uint32_t height, bool floats,
+               const std::vector<std::uint8_t>& texels) {
   if (tiff == nullptr) return false;
+  const std::size_t row = static_cast<std::size_t>(width) * 4 * (floats ? 4 : 1);
   const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
   TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
@@ -120,8 +121,39 @@ bool TiffFile::Write(const std::string& path, std::uint32_t width, std::uint32_t
     std::memcpy(line.data(), texels.data() + y * row, row);
     ok = TIFFWriteScanline(tiff, line.data(), y, 0) >= 0;
   }
+  // The last strips and the directory are written here: a full disk shows only now.
+  if (ok && TIFFFlush(tiff) != 1) ok = false;
   TIFFClose(tiff);
   return ok;
+}
+
+bool Fits(std::uint32_t width, std::uint32_t height, bool floats, const std::vector<std::uint8_t>& texels) {
+  const std::size_t row = static_cast<std::size_t>(width) * 4 * (floats ? 4 : 1);
+  return width != 0 && height != 0 && texels.size() >= row * height;
+}
+
+}  // namespace
+
+bool TiffFile::Write(const std::string& path, std::uint32_t width, std::uint32_t height, bool floats,
+                     const std::vector<std::uint8_t>& texels) {
+  if (!Fits(width, height, floats, texels)) return false;
+  Silence silence;
+  return WriteInto(TIFFOpen(path.c_str(), "w"), width, height, floats, texels);
+}
+
+bool TiffFile::Write(int descriptor, std::uint32_t width, std::uint32_t height, bool floats,
+                     const std::vector<std::uint8_t>& texels) {
+  if (!Fits(width, height, floats, texels)) return false;
+  // libtiff closes what it was given: a copy of the descriptor, so the caller's stays open.
+  const int copy = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return false;
+  Silence silence;
+  TIFF* tiff = TIFFFdOpen(copy, "texture.tiff", "w");
+  if (tiff == nullptr) {
+    close(copy);
+    return false;
+  }
+  return WriteInto(tiff, width, height, floats, texels);
 }
 
 }  // namespace moxtrell::gfx

@@ -18,6 +18,10 @@ class TiffFile {
   // texels: width x height RGBA, rows from the top, 8-bit or float samples.
   static bool Write(const std::string& path, std::uint32_t width, std::uint32_t height, bool floats,
                     const std::vector<std::uint8_t>& texels);
+  // The same into a file already open for reading and writing, at its start; the descriptor
+  // stays open and the caller's.
+  static bool Write(int descriptor, std::uint32_t width, std::uint32_t height, bool floats,
+                    const std::vector<std::uint8_t>& texels);
 };
 
 }  // namespace moxtrell::gfx

@@ -81,6 +81,9 @@ int FindBuildId(dl_phdr_info* info, size_t, void* data) {
   return 1;
 }
 
+// Raised whenever what the compiler makes of a text changes: texel loads, unrolled offsets.
+constexpr int kTranslationVersion = 2;
+
 const std::string& CompilerVersion() {
   static const std::string version = [] {
     BuildIdSearch search;
@@ -91,7 +94,9 @@ const std::string& CompilerVersion() {
     unsigned major = 0, minor = 0, patch = 0;
     spvc_get_version(&major, &minor, &patch);
     std::ostringstream text;
-    text << "build " << search.id << "; spirv-cross " << major << "." << minor << "." << patch;
+    // The translation's own version, for a build whose id stays the same across a change of it.
+    text << "build " << search.id << "; spirv-cross " << major << "." << minor << "." << patch << "; translation "
+         << kTranslationVersion;
     return text.str();
   }();
   return version;

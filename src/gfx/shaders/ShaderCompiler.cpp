@@ -6,6 +6,7 @@
 #include <shaderc/shaderc.h>
 #include <spirv_cross/spirv_cross_c.h>
 
+#include <cctype>
 #include <climits>
 #include <condition_variable>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <sstream>
 // GCC 12 with the sanitizers takes the regex compiler's own std::function states for "maybe
 // used uninitialized" (libstdc++'s regex_automaton.h, a false alarm): silenced for that header.
 // Clang has no such warning.
@@ -211,20 +213,66 @@ shaderc_include_result* ResolveInclude(void* base, const char* requested, int, c
 
 void ReleaseInclude(void*, shaderc_include_result* result) { delete static_cast<IncludedFile*>(result->user_data); }
 
+// Where each register class starts among the compiler's bindings. Resources that name no
+// register take the first free one of their own class, as Direct3D's compiler gives them
+// (textures t0, t1..., samplers s0..., constant buffers b0...), rather than one count for all.
+constexpr std::uint32_t kSamplerBindings = 128;
+constexpr std::uint32_t kBlockBindings = 160;
+
+// The line (from 1) of source where pattern first matches, or 0.
+std::size_t LineOf(const std::string& source, const std::string& pattern) {
+  std::smatch match;
+  if (!std::regex_search(source, match, std::regex(pattern))) return 0;
+  const auto start = source.begin() + match.position(0);
+  return static_cast<std::size_t>(std::count(source.begin(), start, '\n')) + 1;
+}
+
+// How HLSL spells a member's type: float, int3, uint2, bool, float4x4...
+std::string HlslTypeName(spvc_type type) {
+  const spvc_basetype base = spvc_type_get_basetype(type);
+  std::string name = base == SPVC_BASETYPE_INT32    ? "int"
+                     : base == SPVC_BASETYPE_UINT32 ? "uint"
+                     : base == SPVC_BASETYPE_BOOLEAN ? "bool"
+                     : base == SPVC_BASETYPE_STRUCT  ? "struct"
+                                                     : "float";
+  if (base == SPVC_BASETYPE_STRUCT) return name;
+  const unsigned size = spvc_type_get_vector_size(type);
+  const unsigned columns = spvc_type_get_columns(type);
+  if (columns > 1) return name + std::to_string(columns) + "x" + std::to_string(size);
+  if (size > 1) name += std::to_string(size);
+  if (spvc_type_get_num_array_dimensions(type) > 0) name += "[]";
+  return name;
+}
+
+// Where OpenGL's layouts can start a member: on a multiple of its own size for a scalar or a
+// two-component vector, on 16 bytes for anything larger. HLSL packs members anywhere inside
+// a 16-byte register that they fit in.
+std::uint32_t OpenGlAlignment(spvc_type type) {
+  if (spvc_type_get_num_array_dimensions(type) > 0 || spvc_type_get_basetype(type) == SPVC_BASETYPE_STRUCT ||
+      spvc_type_get_columns(type) > 1) {
+    return 16;
+  }
+  const unsigned size = spvc_type_get_vector_size(type);
+  return size == 1 ? 4 : size == 2 ? 8 : 16;
+}
+
 class Translator {
  public:
-  explicit Translator(ShaderCode::Stage stage) : stage_(stage) {}
+  // source is the HLSL text as its file holds it and name the file, for the lines of refusals.
+  Translator(ShaderCode::Stage stage, const std::string& source, const std::string& name)
+      : stage_(stage), source_(source), name_(name) {}
   ~Translator() {
     if (context_ != nullptr) spvc_context_destroy(context_);
   }
 
-  // False with the reason in error().
+  // False with the reason in error(), a whole message line.
   bool Run(const std::uint32_t* words, std::size_t count, ShaderCode* code);
   const std::string& error() const { return error_; }
 
  private:
-  bool Fail(const std::string& why) {
-    error_ = why;
+  // line 0: the file as a whole.
+  bool Fail(const std::string& why, std::size_t line = 0) {
+    error_ = name_ + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": error: " + why;
     return false;
   }
   bool SpvcFail(const char* what) {
@@ -232,14 +280,24 @@ class Translator {
     return Fail(std::string(what) + (last != nullptr && last[0] != '\0' ? ": " + std::string(last) : ""));
   }
   const spvc_reflected_resource* List(spvc_resource_type type, std::size_t* count);
+  // The register number of a resource whose class starts at base among the bindings.
+  std::uint32_t Register(spvc_variable_id id, std::uint32_t base) {
+    const std::uint32_t binding = spvc_compiler_get_decoration(compiler_, id, SpvDecorationBinding);
+    return binding >= base ? binding - base : binding;
+  }
   bool AllFloat(spvc_type_id type_id, int depth);
   bool PlaceInterface(ShaderCode* code);
   bool RegistersApart(const spvc_reflected_resource* blocks, std::size_t count);
   bool PlaceBlocks(ShaderCode* code);
+  bool FitsOpenGlLayout(spvc_type_id type_id, const std::string& buffer);
   bool PlaceTextures(ShaderCode* code);
   void WrapFlattenedBlocks(ShaderCode* code);
 
   ShaderCode::Stage stage_;
+  const std::string& source_;
+  std::string name_;
+  // The HLSL name of the first block kept in an OpenGL layout, for a refusal of its layout.
+  std::string laid_out_block_;
   spvc_context context_ = nullptr;
   spvc_compiler compiler_ = nullptr;
   spvc_resources resources_ = nullptr;
@@ -301,7 +359,7 @@ bool Translator::PlaceInterface(ShaderCode* code) {
 bool Translator::RegistersApart(const spvc_reflected_resource* blocks, std::size_t count) {
   std::map<std::uint32_t, std::string> taken;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t slot = spvc_compiler_get_decoration(compiler_, blocks[i].id, SpvDecorationBinding);
+    const std::uint32_t slot = Register(blocks[i].id, kBlockBindings);
     const char* raw = spvc_compiler_get_name(compiler_, blocks[i].base_type_id);
     const std::string name = raw != nullptr && raw[0] != '\0' ? raw : blocks[i].name;
     const auto placed = taken.emplace(slot, name);
@@ -319,7 +377,7 @@ bool Translator::PlaceBlocks(ShaderCode* code) {
   const spvc_reflected_resource* blocks = List(SPVC_RESOURCE_TYPE_UNIFORM_BUFFER, &count);
   if (!RegistersApart(blocks, count)) return false;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t slot = spvc_compiler_get_decoration(compiler_, blocks[i].id, SpvDecorationBinding);
+    const std::uint32_t slot = Register(blocks[i].id, kBlockBindings);
     if (slot >= DeviceCore::kConstantBufferSlots) return Fail("Constant buffer register b" + std::to_string(slot) + " is out of range");
     spvc_type type = spvc_compiler_get_type_handle(compiler_, blocks[i].base_type_id);
     std::size_t size = 0;
@@ -334,6 +392,12 @@ bool Translator::PlaceBlocks(ShaderCode* code) {
     // float). Blocks that mix integers keep a std140 declaration, which fits where the
     // members are 16-byte aligned as HLSL declarations usually are.
     block.flattened = AllFloat(blocks[i].base_type_id, 0);
+    if (!block.flattened) {
+      const char* raw = spvc_compiler_get_name(compiler_, blocks[i].base_type_id);
+      const std::string hlsl_name = raw != nullptr && raw[0] != '\0' ? raw : blocks[i].name;
+      if (!FitsOpenGlLayout(blocks[i].base_type_id, hlsl_name)) return false;
+      if (laid_out_block_.empty()) laid_out_block_ = hlsl_name;
+    }
     spvc_compiler_set_name(compiler_, blocks[i].base_type_id, block.name.c_str());
     spvc_compiler_set_name(compiler_, blocks[i].id, (block.name + "_v").c_str());
     spvc_compiler_set_decoration(compiler_, blocks[i].id, SpvDecorationBinding, base + slot);
@@ -346,17 +410,55 @@ bool Translator::PlaceBlocks(ShaderCode* code) {
   return true;
 }
 
+// A block of integers and floats is declared in OpenGL's std140 layout with HLSL's offsets,
+// which holds only where each member starts where OpenGL can start it.
+bool Translator::FitsOpenGlLayout(spvc_type_id type_id, const std::string& buffer) {
+  spvc_type type = spvc_compiler_get_type_handle(compiler_, type_id);
+  const unsigned members = spvc_type_get_num_member_types(type);
+  for (unsigned i = 0; i < members; ++i) {
+    spvc_type member = spvc_compiler_get_type_handle(compiler_, spvc_type_get_member_type(type, i));
+    unsigned offset = 0;
+    if (spvc_compiler_type_struct_member_offset(compiler_, type, i, &offset) != SPVC_SUCCESS) continue;
+    if (offset % OpenGlAlignment(member) == 0) continue;
+    const char* raw = spvc_compiler_get_member_name(compiler_, type_id, i);
+    const std::string member_name = raw != nullptr ? raw : "";
+    const std::size_t block_line = LineOf(source_, "\\b[ct]buffer\\s+" + buffer + "\\b");
+    std::size_t line = block_line;
+    if (block_line > 0 && !member_name.empty()) {
+      // The member's own line: the first mention of its name after the buffer's.
+      std::size_t at = 0;
+      for (std::size_t l = 1; l < block_line && at != std::string::npos; ++l) at = source_.find('\n', at) + 1;
+      const std::size_t below = LineOf(source_.substr(at), "\\b" + member_name + "\\b");
+      if (below > 0) line = block_line + below - 1;
+    }
+    return Fail("cbuffer '" + buffer + "' mixes integer and float members, and its member '" + member_name + "' (" +
+                    HlslTypeName(member) + ") starts at byte " + std::to_string(offset % 16) +
+                    " of a register, where it cannot be read here: in a cbuffer with integers, start each member "
+                    "larger than two components on a new register (pad before it) or make every member a float",
+                line);
+  }
+  return true;
+}
+
 bool Translator::PlaceTextures(ShaderCode* code) {
+  // Load, T[uint2] and GetDimensions read a texture without a sampler; OpenGL reads every
+  // texture through one, so those get a sampler of their own, whose state they never use.
+  spvc_variable_id dummy = 0;
+  if (spvc_compiler_build_dummy_sampler_for_combined_images(compiler_, &dummy) != SPVC_SUCCESS) {
+    return SpvcFail("Texel loads");
+  }
   if (spvc_compiler_build_combined_image_samplers(compiler_) != SPVC_SUCCESS) return SpvcFail("Combined samplers");
   const spvc_combined_image_sampler* combined = nullptr;
   std::size_t count = 0;
   spvc_compiler_get_combined_image_samplers(compiler_, &combined, &count);
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t unit = spvc_compiler_get_decoration(compiler_, combined[i].image_id, SpvDecorationBinding);
-    const std::uint32_t sampler = spvc_compiler_get_decoration(compiler_, combined[i].sampler_id, SpvDecorationBinding);
+    const std::uint32_t sampler = Register(combined[i].sampler_id, kSamplerBindings);
     if (unit >= DeviceCore::kTextureSlots) return Fail("Texture register t" + std::to_string(unit) + " is out of range");
     spvc_compiler_set_decoration(compiler_, combined[i].combined_id, SpvDecorationBinding, unit);
     spvc_compiler_unset_decoration(compiler_, combined[i].combined_id, SpvDecorationDescriptorSet);
+    // A texel load names no sampler register: the unit keeps the one its sampling names.
+    if (dummy != 0 && combined[i].sampler_id == dummy) continue;
     code->samplers.push_back({unit, sampler < DeviceCore::kTextureSlots ? sampler : 0});
   }
   // Textures that come already combined with their sampler keep their register.
@@ -402,22 +504,30 @@ bool Translator::Run(const std::uint32_t* words, std::size_t count, ShaderCode* 
   if (spvc_compiler_create_shader_resources(compiler_, &resources_) != SPVC_SUCCESS) return SpvcFail("Reflection");
   if (!PlaceInterface(code) || !PlaceBlocks(code) || !PlaceTextures(code)) return false;
   const char* glsl = nullptr;
-  if (spvc_compiler_compile(compiler_, &glsl) != SPVC_SUCCESS || glsl == nullptr) return SpvcFail("GLSL generation");
+  if (spvc_compiler_compile(compiler_, &glsl) != SPVC_SUCCESS || glsl == nullptr) {
+    const char* last = spvc_context_get_last_error_string(context_);
+    if (!laid_out_block_.empty() && last != nullptr && std::string(last).find("Buffer block") != std::string::npos) {
+      return Fail("cbuffer '" + laid_out_block_ + "' mixes integer and float members in a packing that cannot be "
+                      "read here: start each member larger than two components on a new register, or make every "
+                      "member a float",
+                  LineOf(source_, "\\b[ct]buffer\\s+" + laid_out_block_ + "\\b"));
+    }
+    return SpvcFail("GLSL generation");
+  }
   code->glsl = glsl;
   WrapFlattenedBlocks(code);
   return true;
 }
 
-// HLSL text to GLSL laid out for the device, on a thread with stack bytes of stack, its includes kept
-// inside folder. The compiler's messages, and the refusal of a text too deep for that stack, go to messages.
-bool CompileAndTranslate(const std::string& text, const std::string& name, const char* function,
-                         shaderc_shader_kind kind, std::size_t stack, const std::string& folder, ShaderCode* result,
-                         std::string* messages) {
-  const std::size_t depth = NestingDepth(text);
-  if (depth > stack / kStackPerNesting) {
-    *messages = name + ": error: " + NestingRefusal(depth, stack) + "\n";
-    return false;
-  }
+// What the compiler made of one text: SPIR-V words when it compiled, and its messages.
+struct Spirv {
+  bool ok = false;
+  std::string messages;
+  std::vector<std::uint32_t> words;
+};
+
+Spirv ToSpirv(const std::string& text, const std::string& name, const char* function, shaderc_shader_kind kind,
+              std::size_t stack, const std::string& folder, bool with_lines) {
   shaderc_compiler_t compiler = shaderc_compiler_initialize();
   shaderc_compile_options_t options = shaderc_compile_options_initialize();
   shaderc_compile_options_set_source_language(options, shaderc_source_language_hlsl);
@@ -428,35 +538,213 @@ bool CompileAndTranslate(const std::string& text, const std::string& name, const
   shaderc_compile_options_set_auto_map_locations(options, true);
   shaderc_compile_options_set_auto_bind_uniforms(options, true);
   shaderc_compile_options_set_optimization_level(options, shaderc_optimization_level_zero);
+  shaderc_compile_options_set_binding_base(options, shaderc_uniform_kind_sampler, kSamplerBindings);
+  shaderc_compile_options_set_binding_base(options, shaderc_uniform_kind_buffer, kBlockBindings);
+  if (with_lines) shaderc_compile_options_set_generate_debug_info(options);
   IncludeChain includes{name, folder, {}, stack};
   shaderc_compile_options_set_include_callbacks(options, ResolveInclude, ReleaseInclude, &includes);
   shaderc_compilation_result_t compiled =
       shaderc_compile_into_spv(compiler, text.data(), text.size(), kind, name.c_str(), function, options);
-  const bool ok = shaderc_result_get_compilation_status(compiled) == shaderc_compilation_status_success;
+  Spirv spirv;
+  spirv.ok = shaderc_result_get_compilation_status(compiled) == shaderc_compilation_status_success;
   const char* said = shaderc_result_get_error_message(compiled);
-  *messages = said != nullptr ? said : "";
-  std::vector<std::uint32_t> words;
-  if (ok) {
+  spirv.messages = said != nullptr ? said : "";
+  if (spirv.ok) {
     const auto* bytes = reinterpret_cast<const std::uint32_t*>(shaderc_result_get_bytes(compiled));
-    words.assign(bytes, bytes + shaderc_result_get_length(compiled) / 4);
+    spirv.words.assign(bytes, bytes + shaderc_result_get_length(compiled) / 4);
   }
   shaderc_result_release(compiled);
   shaderc_compile_options_release(options);
   shaderc_compiler_release(compiler);
+  return spirv;
+}
 
-  if (!ok) {
-    if (messages->empty()) *messages = name + ": error: compilation failed";
+// The first texture read or load whose offset is not a constant (GLSL wants one where HLSL
+// also takes the counter of a loop it unrolls): the line the compiler's line records give it
+// (0 without them), or -1 when every offset is a constant.
+long VariableOffsetLine(const std::vector<std::uint32_t>& words) {
+  constexpr std::uint32_t kOpLine = 8, kOpNoLine = 317, kOpFunctionEnd = 56;
+  constexpr std::uint32_t kOffset = 0x10;
+  std::vector<bool> constant;
+  long line = 0;
+  for (std::size_t at = 5; at < words.size();) {
+    const std::uint32_t count = words[at] >> 16;
+    const std::uint32_t opcode = words[at] & 0xFFFFu;
+    if (count == 0 || at + count > words.size()) break;
+    const std::uint32_t* operands = &words[at + 1];
+    // OpConstant, OpConstantComposite, OpConstantNull and the specialisation constants.
+    if ((opcode >= 41 && opcode <= 46) || (opcode >= 48 && opcode <= 52)) {
+      if (count > 2 && operands[1] >= constant.size()) constant.resize(operands[1] + 1, false);
+      if (count > 2) constant[operands[1]] = true;
+    }
+    if (opcode == kOpLine && count >= 3) line = static_cast<long>(operands[1]);
+    if (opcode == kOpNoLine || opcode == kOpFunctionEnd) line = 0;
+    // Where the image operands mask sits: after coordinate (sample, fetch, read), or after
+    // the depth reference (the comparisons). Gathers may take a varying offset in GLSL.
+    std::uint32_t mask_at = 0;
+    if (opcode == 87 || opcode == 88 || opcode == 91 || opcode == 92 || opcode == 95 || opcode == 98) mask_at = 4;
+    if (opcode == 89 || opcode == 90 || opcode == 93 || opcode == 94) mask_at = 5;
+    if (mask_at > 0 && count - 1 > mask_at && (operands[mask_at] & kOffset) != 0) {
+      const std::uint32_t mask = operands[mask_at];
+      // Bias, Lod, Grad (two ids) and ConstOffset come before Offset.
+      const std::uint32_t skip =
+          ((mask & 0x1) != 0) + ((mask & 0x2) != 0) + ((mask & 0x4) != 0) * 2 + ((mask & 0x8) != 0);
+      const std::uint32_t index = mask_at + 1 + skip;
+      if (index < count - 1) {
+        const std::uint32_t id = operands[index];
+        if (id >= constant.size() || !constant[id]) return line;
+      }
+    }
+    at += count;
+  }
+  return -1;
+}
+
+bool IdentifierCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// The text with [unroll] before every for loop that carries no attribute of its own, comments
+// and lines kept as they were.
+std::string UnrollingLoops(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 64);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
+      const bool line = text[i + 1] == '/';
+      std::size_t end = line ? text.find('\n', i) : text.find("*/", i + 2);
+      end = end == std::string::npos ? text.size() : (line ? end : end + 2);
+      out.append(text, i, end - i);
+      i = end - 1;
+      continue;
+    }
+    const bool starts_word = i == 0 || !IdentifierCharacter(text[i - 1]);
+    if (starts_word && text.compare(i, 3, "for") == 0 && (i + 3 >= text.size() || !IdentifierCharacter(text[i + 3]))) {
+      std::size_t before = out.find_last_not_of(" \t\r\n");
+      if (before == std::string::npos || out[before] != ']') out += "[unroll] ";
+    }
+    out += c;
+  }
+  return out;
+}
+
+// The text with every cast of a vector to an array of its components ((float[4])v,
+// (uint[3])uint3(...)) spelled as a cast of a one-vector array, which the compiler takes as
+// Direct3D's compiler takes the first. A cast from an array of other length is spelled alike
+// and stays refused, so this is tried only where the compiler refused such a construction.
+std::string VectorCastsAsArrays(const std::string& text) {
+  static const std::regex cast(R"(\(\s*(float|int|uint|half|double|bool|min16float|min16int|min16uint)\s*\[\s*([234])\s*\]\s*\))");
+  return std::regex_replace(text, cast, "($1[$2])($1$2[1])");
+}
+
+// Direct3D 9's effect syntax, which vs_4_0 and ps_4_0 do not take under strictness: the first
+// use in source, as "line: word".
+struct OldSyntax {
+  std::size_t line = 0;
+  std::string word;
+};
+OldSyntax FindOldSyntax(const std::string& source) {
+  static const std::regex old(R"(\b(sampler1D|sampler2D|sampler3D|samplerCUBE|sampler_state|tex1D\w*|tex2D\w*|tex3D\w*|texCUBE\w*)\b|(?:^|\n)[ \t]*(texture)[ \t]+\w+[ \t]*[;=:])");
+  std::smatch match;
+  if (!std::regex_search(source, match, old)) return {};
+  const std::size_t at = static_cast<std::size_t>(match.position(match[1].matched ? 1 : 2));
+  return {static_cast<std::size_t>(std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1,
+          match[1].matched ? match[1].str() : match[2].str()};
+}
+
+// The compiler's messages as a user of Direct3D's compiler reads them: the notes about the
+// effect framework's parts, which Direct3D's compiler ignores outside effects too, left out;
+// the refusals that name no line or speak of the compiler's insides said in HLSL's words.
+std::string InHlslWords(const std::string& said, bool failed, const std::string& source, const std::string& name,
+                        const char* function, shaderc_shader_kind kind) {
+  static const std::regex ignored(
+      R"(warning: (?:'immediate sampler state' : unimplemented|'\w*' : struct-member initializers ignored|'' : mul\(\) matrix size mismatch))");
+  static const std::regex parse_failed(R"(^(.*)\((\d+)\): error at column (\d+), HLSL parsing failed\.$)");
+  std::vector<std::string> lines;
+  std::istringstream in(said);
+  std::string line;
+  bool placed_error = false;
+  const OldSyntax old = failed ? FindOldSyntax(source) : OldSyntax{};
+  const std::string old_line = old.line > 0 ? name + ":" + std::to_string(old.line) +
+                                                  ": error: '" + old.word +
+                                                  "' is Direct3D 9 syntax, which vs_4_0 and ps_4_0 do not take: "
+                                                  "declare a Texture2D and a SamplerState and read it with "
+                                                  "Texture2D.Sample(sampler, uv)"
+                                            : std::string();
+  bool old_said = false;
+  while (std::getline(in, line)) {
+    if (std::regex_search(line, ignored)) continue;
+    if (line.find("Linking ") != std::string::npos && line.find("Entry point not found") != std::string::npos) {
+      line = name + ": error: entry point '" + function + "' not found: the file defines no " +
+             (kind == shaderc_vertex_shader ? "vertex" : "pixel") + " shader function named '" + function + "'";
+    } else if (line.rfind("shaderc: internal error", 0) == 0) {
+      if (!old_line.empty()) {
+        line = old_line;
+        old_said = true;
+      } else {
+        line = name + ": error: the shader could not be translated (" + line + ")";
+      }
+    } else if (line.find(": error at column ") != std::string::npos) {
+      std::smatch match;
+      const std::string tail = line.substr(line.find(": ") == std::string::npos ? 0 : line.find(": ") + 2);
+      if (placed_error || !std::regex_match(tail, match, parse_failed)) continue;
+      line = name + ":" + match[2].str() + ": error: the HLSL cannot be read from column " + match[3].str() + " on";
+    }
+    if (line.find(": error:") != std::string::npos) placed_error = true;
+    lines.push_back(line);
+  }
+  if (failed && !old_line.empty() && !old_said) lines.push_back(old_line);
+  std::string out;
+  for (const std::string& kept : lines) {
+    if (!kept.empty()) out += kept + "\n";
+  }
+  return out;
+}
+
+// HLSL text to GLSL laid out for the device, on a thread with stack bytes of stack, its includes kept
+// inside folder. source is the file's own text and text what is compiled (source behind a preamble that
+// keeps its line numbers). The compiler's messages, and the refusal of a text too deep for that
+// stack, go to messages.
+bool CompileAndTranslate(const std::string& source, const std::string& text, const std::string& name,
+                         const char* function, shaderc_shader_kind kind, std::size_t stack, const std::string& folder,
+                         ShaderCode* result, std::string* messages) {
+  const std::size_t depth = NestingDepth(text);
+  if (depth > stack / kStackPerNesting) {
+    *messages = name + ": error: " + NestingRefusal(depth, stack) + "\n";
     return false;
   }
-  if (words.size() > stack / kStackPerWord) {
-    *messages += name + ": error: the compiled shader is " + std::to_string(words.size()) +
+  Spirv spirv = ToSpirv(text, name, function, kind, stack, folder, false);
+  if (!spirv.ok && spirv.messages.find("cannot construct with these arguments") != std::string::npos) {
+    Spirv cast = ToSpirv(VectorCastsAsArrays(text), name, function, kind, stack, folder, false);
+    if (cast.ok) spirv = std::move(cast);
+  }
+  *messages = InHlslWords(spirv.messages, !spirv.ok, source, name, function, kind);
+  if (!spirv.ok) {
+    if (messages->empty()) *messages = name + ": error: compilation failed\n";
+    return false;
+  }
+  if (VariableOffsetLine(spirv.words) >= 0) {
+    // Direct3D's compiler unrolls the loops whose counters make a texture offset; so does this.
+    Spirv unrolled = ToSpirv(UnrollingLoops(text), name, function, kind, stack, folder, false);
+    if (unrolled.ok && VariableOffsetLine(unrolled.words) < 0) {
+      spirv = std::move(unrolled);
+    } else {
+      const Spirv placed = ToSpirv(text, name, function, kind, stack, folder, true);
+      const long line = placed.ok ? VariableOffsetLine(placed.words) : 0;
+      *messages += name + (line > 0 ? ":" + std::to_string(line) : std::string()) +
+                   ": error: a texture offset must be a literal or come from the counters of loops with constant "
+                   "bounds, which are unrolled; this one comes from neither\n";
+      return false;
+    }
+  }
+  if (spirv.words.size() > stack / kStackPerWord) {
+    *messages += name + ": error: the compiled shader is " + std::to_string(spirv.words.size()) +
                  " words long, more than the translator can take (" + std::to_string(stack / kStackPerWord) +
                  "); unroll fewer loop iterations\n";
     return false;
   }
-  Translator translator(result->stage);
-  if (!translator.Run(words.data(), words.size(), result)) {
-    *messages += name + ": error: " + translator.error() + "\n";
+  Translator translator(result->stage, source, name);
+  if (!translator.Run(spirv.words.data(), spirv.words.size(), result)) {
+    *messages += translator.error() + "\n";
     return false;
   }
   return true;
@@ -505,7 +793,7 @@ HRESULT Compile(const std::string& source, const std::string& name, const char* 
   bool ok = false;
   std::string message_text;
   const bool ran = OnLargeStack([&](std::size_t stack) {
-    ok = CompileAndTranslate(text, name, function, kind, stack, folder, &result, &message_text);
+    ok = CompileAndTranslate(source, text, name, function, kind, stack, folder, &result, &message_text);
   });
   if (!ran) message_text = name + ": error: no thread with a stack large enough for the compiler could be started\n";
   if (!ok) {
@@ -533,6 +821,26 @@ HRESULT CompileFromFile(const std::string& path, const char* function, const cha
   std::string source;
   if (!ReadRegularFile(path, &source)) return D3D11_ERROR_FILE_NOT_FOUND;
   return Compile(source, path, function, profile, flags, code, messages, false, include_folder);
+}
+
+std::string DriverRefusal(const std::string& path, const char* function, const std::string& driver_text) {
+  std::string source;
+  ReadRegularFile(path, &source);
+  const std::string entry = function != nullptr ? function : "";
+  const std::size_t line = entry.empty() ? 0 : LineOf(source, "\\b" + entry + "\\s*\\(");
+  // The driver's lines read "0:19(40): error: what"; its place is in the translation, not the file.
+  std::string said;
+  std::istringstream lines(driver_text);
+  for (std::string text; std::getline(lines, text);) {
+    const std::size_t error = text.find("error: ");
+    if (error != std::string::npos) {
+      said = text.substr(error + 7);
+      break;
+    }
+  }
+  if (said.empty()) said = "no reason given";
+  return path + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": error: '" + entry +
+         "' as translated for OpenGL is refused by the driver: " + said;
 }
 
 void CompileAhead(const std::vector<std::string>& sources, const std::vector<ShaderEntry>& entries,

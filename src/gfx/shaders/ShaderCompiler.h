@@ -33,6 +33,11 @@ HRESULT CompileFromFile(const std::string& path, const char* function, const cha
 HRESULT CompileFromMemory(const std::string& source, const std::string& name, const char* function,
                           const char* profile, std::uint32_t flags, Blob** code, Blob** messages);
 
+// A compile error of the file at path for code made from its function that the driver then
+// refused (driver_text: the driver's own log): the line of the function, and the driver's first
+// error.
+std::string DriverRefusal(const std::string& path, const char* function, const std::string& driver_text);
+
 struct ShaderEntry {
   const char* function;
   const char* profile;

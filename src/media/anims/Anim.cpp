@@ -53,26 +53,23 @@ const AnimFrame* Anim::frame(const int& index) const {
   return &frames_[static_cast<size_t>(index)];
 }
 
-void Anim::Load(const std::string& path) {
-  // Whatever stops the read keeps the frames there were; a hot reload says so.
+LoadResult Anim::Load(const std::string& path) {
+  // Whatever stops the read keeps the frames there were.
   TextFile file;
   if (!file.Open(GameDirectory::Path(path))) {
     Log(LogSeverity::Error, "Could not open anim file '" + path + "'");
-    FailReload();
-    return;
+    return LoadResult::Defaults();
   }
   const std::string text = file.Read();
   JSStateWrapper* state = JSStateWrapper::Instance();
   v8::HandleScope scope(state->isolate());
   v8::Local<v8::Value> root;
   if (!ParseJson(text, "Invalid JSON for anim '" + path + "'", root)) {
-    FailReload();
-    return;
+    return LoadResult::Defaults();
   }
   if (!root->IsArray()) {
     Log(LogSeverity::Error, "Anim file '" + path + "' is not of an array type");
-    FailReload();
-    return;
+    return LoadResult::Defaults();
   }
   v8::Local<v8::Context> ctx = state->context();
   v8::Local<v8::Array> list = root.As<v8::Array>();
@@ -89,6 +86,7 @@ void Anim::Load(const std::string& path) {
   Log(LogSeverity::Info, "Frames: " + std::to_string(frames.size()));
   frames_ = std::move(frames);
   loaded_ = true;
+  return LoadResult::Loaded();
 }
 
 AnimFrame Anim::ReadFrame(v8::Local<v8::Object> object, const std::uint32_t& index, const std::string& path) {

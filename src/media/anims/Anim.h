@@ -18,9 +18,9 @@ class Anim : public Content {
   Anim();
   ~Anim() override;
 
-  // A file that cannot be read, is no JSON or no array leaves the frames as they were; on a
-  // hot reload that is reported as a failed reload.
-  void Load(const std::string& path) override;
+  // A file that cannot be read, is no JSON or no array leaves the frames as they were (none on
+  // a first load).
+  LoadResult Load(const std::string& path) override;
 
   // Null when the index is outside the frames.
   const AnimFrame* frame(const int& index) const;

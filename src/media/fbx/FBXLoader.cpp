@@ -221,6 +221,129 @@ void ForgetDroppedUVLayer(const FbxFirstMesh& file_mesh) {
                errors.end());
 }
 
+// "1 mesh", "2 meshes".
+std::string Counted(const std::size_t& n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// A node's name as the user gave it, quoted.
+std::string Quoted(const aiString& name) { return "'" + std::string(name.C_Str()) + "'"; }
+
+template <typename Item>
+bool NamedIn(const aiString& name, Item* const* items, unsigned count) {
+  for (unsigned i = 0; i < count; ++i) {
+    if (items[i] != nullptr && items[i]->mName == name) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What a node that holds no mesh is, in the words of the tools that make models: the file's own
+// word for it (FBX files) or the library's cameras and lights.
+std::string NodeKind(const aiScene& scene, const aiNode& node, const std::string& type) {
+  if (type == "Camera" || type == "CameraSwitcher" || NamedIn(node.mName, scene.mCameras, scene.mNumCameras)) {
+    return "a camera";
+  }
+  if (type == "Light" || NamedIn(node.mName, scene.mLights, scene.mNumLights)) {
+    return "a light";
+  }
+  if (type == "LimbNode" || type == "Limb" || type == "Root" || type == "Skeleton") {
+    return "a bone of an armature (skeleton)";
+  }
+  if (type == "Null" || type.empty()) {
+    return node.mNumChildren > 0 ? "an empty (null) node grouping " + Counted(node.mNumChildren, "node", "nodes")
+                                 : "an empty (null) node";
+  }
+  if (type == "Mesh") {
+    return "a mesh node without geometry";
+  }
+  if (type == "NurbsCurve" || type == "Line") {
+    return "a curve";
+  }
+  if (type.rfind("Nurbs", 0) == 0) {
+    return "a NURBS surface (not converted to polygons)";
+  }
+  return "a node of the type '" + type + "'";
+}
+
+// The file's word for what the root's first node is: a mesh node's geometry when that is no
+// mesh (a curve, a surface), the node's own type otherwise.
+std::string FileNodeType(const FbxFirstMesh& file_mesh) {
+  return file_mesh.model_type == "Mesh" && !file_mesh.other_geometry.empty() ? file_mesh.other_geometry
+                                                                              : file_mesh.model_type;
+}
+
+// The meshes of the scene's nodes other than the one taken, and the nodes that hold them, in
+// node order.
+struct LeftOut {
+  std::size_t meshes = 0;
+  std::vector<std::string> nodes;
+};
+
+LeftOut LeftOutMeshes(const aiScene& scene, const aiNode* taken_node, const unsigned& taken_mesh) {
+  LeftOut left;
+  std::vector<const aiNode*> pending{scene.mRootNode};
+  while (!pending.empty()) {
+    const aiNode* node = pending.back();
+    pending.pop_back();
+    if (node == nullptr) {
+      continue;
+    }
+    std::size_t here = 0;
+    for (unsigned i = 0; i < node->mNumMeshes; ++i) {
+      here += node == taken_node && i == taken_mesh ? 0 : 1;
+    }
+    if (here > 0) {
+      left.meshes += here;
+      left.nodes.push_back(Quoted(node->mName));
+    }
+    for (unsigned i = node->mNumChildren; i > 0; --i) {
+      pending.push_back(node->mChildren[i - 1]);
+    }
+  }
+  return left;
+}
+
+// "12 meshes under 11 nodes ('a', 'b', ... and 3 more)".
+std::string Describe(const LeftOut& left) {
+  constexpr std::size_t kNamesShown = 8;
+  std::string names;
+  for (std::size_t i = 0; i < left.nodes.size() && i < kNamesShown; ++i) {
+    names += (i == 0 ? "" : ", ") + left.nodes[i];
+  }
+  if (left.nodes.size() > kNamesShown) {
+    names += " and " + std::to_string(left.nodes.size() - kNamesShown) + " more";
+  }
+  return Counted(left.meshes, "mesh", "meshes") + " under " + Counted(left.nodes.size(), "node", "nodes") + " (" +
+         names + ")";
+}
+
+// Why a mesh cannot be drawn as triangles, or empty when every polygon is one: no polygons at
+// all (lines and points only), or polygons of other than three corners.
+std::string PolygonFault(const aiMesh& mesh) {
+  std::size_t points = 0, lines = 0, triangles = 0, larger = 0;
+  for (unsigned i = 0; i < mesh.mNumFaces; ++i) {
+    const unsigned corners = mesh.mFaces[i].mNumIndices;
+    (corners < 2 ? points : corners == 2 ? lines : corners == 3 ? triangles : larger) += 1;
+  }
+  if (triangles + larger == 0) {
+    return "has no polygons (" + Counted(lines, "line", "lines") + ", " + Counted(points, "point", "points") +
+           "): the engine draws triangles only";
+  }
+  if (points + lines + larger == 0) {
+    return "";
+  }
+  std::string what;
+  if (larger > 0) {
+    what = Counted(larger, "polygon", "polygons") + " of more than three corners";
+  }
+  if (lines + points > 0) {
+    what += (what.empty() ? "" : " and ") + Counted(lines + points, "line or point", "lines or points");
+  }
+  return "is not triangulated: " + Counted(triangles, "triangle", "triangles") + ", " + what;
+}
+
 }  // namespace
 
 FBXLoader* FBXLoader::Instance() {
@@ -279,10 +402,12 @@ bool FBXLoader::TryLoadFile(const std::string& full_path, std::vector<unsigned c
     Assert(kNullPointerMessage, "FBXLoader::Load::fbx_manager_", __LINE__);
   }
   mesh = MeshData();
+  told_ = false;
   FbxFirstMesh file_mesh;
   bool read_as_fbx = false;
   if (!LoadScene(full_path, bytes, file_mesh, read_as_fbx, mesh, failure)) {
     mesh = MeshData();
+    TellFailure(full_path, failure);
     return false;
   }
   if (fbx_scene_ == nullptr) {
@@ -296,20 +421,52 @@ bool FBXLoader::TryLoadFile(const std::string& full_path, std::vector<unsigned c
   const aiNode* root = fbx_scene_->mRootNode;
   // The root's first child in node order: the scene's mesh list follows another order.
   const aiNode* node = root != nullptr && root->mNumChildren > 0 ? root->mChildren[0] : nullptr;
-  if (node != nullptr && node->mNumMeshes > 0) {
+  // Why the file gives nothing to draw, in a modeller's words; the vertex buffer then refuses
+  // the empty lists.
+  std::string empty_reason;
+  if (node == nullptr) {
+    empty_reason = "'" + full_path + "' has no node under its root, so there is no mesh to draw";
+  } else if (node->mNumMeshes == 0) {
+    const LeftOut left = LeftOutMeshes(*fbx_scene_, nullptr, 0);
+    empty_reason = "The first node under the root of '" + full_path + "', " + Quoted(node->mName) + ", is " +
+                   NodeKind(*fbx_scene_, *node, read_as_fbx ? FileNodeType(file_mesh) : std::string()) +
+                   " and holds no mesh; the engine draws the mesh of that node only" +
+                   (left.meshes > 0 ? ", so it leaves out " + Describe(left) : std::string());
+  } else if (node->mMeshes[0] >= fbx_scene_->mNumMeshes) {
     // The node's own mesh: the first, as the file's first geometry of the node gives it.
-    if (node->mMeshes[0] >= fbx_scene_->mNumMeshes) {
-      failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
-      read = false;
+    failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
+    read = false;
+  } else {
+    const aiMesh* taken = fbx_scene_->mMeshes[node->mMeshes[0]];
+    const std::string mesh_of = "The mesh of " + Quoted(node->mName) + " in '" + full_path + "' ";
+    const std::string fault = PolygonFault(*taken);
+    if (fault.rfind("has no polygons", 0) == 0) {
+      empty_reason = mesh_of + fault;
     } else {
-      read = FillMeshData(mesh.vertices, mesh.indices, 0, 0, fbx_scene_->mMeshes[node->mMeshes[0]],
-                          read_as_fbx ? &file_mesh : nullptr, failure, &tangents_ready);
+      read = FillMeshData(mesh.vertices, mesh.indices, 0, 0, taken, read_as_fbx ? &file_mesh : nullptr, failure,
+                          &tangents_ready);
       filled = read;
       mesh.tangents_ready = read && tangents_ready;
+      if (!read && failure.message == kTriangulate && !fault.empty()) {
+        Tell(LogSeverity::Error, mesh_of + fault);
+      }
+      if (read && mesh.vertices.empty()) {
+        empty_reason = mesh_of + "has no UV set (texture coordinates): unwrap it and export it with its UVs";
+      }
     }
     if (read) {
       Log(LogSeverity::Info, "Vertices: " + std::to_string(mesh.vertices.size()));
     }
+    if (read && !mesh.vertices.empty()) {
+      const LeftOut left = LeftOutMeshes(*fbx_scene_, node, 0);
+      if (left.meshes > 0) {
+        Tell(LogSeverity::Warning, "'" + full_path + "' holds more meshes than the one drawn, " +
+                                      Quoted(node->mName) + " (the first node's): left out are " + Describe(left));
+      }
+    }
+  }
+  if (read && !empty_reason.empty()) {
+    Tell(LogSeverity::Error, empty_reason);
   }
   // The mesh lives on in the lists; a large scene should not stay until the next import. The
   // scene is the library's no more, and no other thread reads it.
@@ -320,7 +477,25 @@ bool FBXLoader::TryLoadFile(const std::string& full_path, std::vector<unsigned c
   if (!filled) {
     mesh = MeshData();
   }
+  if (!read) {
+    TellFailure(full_path, failure);
+  }
   return read;
+}
+
+void FBXLoader::Tell(const LogSeverity& severity, const std::string& text) {
+  Log(severity, "(FBXLoader) " + text);
+  told_ = told_ || severity == LogSeverity::Error;
+}
+
+void FBXLoader::TellFailure(const std::string& full_path, const ModelLoadFailure& failure) {
+  if (told_) {
+    return;
+  }
+  std::string message = failure.message;
+  std::replace(message.begin(), message.end(), '\n', ' ');
+  Tell(LogSeverity::Error, message.find(full_path) != std::string::npos ? message
+                                                                         : message + " ('" + full_path + "')");
 }
 
 void FBXLoader::FinishFreeing() {
@@ -360,7 +535,7 @@ bool FBXLoader::LoadScene(const std::string& full_path, std::vector<unsigned cha
     FbxRefusal refusal;
     FbxExpandedFile expanded;
     if (!FBXStructure::Read(bytes.data(), bytes.size(), file_mesh, refusal, &expanded)) {
-      Log(LogSeverity::Error, "(FBXLoader) Refused '" + full_path + "' at byte " + std::to_string(refusal.offset) +
+      Tell(LogSeverity::Error, "Refused '" + full_path + "' at byte " + std::to_string(refusal.offset) +
                                   ": " + refusal.reason);
       failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
       return false;
@@ -395,7 +570,7 @@ bool FBXLoader::LoadScene(const std::string& full_path, std::vector<unsigned cha
       return false;
     }
     if (ImportErrors().empty()) {
-      Log(LogSeverity::Error, "(FBXLoader) " + reason);
+      Tell(LogSeverity::Error, reason);
     }
     failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
     return false;
@@ -406,6 +581,11 @@ bool FBXLoader::LoadScene(const std::string& full_path, std::vector<unsigned cha
   if ((fbx_scene_->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0 && !ImportErrors().empty()) {
     fbx_manager_->FreeScene();
     fbx_scene_ = nullptr;
+    // A mesh of loose edges or points (a curve drawn in a modeller) has no polygon corners.
+    if (read_as_fbx && file_mesh.found && file_mesh.corners == 0) {
+      Tell(LogSeverity::Error, "The mesh of the first node under the root of '" + full_path +
+                                   "' has no polygons (only edges or points): the engine draws triangles only");
+    }
     failure = Failure("Failed importing the file to the FBX scene", "FBXLoader::Load::" + full_path, __LINE__);
     return false;
   }
@@ -440,7 +620,7 @@ bool FBXLoader::IsReadAsFbx(const std::string& full_path, const std::vector<unsi
 
 void FBXLoader::LogImportErrors() {
   for (const std::string& error : ImportErrors()) {
-    Log(LogSeverity::Error, "(FBXLoader) " + error);
+    Tell(LogSeverity::Error, error);
   }
 }
 
@@ -470,8 +650,16 @@ bool FBXLoader::FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& in
                         "FBXLoader::GetMeshData", __LINE__);
       return false;
     }
-    layer = file_mesh->has_uv_layer ? &file_mesh->uv : nullptr;
+    // A layer without a UV in it is no UV set, as the library reads it.
+    layer = file_mesh->has_uv_layer && !file_mesh->uv.uvs.empty() ? &file_mesh->uv : nullptr;
     uvs = nullptr;
+  }
+  // Polygons first: a quad mesh is told to be triangulated whether or not it has UVs.
+  for (unsigned i = 0; i < mesh->mNumFaces; ++i) {
+    if (mesh->mFaces[i].mNumIndices != 3) {
+      failure = Failure(kTriangulate, "FBXLoader::GetMeshData", __LINE__);
+      return false;
+    }
   }
   // One UV set, the first; a mesh without one gives nothing.
   if (uvs == nullptr && layer == nullptr) {
@@ -482,12 +670,6 @@ bool FBXLoader::FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& in
   if (layer != nullptr && !IsByPolygonVertex(*layer) && !IsByControlPoint(*layer)) {
     failure = Failure("Invalid UV mapping mode", "FBXLoader::GetMeshData", __LINE__);
     return false;
-  }
-  for (unsigned i = 0; i < mesh->mNumFaces; ++i) {
-    if (mesh->mFaces[i].mNumIndices != 3) {
-      failure = Failure(kTriangulate, "FBXLoader::GetMeshData", __LINE__);
-      return false;
-    }
   }
   const UVLayout layout{layer != nullptr && IsIndexed(*layer), layer != nullptr && IsByControlPoint(*layer)};
   const std::size_t faces = mesh->mNumFaces;

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Log.h"
 #include "media/fbx/FBXCorners.h"
 #include "media/fbx/FBXStructure.h"
 #include "media/mesh/MeshData.h"
@@ -81,6 +82,11 @@ class FBXLoader {
   bool IsReadAsFbx(const std::string& full_path, const std::vector<unsigned char>& bytes) const;
   // The library's own account of what it could not read in the last import, as error lines.
   void LogImportErrors();
+  // A line of the loader's own; an error marks the load as told why it fails.
+  void Tell(const LogSeverity& severity, const std::string& text);
+  // The failure's message as the loader's line, unless the load has told its reason already.
+  void TellFailure(const std::string& full_path, const ModelLoadFailure& failure);
+  bool told_ = false;
 
   // The library's importer stands where the kit's manager stood: it owns every scene it reads.
   std::unique_ptr<Assimp::Importer> fbx_manager_;

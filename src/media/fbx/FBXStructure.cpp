@@ -59,6 +59,8 @@ class Collector : public FbxNodeVisitor {
   const FBXSyntax& syntax_;
   Kind path_[FBXStructure::kMaxNesting + 1] = {};
   std::vector<std::pair<std::uint64_t, std::uint64_t>> models_;  // id, offset
+  std::vector<std::pair<std::uint64_t, std::string>> model_types_;  // id, type, in file order
+  std::vector<std::pair<std::uint64_t, std::string>> other_geometries_;  // id, type
   std::vector<Geometry> geometries_;
   std::vector<Layers> layers_;
   std::vector<Link> links_;  // links between objects, in file order
@@ -125,9 +127,15 @@ bool Collector::VisitObject(const FbxNode& node, Kind& kind, FbxRefusal& refusal
   std::string type;
   if (node.name == "Model") {
     models_.emplace_back(id, node.offset);
-  } else if (node.name == "Geometry" && syntax_.Text(node, 2, type) && type == "Mesh") {
-    geometries_.push_back(Geometry{id, -1});
-    kind = Kind::MeshGeometry;
+    syntax_.Text(node, 2, type);
+    model_types_.emplace_back(id, type);
+  } else if (node.name == "Geometry" && syntax_.Text(node, 2, type)) {
+    if (type == "Mesh") {
+      geometries_.push_back(Geometry{id, -1});
+      kind = Kind::MeshGeometry;
+    } else {
+      other_geometries_.emplace_back(id, type);
+    }
   }
   return true;
 }
@@ -210,12 +218,23 @@ bool Collector::Resolve(FbxFirstMesh& mesh, FbxRefusal& refusal) {
   if (root_link == nullptr) {
     return true;
   }
+  for (const auto& [id, type] : model_types_) {
+    if (id == root_link->child) {
+      mesh.model_type = type;
+      break;
+    }
+  }
   for (const Link& link : links_) {
     if (link.parent != root_link->child) {
       continue;
     }
     const Geometry* geometry = FindGeometry(link.child);
     if (geometry == nullptr) {
+      for (const auto& [id, type] : other_geometries_) {
+        if (id == link.child && mesh.other_geometry.empty()) {
+          mesh.other_geometry = type;
+        }
+      }
       continue;
     }
     mesh.found = true;

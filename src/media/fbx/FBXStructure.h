@@ -34,6 +34,11 @@ struct FbxStoredArray {
 // What the model loader needs of the file beside the library: the mesh of the root's first model.
 struct FbxFirstMesh {
   bool found = false;         // the root's first model has a mesh
+  // What the root's first model is, in the file's word ("Mesh", "Null", "Camera", "Light",
+  // "LimbNode"...); empty when the root has no model.
+  std::string model_type;
+  // The type of a geometry other than a mesh linked to that model ("Line", "NurbsCurve"...).
+  std::string other_geometry;
   std::uint64_t corners = 0;  // the length of the mesh's PolygonVertexIndex
   bool has_uv_layer = false;
   FbxUVLayer uv;

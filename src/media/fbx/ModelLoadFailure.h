@@ -1,22 +1,10 @@
-// Why a model file could not be read: the fatal message a first load stops with, and where.
+// Why a model file could not be read: the fatal stop a first load makes, and where.
 #pragma once
 
-#include <string>
+#include "core/Log.h"
 
 namespace moxtrell {
 
-struct ModelLoadFailure {
-  std::string message;
-  std::string context;
-  int line = 0;
-
-  static ModelLoadFailure At(const std::string& message, const std::string& context, const int& line) {
-    ModelLoadFailure failure;
-    failure.message = message;
-    failure.context = context;
-    failure.line = line;
-    return failure;
-  }
-};
+using ModelLoadFailure = Fault;
 
 }  // namespace moxtrell

@@ -40,7 +40,7 @@ RichTextMarkup TextRecord(const std::u16string& text) {
   return record;
 }
 
-bool Fail(RichTextError& error, const std::string& message, int line) {
+bool Fail(Fault& error, const std::string& message, int line) {
   error.message = message;
   error.context = kParseContext;
   error.line = line;
@@ -51,15 +51,15 @@ bool Fail(RichTextError& error, const std::string& message, int line) {
 
 std::vector<RichTextMarkup> RichTextParser::Parse(const std::u16string& text) {
   std::vector<RichTextMarkup> records;
-  RichTextError error;
+  Fault error;
   if (!TryParse(text, records, error)) {
-    Assert(error.message, error.context, error.line);
+    Assert(error);
   }
   return records;
 }
 
 bool RichTextParser::TryParse(const std::u16string& text, std::vector<RichTextMarkup>& records,
-                              RichTextError& error) {
+                              Fault& error) {
   const size_t length = text.size();
   std::u16string buffer;
   // While set, characters belong to a tag (or a closing tag) and are dropped up to the "]".

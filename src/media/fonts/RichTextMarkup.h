@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Log.h"
+
 namespace moxtrell {
 
 // One record of the parser's output; exactly one flag is set in every record it produces.
@@ -25,13 +27,6 @@ struct RichTextMarkup {
   std::string font_path;  // UTF-8
 };
 
-// A markup error: what the fatal assertion of Parse reports.
-struct RichTextError {
-  std::string message;
-  std::string context;
-  int line = 0;
-};
-
 // Static functions only: the parser keeps no state between calls.
 class RichTextParser {
  public:
@@ -42,7 +37,7 @@ class RichTextParser {
   // engine, so that tools and the fuzzer can run it on any input. records then holds what
   // was read before the error.
   static bool TryParse(const std::u16string& text, std::vector<RichTextMarkup>& records,
-                       RichTextError& error);
+                       Fault& error);
 
   // The characters from position up to the next "]", whitespace left out; position is left on
   // the "]", or at the end of the text when there is none.

@@ -7,23 +7,19 @@ namespace moxtrell {
 
 Sound::Sound() : Content(ContentTypes::Sound) {}
 
-void Sound::Load(const std::string& path) {
-  SoundSystem* system = SoundSystem::Instance();
-  if (!reloading()) {
-    sound_ = system->Load(path);
-    return;
-  }
+LoadResult Sound::Load(const std::string& path) {
   // The new file is decoded before the old sound goes, so a reload that fails leaves the
   // item as it was.
-  audio::Sound* replacement = system->Reload(path);
-  if (replacement == nullptr) {
-    FailReload();
-    return;
+  audio::Sound* replacement = nullptr;
+  const LoadResult result = SoundSystem::Instance()->Load(path, replacement);
+  if (result.outcome != LoadOutcome::Loaded) {
+    return result;
   }
   if (sound_ != nullptr) {
     sound_->Release();
   }
   sound_ = replacement;
+  return result;
 }
 
 Sound::~Sound() {

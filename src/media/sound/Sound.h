@@ -11,9 +11,9 @@ namespace moxtrell {
 class Sound : public Content {
  public:
   Sound();
-  // The first load of a file that cannot be decoded is fatal; a reload of one keeps the sound
-  // loaded before (the file may have been caught half written).
-  void Load(const std::string& path) override;
+  // A file that cannot be decoded fails the load: fatal when first, and a reload of one keeps
+  // the sound loaded before (the file may have been caught half written).
+  LoadResult Load(const std::string& path) override;
   ~Sound() override;
 
   // Null only before the first load.

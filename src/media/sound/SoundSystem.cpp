@@ -72,24 +72,18 @@ audio::Sound* SoundSystem::Create(const std::string& path, audio::Result& result
   return result == audio::Result::Ok ? sound : nullptr;
 }
 
-audio::Sound* SoundSystem::Load(const std::string& path) {
+LoadResult SoundSystem::Load(const std::string& path, audio::Sound*& sound) {
   audio::Result result = audio::Result::Ok;
-  audio::Sound* sound = Create(path, result);
-  if (sound == nullptr) {
-    Log(LogSeverity::Error, "(SoundSystem) " + std::string(audio::ResultText(result)));
-    Assert("Failed creating sound '" + path + "'", "SoundSystem::Load::" + path, __LINE__);
+  audio::Sound* made = Create(path, result);
+  if (made == nullptr) {
+    const std::string reason = audio::ResultText(result);
+    return LoadResult::Failed(
+        Fault::At("Failed creating sound '" + path + "'", "SoundSystem::Load::" + path, __LINE__),
+        "Failed reloading sound '" + path + "' (" + reason + "), keeping the sound loaded before",
+        "(SoundSystem) " + reason);
   }
-  return sound;
-}
-
-audio::Sound* SoundSystem::Reload(const std::string& path) {
-  audio::Result result = audio::Result::Ok;
-  audio::Sound* sound = Create(path, result);
-  if (sound == nullptr) {
-    Log(LogSeverity::Error, "Failed reloading sound '" + path + "' (" +
-                                audio::ResultText(result) + "), keeping the sound loaded before");
-  }
-  return sound;
+  sound = made;
+  return LoadResult::Loaded();
 }
 
 audio::ChannelGroup* SoundSystem::FindGroup(const std::string& name, const char* action) {

@@ -8,6 +8,7 @@
 #include <v8.h>
 
 #include "audio/System.h"
+#include "content/Content.h"
 #include "js/JSObject.h"
 
 namespace moxtrell {
@@ -26,13 +27,10 @@ class SoundSystem : public JSObject {
 
   void Update();
 
-  // A mixer sound decoded from a file under the game directory; a file that cannot be decoded
-  // is a fatal assertion.
-  audio::Sound* Load(const std::string& path);
-  // The same for a file that changed under a sound already loaded: a file that cannot be
-  // decoded (a save caught half way, a broken edit) is logged and gives null, so the sound
-  // loaded before stays.
-  audio::Sound* Reload(const std::string& path);
+  // A mixer sound decoded from a file under the game directory into sound. A file that cannot
+  // be decoded (on a reload, a save caught half way or a broken edit) fails the load, fatal
+  // when first; sound is then left alone.
+  LoadResult Load(const std::string& path, audio::Sound*& sound);
 
   void AddChannelGroup(const std::string& name);
   void Play(const std::string& path, const std::string& channel_group, const bool& loop);

@@ -5,6 +5,7 @@ import zlib
 
 import images
 
+CORPUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "corpus")
 RED = (255, 0, 0)
 PIXELS_RGBA = bytes(RED + (255,)) * 16
 
@@ -23,7 +24,18 @@ def files():
         ("textures/short.tif", images.tiff(4, 4, 4, b"", strip_offset=4096, strip_bytes=64), False),
         ("textures/nopixels.bmp", images.bmp(4, 4, RED, with_pixels=False), False),
         ("textures/empty.png", b"", False),
+        # PngSuite's files whose only fault is a chunk's checksum: of the image data, of the header.
+        ("textures/xcsn0g01.png", corpus("png/xcsn0g01.png"), False),
+        ("textures/xhdn0g08.png", corpus("png/xhdn0g08.png"), False),
+        # A cube map and a volume show their first face and slice.
+        ("textures/LobbyCube.dds", corpus("dds/Media__Lobby__LobbyCube.dds"), True),
+        ("textures/smokevol1.dds", corpus("dds/Media__softparticles__smokevol1.dds"), True),
     ]
+
+
+def corpus(name):
+    with open(os.path.join(CORPUS, name), "rb") as f:
+        return f.read()
 
 
 def check(ctx):

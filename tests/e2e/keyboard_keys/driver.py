@@ -27,9 +27,11 @@ def drive(ctx):
     x11.xdotool("key", "F10")
     x11.xdotool("key", "b")
     at = ctx.wait_for("$ released 66 B\n", after=at)
-    # C goes down while Alt is held, a system key; its release still comes up.
+    # C goes down while Alt is held, a system key; its release still comes up. Each release is
+    # awaited before the next key: two releases in one frame leave lastReleased at the second.
     x11.xdotool("keydown", "Alt_L")
     x11.xdotool("key", "c")
+    at = ctx.wait_for("$ released 67 C\n", after=at)
     x11.xdotool("keyup", "Alt_L")
     x11.xdotool("key", "d")
     at = ctx.wait_for("$ released 68 D\n", after=at)

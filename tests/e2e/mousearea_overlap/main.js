@@ -23,9 +23,13 @@ function place(name, x, y, size, z) {
   areas.push(area);
 }
 
-// Downs are counted per area rather than logged every frame.
+// Downs are counted per area rather than logged every frame; the fifth is logged, for the
+// driver to hold the button that long however slow the frames.
 var downsBy = {};
-function report(name, what, button) { downsBy[name] = (downsBy[name] || 0) + 1; }
+function report(name, what, button) {
+  downsBy[name] = (downsBy[name] || 0) + 1;
+  if (downsBy[name] == 5) Log.info(name + ' down for 5 frames');
+}
 
 // Low at window pixels 340..440 by 260..360, high at 390..490 by 310..410.
 place('low', 20, 20, 100, 1);

@@ -2,6 +2,10 @@
 // place, vantle nesting and self-listing, and the file watch's polling rules.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -22,11 +26,11 @@ namespace {
 
 int g_live_items = 0;
 
-// While set, every load of a counted item finds its file unusable and keeps what it had.
-bool g_loads_fail = false;
+// What every load of a counted item makes of its file.
+LoadResult g_load_result = LoadResult::Loaded();
 
-// Stands in for the item classes that are not written yet; it counts its loads and notes which
-// of them it was told were reloads.
+// Stands in for the item classes that are not written yet; it counts its loads and gives what
+// the test set.
 class CountedItem : public Content {
  public:
   explicit CountedItem(const ContentTypes& type) : Content(type) {
@@ -37,13 +41,11 @@ class CountedItem : public Content {
     ContentLife::Died(this);
     --g_live_items;
   }
-  void Load(const std::string&) override {
+  LoadResult Load(const std::string&) override {
     ++loads_;
-    reloads_.push_back(reloading());
-    if (g_loads_fail) FailReload();
+    return g_load_result;
   }
   int loads_ = 0;
-  std::vector<bool> reloads_;
 };
 
 template <ContentTypes kType>
@@ -87,7 +89,7 @@ class ContentEnvironment : public ::testing::Environment {
     mkdir(GameDir().c_str(), 0755);
     GameDirectory::Set(GameDir());
     ContentManager::Instance()->set_kinds(kKinds);
-    Win32FileWatch::Instance();
+    ContentManager::Instance()->set_watch(Win32FileWatch::Instance());
     // Vantles read their lists as JSON; no script globals are needed for that.
     JSStateWrapper::Instance()->Initialise();
   }
@@ -118,6 +120,12 @@ class ContentManagerTest : public ::testing::Test {
   std::string Output() {
     capturing_ = false;
     return testing::internal::GetCapturedStdout();
+  }
+  // What was logged since the test began or the last restart.
+  std::string Restart() {
+    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    return out;
   }
   // The end of a frame with hot reloading on.
   void EndFrame() {
@@ -320,33 +328,81 @@ TEST_F(ContentManagerTest, ReloadKeepsTheObjectAndSkipsPathsWithoutAnEntry) {
   EXPECT_EQ(out.find("never.png"), std::string::npos) << out;
 }
 
-TEST_F(ContentManagerTest, OnlyAReloadThatKeepsTheOldVersionIsReportedAsFailed) {
+// A kind only says what its load made of the file; the manager alone says what follows, for a
+// first load and for a reload alike. Each case loads an item, then has the watch see its file
+// change.
+TEST_F(ContentManagerTest, WhatALoadMadeDecidesWhatTheManagerSays) {
+  const Fault fault = Fault::At("The file is broken", "CountedItem::Load::f.png", 12);
+  struct Case {
+    const char* name;
+    LoadResult result;
+    std::vector<std::string> first;
+    std::vector<std::string> reload;
+    const char* absent;
+  };
+  const Case cases[] = {
+      {"loaded", LoadResult::Loaded(), {"$ Loaded file 'f.png'"}, {"$ Hot reloaded file 'f.png'"}, "Failed to"},
+      // The item holds its defaults, which the game may use.
+      {"defaults",
+       LoadResult::Defaults(),
+       {"$ Loaded file 'f.png'"},
+       {"! Failed to hot reload file 'f.png', keeping the version loaded before"},
+       "Hot reloaded file"},
+      // Nothing was made: never reported as loaded, but kept and watched, so a mended file loads.
+      {"refused",
+       LoadResult::Refused(),
+       {"! Failed to load file 'f.png', nothing was made of it"},
+       {"! Failed to hot reload file 'f.png', keeping the version loaded before"},
+       "Loaded file"},
+      // A reload is never fatal: the kind's words for it, then the manager's.
+      {"failed",
+       LoadResult::Failed(fault, "Failed reloading 'f.png' (broken)", "(CountedItem) broken"),
+       {},
+       {"! Failed reloading 'f.png' (broken)",
+        "! Failed to hot reload file 'f.png', keeping the version loaded before"},
+       "(CountedItem)"},
+  };
   WriteFile("f.png", "texture");
-  // A first load that fails says so through the item's own messages: nothing to keep yet.
-  g_loads_fail = true;
-  manager_->Load(ContentTypes::Texture, "f.png");
-  manager_->Reload(ContentTypes::Texture, "f.png");
-  g_loads_fail = false;
-  manager_->Reload(ContentTypes::Texture, "f.png");
-  const CountedItem* item = manager_->Get<CountedItem>("f.png");
-  ASSERT_NE(item, nullptr);
-  // Told by the manager, not guessed from what the item holds: a first load that kept nothing
-  // is followed by reloads all the same.
-  EXPECT_EQ(item->reloads_, (std::vector<bool>{false, true, true}));
-  manager_->Unload(ContentTypes::Texture, "f.png");
-  // Loaded anew in the frame of its unload: a new item, whose load is a first load.
-  manager_->Load(ContentTypes::Texture, "f.png");
-  const CountedItem* again = manager_->Get<CountedItem>("f.png");
-  ASSERT_NE(again, nullptr);
-  EXPECT_NE(again, item);
-  EXPECT_EQ(again->reloads_, std::vector<bool>{false});
-  manager_->Unload(ContentTypes::Texture, "f.png");
-  const std::string out = Output();
-  Expect(out, {"$ Loaded file 'f.png'",
-               "! Failed to hot reload file 'f.png', keeping the version loaded before",
-               "$ Hot reloaded file 'f.png'"});
-  EXPECT_EQ(out.find("Failed to hot reload"), out.rfind("Failed to hot reload")) << out;
-  EXPECT_EQ(out.find("Hot reloaded file"), out.rfind("Hot reloaded file")) << out;
+  Restart();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetFileTime("f.png", -100);
+    g_load_result = c.result.outcome == LoadOutcome::Failed ? LoadResult::Loaded() : c.result;
+    manager_->Load(ContentTypes::Texture, "f.png");
+    EndFrame();
+    const std::string first = Restart();
+    CountedItem* item = manager_->Get<CountedItem>("f.png");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->is_valid());
+    g_load_result = c.result;
+    SetFileTime("f.png", -50);
+    EndFrame();
+    const std::string reload = Restart();
+    EXPECT_EQ(item->loads_, 2);
+    if (!c.first.empty()) {
+      Expect(first, c.first);
+    }
+    Expect(reload, c.reload);
+    EXPECT_EQ((first + reload).find(c.absent), std::string::npos) << first << reload;
+    manager_->Unload(ContentTypes::Texture, "f.png");
+    EndFrame();
+  }
+  g_load_result = LoadResult::Loaded();
+}
+
+// A first load that failed has no version to keep: the kind's words, then its fatal stop.
+TEST(ContentManagerDeathTest, AFirstLoadThatFailedStopsWithTheKindsFault) {
+  WriteFile("fatal.png", "texture");
+  EXPECT_EXIT(
+      {
+        std::fflush(stdout);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        g_load_result = LoadResult::Failed(Fault::At("The file is broken", "CountedItem::Load::fatal.png", 12),
+                                           "Failed reloading", "(CountedItem) broken");
+        ContentManager::Instance()->Load(ContentTypes::Texture, "fatal.png");
+      },
+      ::testing::ExitedWithCode(EXIT_FAILURE),
+      "! \\(CountedItem\\) broken\n!!! \n\nMoxtrell assertion!\n-+\nThe file is broken\n\nCountedItem::Load::fatal.png:12");
 }
 
 TEST_F(ContentManagerTest, VantleItemsLoadFirstAndLeaveWithIt) {

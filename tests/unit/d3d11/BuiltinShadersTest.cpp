@@ -102,7 +102,7 @@ TEST(BuiltinShaders, TheBaseShaderWritesItsThreeTargets) {
   object.material.emissive = 0.5f;
   D3D11ConstantBuffer::Instance()->UpdatePerObject(object);
   // The device's default material: white maps, the flat normal map, the white cube.
-  D3D11RenderDevice::Instance()->default_material()->Apply(nullptr, nullptr, nullptr, nullptr);
+  D3D11RenderDevice::Instance()->default_material()->Apply(test::DeviceFrame(), nullptr, nullptr, nullptr, nullptr);
 
   std::vector<Vertex> corners(3);
   const float positions[3][2] = {{-1, -1}, {-1, 3}, {3, -1}};

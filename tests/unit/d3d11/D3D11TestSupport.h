@@ -15,6 +15,7 @@
 #include "js/JSStateWrapper.h"
 #include "js/JSWrapper.h"
 #include "support/CapturedLog.h"
+#include "support/LoadedContent.h"
 
 namespace moxtrell::gfx {
 class RenderTargetView;
@@ -40,15 +41,7 @@ std::string TgaImage(const int& width, const int& height, const std::uint8_t (&r
 template <typename T>
 T* LoadContentFile(const ContentTypes& type, const std::string& path, const std::string& text, std::string* log) {
   WriteGameFile(path, text);
-  ContentManager* content = ContentManager::Instance();
-  *log = Logged([&] {
-    if (content->Has(path)) {
-      content->Reload(type, path);
-    } else {
-      content->Load(type, path);
-    }
-  });
-  return content->Get<T>(path);
+  return LoadOrReload<T>(type, path, log);
 }
 
 // A render target of one or more RGBA float textures that draws can be read back from.
@@ -84,6 +77,9 @@ T* NewScriptObject(const std::string& name, const std::string& constructor) {
   if (!state->Global()->Get(state->context(), state->NewString(name)).ToLocal(&value)) return nullptr;
   return JSWrapper::GetPointer<T>(value);
 }
+
+// The device's frame record without a camera or target, for what a test binds outside a frame.
+inline D3D11Frame DeviceFrame() { return D3D11RenderDevice::Instance()->MakeFrame(nullptr, nullptr); }
 
 // Forgets every binding the record holds, so that a test starts from a clean record.
 inline void ForgetBindings() { D3D11RenderDevice::Instance()->bound().Clear(); }

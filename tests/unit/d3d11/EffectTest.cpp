@@ -2,6 +2,8 @@
 // with its message, reloads in place, and passes whose shader was unloaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,41 @@ TEST(Effect, APassNamingOnlyItsShaderTakesEveryDefault) {
   EXPECT_EQ(Logged([&] { EXPECT_EQ(effect->NumPasses("Default"), 1u); }), "");
 }
 
+// The lit shader's alpha is the specular power: a pass that draws with it and blends by the
+// source alpha is told once for its file, naming the pass and the way to draw it opaque.
+TEST(Effect, BlendingByTheLitShadersAlphaIsToldOnce) {
+  const std::string warning =
+      "? Pass 1 of technique 'Lit' of 'effects/lit%d.json' draws with shaders/base.fx and blends by its alpha, which "
+      "holds the material's specular_power / 256: its elements show see-through. Give the pass \"blend\": "
+      "{\"BlendEnable\": \"false\"} to draw them opaque";
+  struct Case {
+    const char* pass;
+    bool told;
+  };
+  const Case cases[] = {
+      {R"({ "shader" : "shaders/base.fx", "sampling" : "Linear" })", true},
+      {R"({ "shader" : "shaders/base.fx", "sampling" : "Linear", "blend" : { "DestBlend" : "One" } })", true},
+      {R"({ "shader" : "shaders/base.fx", "sampling" : "Linear", "blend" : { "BlendEnable" : false } })", false},
+      {R"({ "shader" : "shaders/base.fx", "sampling" : "Linear", "blend" : { "SrcBlend" : "One", "DestBlend" : "One" } })",
+       false},
+      {R"({ "shader" : "shaders/base_diffuse.fx", "sampling" : "Linear" })", false},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    ++index;
+    // Two such passes, in two techniques: one line all the same.
+    const std::string text = std::string(R"({ "techniques" : { "Lit" : { "passes" : [ )") + c.pass +
+                             ", " + c.pass + R"( ] }, "More" : { "passes" : [ )" + c.pass + " ] } } }";
+    std::string log;
+    LoadEffect("effects/lit" + std::to_string(index) + ".json", text, &log);
+    char expected[512];
+    std::snprintf(expected, sizeof(expected), warning.c_str(), index);
+    const std::vector<std::string> lines = LogLines(log);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(expected)), c.told ? 1 : 0) << c.pass << "\n" << log;
+    EXPECT_EQ(log.find("blends by its alpha") != std::string::npos, c.told) << c.pass << "\n" << log;
+  }
+}
+
 TEST(Effect, BrokenTechniquesAndPassesAreSkippedWithTheirMessages) {
   std::string log;
   D3D11Effect* effect = LoadEffect("effects/mixed.json", R"({ "techniques" : {
@@ -72,13 +109,13 @@ TEST(Effect, BrokenTechniquesAndPassesAreSkippedWithTheirMessages) {
 
   // Each pass binds its own states.
   ForgetBindings();
-  effect->Apply("Listed", 0);
+  effect->Apply(test::DeviceFrame(), "Listed", 0);
   EXPECT_EQ(D3D11RenderDevice::Instance()->bound().blend_state(), passes[0].blend.get());
-  effect->Apply("Listed", 1);
+  effect->Apply(test::DeviceFrame(), "Listed", 1);
   const D3D11BoundState& bound = D3D11RenderDevice::Instance()->bound();
   EXPECT_EQ(bound.rasterizer_state(), passes[1].rasterizer.get());
   EXPECT_EQ(bound.shader(), ContentManager::Instance()->Get<D3D11Shader>("shaders/ui.fx"));
-  EXPECT_EQ(Logged([&] { effect->Apply("Listed", 2); }),
+  EXPECT_EQ(Logged([&] { effect->Apply(test::DeviceFrame(), "Listed", 2); }),
             "? Pass 2 does not exist in the technique 'Listed', it has 2\n");
   ForgetBindings();
 }
@@ -137,7 +174,7 @@ TEST(Effect, AReloadThatFailsKeepsThePreviousTechniques) {
   // A pass without a shader binds its states only.
   EXPECT_TRUE(effect->techniques().at("Two").passes[0].shader.empty());
   ForgetBindings();
-  effect->Apply("Two", 0);
+  effect->Apply(test::DeviceFrame(), "Two", 0);
   EXPECT_EQ(D3D11RenderDevice::Instance()->bound().shader(), nullptr);
 
   // A file that gives no techniques object at all (a broken or half-written save) keeps what
@@ -151,7 +188,7 @@ TEST(Effect, AReloadThatFailsKeepsThePreviousTechniques) {
         << log;
   }
   EXPECT_LT(log.find("'techniques' of 'effects/reloaded.json'"), log.find("Failed to hot reload")) << log;
-  EXPECT_EQ(Logged([&] { effect->Apply("Two", 0); }), "");
+  EXPECT_EQ(Logged([&] { effect->Apply(test::DeviceFrame(), "Two", 0); }), "");
   ForgetBindings();
 }
 
@@ -166,7 +203,7 @@ TEST(Effect, APassDropsAShaderThatWasUnloadedForGood) {
       R"({ "techniques" : { "Default" : { "passes" : [ { "shader" : "shaders/pass.fx", "sampling" : "Point" } ] } } })",
       &log);
   ForgetBindings();
-  effect->Apply("Default", 0);
+  effect->Apply(test::DeviceFrame(), "Default", 0);
   D3D11Shader* shader = content->Get<D3D11Shader>("shaders/pass.fx");
   EXPECT_EQ(D3D11RenderDevice::Instance()->bound().shader(), shader);
 
@@ -178,7 +215,7 @@ TEST(Effect, APassDropsAShaderThatWasUnloadedForGood) {
     content->Load(ContentTypes::Shader, "shaders/pass.fx");
   });
   ForgetBindings();
-  EXPECT_EQ(Logged([&] { effect->Apply("Default", 0); }), "");
+  EXPECT_EQ(Logged([&] { effect->Apply(test::DeviceFrame(), "Default", 0); }), "");
   EXPECT_EQ(D3D11RenderDevice::Instance()->bound().shader(), nullptr);
   EXPECT_TRUE(effect->techniques().at("Default").passes[0].shader.empty());
   ForgetBindings();

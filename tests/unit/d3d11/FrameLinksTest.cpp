@@ -1,5 +1,5 @@
-// What holds cameras and targets without owning them: the device's frame queue and the
-// multi-target lists. None may keep a pointer to one that is gone.
+// What holds cameras and targets without owning them: the frame queue and the multi-target
+// lists. None may keep a pointer to one that is gone.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include "core/AllocatedMemory.h"
 #include "d3d11/D3D11Camera.h"
 #include "d3d11/D3D11RenderDevice.h"
+#include "d3d11/D3D11RenderRegistry.h"
 #include "d3d11/D3D11RenderTarget.h"
 
 namespace moxtrell {
@@ -24,8 +25,14 @@ TEST_F(FrameLinksTest, DeletedCamerasAndTargetsBlankTheirQueuedPairs) {
   auto target = std::make_unique<D3D11RenderTarget>("gone");
   device->QueueRender(camera.get(), &kept);
   device->QueueRender(nullptr, target.get());
-  device->ForgetRenderTarget(target.get());
+  // The record of the pair being drawn is blanked too, so no pass after the deletion reads it.
+  D3D11Frame drawing = device->MakeFrame(camera.get(), target.get());
+  D3D11RenderRegistry::Instance().set_drawing(&drawing);
+  D3D11RenderRegistry::Instance().ForgetRenderTarget(target.get());
   camera.reset();
+  D3D11RenderRegistry::Instance().set_drawing(nullptr);
+  EXPECT_EQ(drawing.camera, nullptr);
+  EXPECT_EQ(drawing.target, nullptr);
   ASSERT_EQ(device->frame_queue().size(), 2u);
   EXPECT_EQ(device->frame_queue()[0].first, nullptr);
   EXPECT_EQ(device->frame_queue()[0].second, &kept);

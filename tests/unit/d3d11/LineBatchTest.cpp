@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AllocatedMemory.h"
+#include "d3d11/D3D11Frame.h"
 #include "d3d11/D3D11LineBatch.h"
 #include "d3d11/resources/D3D11RenderSettings.h"
 
@@ -39,7 +40,7 @@ TEST(LineBatch, BuildsTwoVerticesAndTwoIndicesPerLine) {
 
 TEST(LineBatch, FlushWithoutLinesDoesNothing) {
   D3D11LineBatch batch;
-  batch.Flush();
+  batch.Flush(D3D11Frame());
   EXPECT_TRUE(batch.vertices().empty());
 }
 

@@ -54,7 +54,7 @@ TEST(Material, AnEmptyFileTakesTheBaseEffectAndTheDefaultTextures) {
   EXPECT_EQ(attributes.emissive, 0.0f);
 
   ForgetBindings();
-  material->Apply(nullptr, nullptr, nullptr, nullptr);
+  material->Apply(test::DeviceFrame(), nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(Bound().texture(0), device->cube_map());
   EXPECT_EQ(Bound().texture(1), device->white_texture());
   EXPECT_EQ(Bound().texture(2), device->default_normal_map());
@@ -110,17 +110,17 @@ TEST(Material, OverridesWinAndMapsFillTheirSlots) {
                        "! Could not find content 'textures/no.tga', are you sure it's been loaded correctly?"))
       << log;
   ForgetBindings();
-  material->Apply(nullptr, nullptr, nullptr, nullptr);
+  material->Apply(test::DeviceFrame(), nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(Bound().texture(1), diffuse);
   EXPECT_EQ(Bound().texture(2), D3D11RenderDevice::Instance()->default_normal_map());
   EXPECT_EQ(Bound().texture(4), light);
-  material->Apply(light, diffuse, nullptr, nullptr);
+  material->Apply(test::DeviceFrame(), light, diffuse, nullptr, nullptr);
   EXPECT_EQ(Bound().texture(1), light);
   EXPECT_EQ(Bound().texture(2), diffuse);
 
   // A reload keeps the maps whose keys are absent.
   LoadMaterial("materials/maps.json", R"({ "diffuse_map" : "textures/light.tga" })", &log);
-  material->Apply(nullptr, nullptr, nullptr, nullptr);
+  material->Apply(test::DeviceFrame(), nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(Bound().texture(1), light);
   EXPECT_EQ(Bound().texture(4), light);
   ForgetBindings();
@@ -138,14 +138,14 @@ TEST(Material, AnUnloadedMapIsDroppedForGood) {
     content->ProcessUnloads();
   });
   ForgetBindings();
-  material->Apply(nullptr, nullptr, nullptr, nullptr);
+  material->Apply(test::DeviceFrame(), nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(Bound().texture(3), D3D11RenderDevice::Instance()->white_texture());
   // Loaded again, the texture is a new item that the material takes only when read again.
   D3D11Texture* again = LoadTexture("textures/gone.tga", blue);
-  material->Apply(nullptr, nullptr, nullptr, nullptr);
+  material->Apply(test::DeviceFrame(), nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(Bound().texture(3), D3D11RenderDevice::Instance()->white_texture());
   LoadMaterial("materials/gone.json", R"({ "specular_map" : "textures/gone.tga" })", &log);
-  material->Apply(nullptr, nullptr, nullptr, nullptr);
+  material->Apply(test::DeviceFrame(), nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(Bound().texture(3), again);
   ForgetBindings();
 }
@@ -162,7 +162,7 @@ TEST(Material, CubeMapsFromSixFaces) {
   std::string log;
   D3D11Material* complete = LoadMaterial("materials/cube.json", text + "} }", &log);
   ForgetBindings();
-  complete->Apply(nullptr, nullptr, nullptr, nullptr);
+  complete->Apply(test::DeviceFrame(), nullptr, nullptr, nullptr, nullptr);
   D3D11Texture* cube = Bound().texture(0);
   ASSERT_NE(cube, nullptr);
   EXPECT_NE(cube, D3D11RenderDevice::Instance()->cube_map());
@@ -172,7 +172,7 @@ TEST(Material, CubeMapsFromSixFaces) {
   const std::size_t back = text.rfind(", \"back\"");
   D3D11Material* partial = LoadMaterial("materials/partial_cube.json", text.substr(0, back) + "} }", &log);
   EXPECT_TRUE(Contains(LogLines(log), "? Attempted to create an invalid cube map")) << log;
-  partial->Apply(nullptr, nullptr, nullptr, nullptr);
+  partial->Apply(test::DeviceFrame(), nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(Bound().texture(0), cube);
   ForgetBindings();
 }
@@ -242,7 +242,7 @@ TEST(Material, CubeMapsOfCompressedFacesOnLoadAndReload) {
   };
   auto expect_faces = [&](D3D11Material* material, const std::string& label) {
     ForgetBindings();
-    material->Apply(nullptr, nullptr, nullptr, nullptr);
+    material->Apply(test::DeviceFrame(), nullptr, nullptr, nullptr, nullptr);
     D3D11Texture* cube = Bound().texture(0);
     ASSERT_NE(cube, nullptr) << label;
     ASSERT_NE(cube, D3D11RenderDevice::Instance()->cube_map()) << label;

@@ -228,15 +228,20 @@ TEST_F(RenderQueueTest, StaleEntryIsDroppedWhileTheElementLivesOnElsewhere) {
 }
 
 TEST_F(RenderQueueTest, AQueueThatGoesFirstIsForgottenByItsElements) {
-  TestElement element(1.0f);
+  auto element = std::make_unique<TestElement>(1.0f);
   {
     D3D11RenderTarget target("short-lived");
     D3D11RenderQueue queue(&target);
-    element.SpawnInto(&target, &queue);
-    element.Despawn();
+    element->SpawnInto(&target, &queue);
+    element->Despawn();
   }
-  // Deleting the element must not reach the queue that is gone.
-  SUCCEED();
+  // The element lives on in another queue, and deleting it reaches that one alone: never the
+  // queue that is gone (the sanitizer build reports a reach into it).
+  element->SpawnInto(&target_a_, &queue_a_);
+  D3D11Camera camera(0);
+  EXPECT_EQ(WalkOnce(queue_a_, &camera).world, (std::vector<float>{1.0f}));
+  element.reset();
+  EXPECT_EQ(queue_a_.world_elements(), (std::vector<D3D11RenderElement*>{nullptr}));
 }
 
 }  // namespace

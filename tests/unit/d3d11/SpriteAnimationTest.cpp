@@ -1,6 +1,6 @@
-// Anims read from their files and reloaded in place, and sprite animations playing them on an
-// element: frame timing, seeking, rewinding, lengths that cannot wrap, content that goes away,
-// and the one-to-one link between an element and its animation.
+// Sprite animations playing anims on an element: frame timing, seeking, rewinding, lengths that
+// cannot wrap, content that goes away, and the one-to-one link between an element and its
+// animation.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "d3d11/SpriteAnimation.h"
 #include "d3d11/resources/D3D11Texture.h"
 #include "media/anims/Anim.h"
+#include "unit/media/anims/AnimText.h"
 
 namespace moxtrell::test {
 namespace {
@@ -27,17 +28,6 @@ class TestElement : public D3D11RenderElement {
   ~TestElement() = default;
   D3D11VertexBuffer* vertex_buffer() override { return nullptr; }
 };
-
-// Frames {x, y, width, height, wait} as an anim file.
-std::string AnimText(const std::vector<AnimFrame>& frames) {
-  std::string text = "[";
-  for (const AnimFrame& f : frames) {
-    text += (text.size() > 1 ? ", " : "") + std::string("{\"x\": ") + std::to_string(f.x) +
-            ", \"y\": " + std::to_string(f.y) + ", \"width\": " + std::to_string(f.width) +
-            ", \"height\": " + std::to_string(f.height) + ", \"wait\": " + std::to_string(f.wait) + "}";
-  }
-  return text + "]";
-}
 
 Anim* LoadAnim(const std::string& path, const std::string& text, std::string* log = nullptr) {
   std::string ignored;
@@ -198,88 +188,60 @@ TEST(SpriteAnimation, FarPositionsWrapAtOnce) {
   p.animation->Update(0.0f);
   EXPECT_GE(p.animation->elapsed(), 0.0f);
   EXPECT_LT(p.animation->elapsed(), 0.4f);
-  // A seek at speed 0 puts the position at infinity; with a speed again it starts over.
-  p.animation->speed() = 0.0f;
-  p.animation->SetFrame(2);
-  p.animation->Update(0.0f);
-  p.animation->speed() = 10.0f;
-  p.animation->Update(0.05f);
-  p.animation->Update(0.0f);
-  EXPECT_EQ(p.animation->current_frame(), 0);
-  EXPECT_FLOAT_EQ(p.animation->elapsed(), 0.0f);
 }
 
-TEST(Anim, NumbersBeyondAnInt32AreClamped) {
+// Without a speed no frame ever ends: the animation holds the frame it shows, or the one set,
+// and plays on from that frame's start once it has a speed again.
+TEST(SpriteAnimation, WithoutASpeedTheSetFrameIsHeld) {
+  Anim* anim = LoadAnim("anim/held.json", AnimText(kThreeFrames));
+  D3D11Texture* texture = StripTexture();
   struct Case {
-    double value;
-    std::int32_t expected;
+    const char* label;
+    float speed;
+    bool seek_before_play;
   };
   const Case cases[] = {
-      {2.9, 2},           {-2.9, -2},         {3e9, INT32_MAX},  {-3e9, INT32_MIN},
-      {1e20, INT32_MAX},  {-1e20, INT32_MIN}, {2147483647.5, INT32_MAX}, {-2147483648.0, INT32_MIN},
-      {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), INT32_MAX},
+      {"speed 0, set then played", 0.0f, true},
+      {"speed 0, set while playing", 0.0f, false},
+      {"a negative speed, set then played", -3.0f, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Anim::ClampToInt32(c.value), c.expected) << c.value;
-  }
-  // From a file: read as floats, then clamped.
-  Anim* anim = LoadAnim("anim/huge.json",
-                        "[{\"x\": 3e9, \"y\": -3e9, \"width\": 1e20, \"height\": 1e400, \"wait\": 1e300}]");
-  ASSERT_EQ(anim->frame_count(), 1);
-  const AnimFrame* frame = anim->frame(0);
-  EXPECT_EQ(frame->x, INT32_MAX);
-  EXPECT_EQ(frame->y, INT32_MIN);
-  EXPECT_EQ(frame->width, INT32_MAX);
-  EXPECT_EQ(frame->height, INT32_MAX);
-  EXPECT_TRUE(std::isinf(frame->wait));
-}
-
-TEST(Anim, FilesThatCannotBeReadKeepTheFramesAndFailTheReload) {
-  std::string log;
-  Anim* anim = LoadAnim("anim/reload.json", AnimText(kThreeFrames), &log);
-  EXPECT_TRUE(Contains(LogLines(log), "$ Frames: 3")) << log;
-  EXPECT_TRUE(anim->loaded());
-
-  // A good file replaces the frames in the same item.
-  EXPECT_EQ(LoadAnim("anim/reload.json", AnimText({{1, 2, 3, 4, 5.0f}}), &log), anim);
-  EXPECT_TRUE(Contains(LogLines(log), "$ Hot reloaded file 'anim/reload.json'")) << log;
-  ASSERT_EQ(anim->frame_count(), 1);
-  EXPECT_EQ(anim->frame(0)->height, 4);
-  EXPECT_EQ(anim->frame(1), nullptr);
-  EXPECT_EQ(anim->frame(-1), nullptr);
-
-  const std::string failed = "! Failed to hot reload file 'anim/reload.json', keeping the version loaded before";
-  struct Case {
-    std::string text;
-    std::string message;
-  };
-  const Case cases[] = {
-      {"{\"x\": 1}", "! Anim file 'anim/reload.json' is not of an array type"},
-      {"[{\"x\": 1,", "! Invalid JSON for anim 'anim/reload.json'"},
-  };
-  for (const Case& c : cases) {
-    LoadAnim("anim/reload.json", c.text, &log);
-    const std::vector<std::string> lines = LogLines(log);
-    EXPECT_TRUE(Contains(lines, c.message)) << log;
-    // The parser's complaint comes first and then the line that names the file, as for every
-    // JSON file the engine reads.
-    if (c.message.find("Invalid JSON") != std::string::npos) {
-      EXPECT_LT(log.find("SyntaxError"), log.find(c.message)) << log;
+    Playing p(anim, texture);
+    p.animation->speed() = c.speed;
+    if (c.seek_before_play) p.animation->SetFrame(2);
+    p.animation->Play();
+    p.animation->Update(0.5f);
+    if (!c.seek_before_play) {
+      EXPECT_EQ(ShownFrame(p.element), 0) << c.label;
+      p.animation->SetFrame(2);
+      EXPECT_EQ(ShownFrame(p.element), 0) << c.label << ": shown from the next update";
     }
-    EXPECT_TRUE(Contains(lines, failed)) << log;
-    EXPECT_FALSE(Contains(lines, "$ Hot reloaded file 'anim/reload.json'")) << log;
-    ASSERT_EQ(anim->frame_count(), 1);
-    EXPECT_EQ(anim->frame(0)->height, 4);
-  }
+    for (int i = 0; i < 3; ++i) p.animation->Update(10.0f);
+    EXPECT_EQ(ShownFrame(p.element), 2) << c.label;
+    EXPECT_EQ(p.animation->current_frame(), 2) << c.label;
+    p.animation->SetFrame(1);
+    p.animation->Update(1.0f);
+    EXPECT_EQ(ShownFrame(p.element), 1) << c.label;
 
-  // An unreadable first load keeps no frames and is not a failed reload.
-  log = Logged([] { ContentManager::Instance()->Load(ContentTypes::Anim, "anim/missing.json"); });
-  EXPECT_TRUE(Contains(LogLines(log), "! Could not open anim file 'anim/missing.json'")) << log;
-  EXPECT_EQ(log.find("Failed to hot reload"), std::string::npos) << log;
-  Anim* missing = ContentManager::Instance()->Get<Anim>("anim/missing.json");
-  ASSERT_NE(missing, nullptr);
-  EXPECT_FALSE(missing->loaded());
-  EXPECT_EQ(missing->frame_count(), 0);
+    // A speed again: frame 1 from its start (0.1 s), its 0.2 s, then frame 2.
+    p.animation->speed() = 10.0f;
+    p.animation->Update(0.15f);
+    EXPECT_EQ(ShownFrame(p.element), 1) << c.label;
+    EXPECT_FLOAT_EQ(p.animation->elapsed(), 0.25f) << c.label;
+    p.animation->Update(0.0f);
+    p.animation->Update(0.0f);
+    EXPECT_EQ(ShownFrame(p.element), 1) << c.label;
+    p.animation->Update(0.06f);
+    p.animation->Update(0.0f);
+    EXPECT_EQ(ShownFrame(p.element), 2) << c.label;
+
+    // Playing frame 2 and stopped to 0: the speed taken away holds what stop showed.
+    p.animation->Stop();
+    p.animation->speed() = 0.0f;
+    p.animation->Play();
+    p.animation->Update(3.0f);
+    EXPECT_EQ(ShownFrame(p.element), 0) << c.label;
+  }
 }
 
 TEST(SpriteAnimation, UnloadedContentIsNeverReadAgain) {

@@ -53,7 +53,7 @@ TEST(TextFile, MissingAndDirectoryPathsDoNotOpen) {
   EXPECT_FALSE(file.Save(Dir() + "/no/such/dir.txt", "x"));
   const std::string missing = Dir() + "/no/such/dir.txt";
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "! Could not save '" + missing + "': the file beside it cannot be made (No such file or directory), "
+            "! Could not save '" + missing + "': its folder does not exist, "
             "nothing was changed\n! Could not save to location '" + missing + "'\n");
 }
 

@@ -231,10 +231,13 @@ TEST_F(WindowTest, CloseRequestAndSignalsQuit) {
   std::raise(SIGTERM);
   window_->ProcessMessages();
   window_->ProcessMessages();  // the signal is taken once
+  // Within the grace of the first, as GNU timeout sends its second: the same quit, and the
+  // process goes on to its shutdown.
   std::raise(SIGINT);
+  std::raise(SIGTERM);
   window_->ProcessMessages();
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(Count(out, "$ Received quit message\n"), 3) << out;
+  EXPECT_EQ(Count(out, "$ Received quit message\n"), 2) << out;
   EXPECT_FALSE(Game::Instance()->started());
 }
 

@@ -416,7 +416,7 @@ TEST_F(ElementTest, WorldMatrixFollowsTheInvertYSetting) {
   invert_y = saved;
 }
 
-TEST_F(ElementTest, BillboardWithoutACameraIsNotTurnedAndSaysSoOnce) {
+TEST_F(ElementTest, BillboardNeverDrawnIsNotTurnedAndSaysSoOnce) {
   TestElement element;
   element.set_billboarding(true);
   element.rotation() = V(0, 0, 1.0f);
@@ -426,7 +426,7 @@ TEST_F(ElementTest, BillboardWithoutACameraIsNotTurnedAndSaysSoOnce) {
   const std::string logged = testing::internal::GetCapturedStdout();
   ExpectMatrixNear(first, R(element.rotation()), "no turn");
   ExpectMatrixNear(second, first, "again");
-  const std::string warning = "A billboarding element has no camera";
+  const std::string warning = "A billboarding element that has not been drawn yet has no camera to face";
   ASSERT_NE(logged.find(warning), std::string::npos) << logged;
   EXPECT_EQ(logged.find(warning, logged.find(warning) + 1), std::string::npos) << logged;
 }

@@ -176,32 +176,23 @@ TEST_F(TerrainFiles, ASaveThatCannotWriteEveryFileChangesNone) {
   // Blue paint changes the diffuse map alone: the file a save stopped half way replaced first.
   Paint("files/blue.tga");
 
-  // The normal map of the earlier save is read-only: refused by its mode bits, even for root.
-  const std::string normal = GameDirectory() + "/terrain_files/set_normal.tiff";
-  chmod(normal.c_str(), 0444);
-  EXPECT_EQ(Save("terrain_files/set"),
-            std::vector<std::string>({"$ Saving terrain texture to 'terrain_files/set'",
-                                      "! Could not save terrain texture file 'terrain_files/set_normal.tiff': it is "
-                                      "read-only",
-                                      "! Could not save terrain texture to 'terrain_files/set', the painting is kept"}));
-  EXPECT_EQ(SavedFiles("terrain_files/set"), before);
-  struct stat info {};
-  ASSERT_EQ(stat(normal.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0444u);
-  chmod(normal.c_str(), 0644);
-
-  // The third file cannot be written once the first two are: the two written aside go again.
-  const std::string blocker = GameDirectory() + "/terrain_files/set_specular.tiff.saving";
-  ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
-  std::vector<std::string> lines = Save("terrain_files/set");
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1],
-            "! (D3DX11SaveTextureToFileA) Unspecified error, could not save terrain texture file "
-            "'terrain_files/set_specular.tiff'");
-  EXPECT_EQ(lines[2], "! Could not save terrain texture to 'terrain_files/set', the painting is kept");
-  EXPECT_EQ(SavedFiles("terrain_files/set"), before);
-  EXPECT_EQ(AsideFiles("terrain_files"), std::vector<std::string>());
-  rmdir(blocker.c_str());
+  // A file of the earlier save is read-only: refused by its mode bits, even for root. When it is
+  // the third, the first two were begun beside theirs already: those two go again.
+  for (const char* suffix : {"_normal.tiff", "_specular.tiff"}) {
+    const std::string file = std::string("terrain_files/set") + suffix;
+    chmod((GameDirectory() + "/" + file).c_str(), 0444);
+    EXPECT_EQ(Save("terrain_files/set"),
+              std::vector<std::string>({"$ Saving terrain texture to 'terrain_files/set'",
+                                        "! Could not save terrain texture file '" + file + "': it is read-only",
+                                        "! Could not save terrain texture to 'terrain_files/set', the painting is "
+                                        "kept"}));
+    EXPECT_EQ(SavedFiles("terrain_files/set"), before) << suffix;
+    EXPECT_EQ(AsideFiles("terrain_files"), std::vector<std::string>()) << suffix;
+    struct stat info {};
+    ASSERT_EQ(stat((GameDirectory() + "/" + file).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u) << suffix;
+    chmod((GameDirectory() + "/" + file).c_str(), 0644);
+  }
 
   // Nothing in the way: all three are replaced, and only the painting's own change shows.
   EXPECT_EQ(Save("terrain_files/set").back(), "> Saved terrain texture to 'terrain_files/set'");

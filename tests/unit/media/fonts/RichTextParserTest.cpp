@@ -92,7 +92,7 @@ TEST(RichTextParser, ParsesMarkupIntoRecords) {
   };
   for (const ParseCase& c : cases) {
     std::vector<RichTextMarkup> records;
-    RichTextError error;
+    Fault error;
     EXPECT_TRUE(RichTextParser::TryParse(c.input, records, error)) << Utf16ToUtf8(c.input);
     EXPECT_EQ(DescribeAll(records), c.records) << Utf16ToUtf8(c.input);
     EXPECT_EQ(DescribeAll(RichTextParser::Parse(c.input)), c.records) << Utf16ToUtf8(c.input);
@@ -136,7 +136,7 @@ TEST(RichTextParser, ReportsMarkupErrors) {
   };
   for (const ErrorCase& c : cases) {
     std::vector<RichTextMarkup> records;
-    RichTextError error;
+    Fault error;
     EXPECT_FALSE(RichTextParser::TryParse(c.input, records, error)) << Utf16ToUtf8(c.input);
     EXPECT_EQ(error.message, c.message) << Utf16ToUtf8(c.input);
     EXPECT_EQ(error.context, "RichTextParser::Parse");
