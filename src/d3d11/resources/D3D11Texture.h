@@ -13,6 +13,7 @@
 
 namespace moxtrell::gfx {
 class ShaderResourceView;
+class Texture2D;
 }
 
 namespace moxtrell {
@@ -57,6 +58,9 @@ class D3D11Texture : public Content, public D3D11Bindable {
  private:
   // Drops the view, releasing it when owned.
   void ReleaseView();
+  // A cube texture of this texture's size and format with a view of its first level, each
+  // face's first level from faces when given; null after the log line when it cannot be made.
+  gfx::Texture2D* MakeCube(const gfx::SubresourceData* faces);
 
   bool has_view_ = false;
   int width_ = 0;
