@@ -40,17 +40,20 @@ SpritePlacement TechniquePlacement(EffectTechnique& technique) {
 bool SpriteSampleSteps(const XMMATRIX& world, const XMFLOAT4& animation, const GlobalBuffer& camera,
                        const SpritePlacement& placement, float steps[4]) {
   if (placement == SpritePlacement::None) return false;
-  const XMMATRIX projection = XMLoadFloat4x4(&camera.projection);
-  XMMATRIX m = world;
-  if (placement == SpritePlacement::World) m = m * XMLoadFloat4x4(&camera.view);
-  m = m * projection;
+  XMMATRIX placed = XMLoadFloat4x4(&camera.projection);
+  if (placement == SpritePlacement::World) placed = XMLoadFloat4x4(&camera.view) * placed;
+  // Of world times placed, only the entries the quad's x and y reach are needed.
+  auto entry = [&](int row, int column) {
+    return world.r[row].f[0] * placed.r[0].f[column] + world.r[row].f[1] * placed.r[1].f[column] +
+           world.r[row].f[2] * placed.r[2].f[column] + world.r[row].f[3] * placed.r[3].f[column];
+  };
   // A point (x, y, 0, 1) of the quad lands at x * r0 + y * r1 + r3 in clip space: its w is the
   // same everywhere only when neither x nor y moves it.
-  const float w = m.r[3].f[3];
-  if (m.r[0].f[3] != 0.0f || m.r[1].f[3] != 0.0f || !(w > 0.0f)) return false;
+  const float w = entry(3, 3);
+  if (entry(0, 3) != 0.0f || entry(1, 3) != 0.0f || !(w > 0.0f)) return false;
   // Normalized device x and y against the quad's x and y, and the inverse of that.
-  const float xx = m.r[0].f[0] / w, xy = m.r[1].f[0] / w;
-  const float yx = m.r[0].f[1] / w, yy = m.r[1].f[1] / w;
+  const float xx = entry(0, 0) / w, xy = entry(1, 0) / w;
+  const float yx = entry(0, 1) / w, yy = entry(1, 1) / w;
   const float determinant = xx * yy - xy * yx;
   if (!std::isfinite(determinant) || std::fabs(determinant) < 1e-20f) return false;
   const float along_x_of_x = yy / determinant, along_x_of_y = -yx / determinant;
