@@ -64,6 +64,15 @@ void EndAfterLeakCheck() {
 void KeepFreedHeap() {
 #if defined(__GLIBC__)
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
+
+// Called once the first frame is drawn. Until then large blocks are mapped afresh, as glibc
+// does by default: the start's large zeroed blocks (textures and buffers the driver makes,
+// the font atlas's pixels) then come as untouched zero pages, where from the heap calloc
+// would write every byte of them. The frames' blocks stay in the heap from then on.
+void KeepLargeBlocksInHeap() {
+#if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
 #endif
 }
@@ -131,8 +140,13 @@ int main(int argc, char** argv) {
   const bool reload = ReloadRequested();
   game->ResetTimer();
 
+  bool first_frame = true;
   while (game->started()) {
     game->Update();
+    if (first_frame) {
+      KeepLargeBlocksInHeap();
+      first_frame = false;
+    }
     if (reload && !LiveEditing()) {
       // From the first frame on, the game's state is the user's work.
       SetLiveEditing(true);

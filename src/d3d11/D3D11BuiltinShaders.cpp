@@ -105,6 +105,12 @@ void D3D11BuiltinShaders::WriteAndLoad() {
     texts.push_back(TextToBeLoaded(All()[i]));
   }
   D3D11Shader::CompileAhead(texts);
+  // Loads tell the engine's own files from a game's.
+  static const char* sources[kCount + 1] = {};
+  for (std::size_t i = 0; i < kCount; ++i) {
+    sources[i] = All()[i].source;
+  }
+  D3D11Shader::SetBuiltinSources(sources);
   WriteMissingFiles();
   for (std::size_t i = 0; i < kCount; ++i) {
     ContentManager::Instance()->Process(ContentCommand::Load, ContentTypes::Shader, All()[i].path);

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "content/ContentManager.h"
+#include "d3d11/D3D11BuiltinShaders.h"
 #include "d3d11/resources/D3D11BlendState.h"
 #include "d3d11/resources/D3D11DepthState.h"
 #include "d3d11/resources/D3D11RasterizerState.h"
 #include "d3d11/resources/D3D11SamplerState.h"
+#include "d3d11/resources/D3D11Shader.h"
 #include "d3d11/resources/D3D11Texture.h"
 
 namespace moxtrell {
@@ -53,7 +56,15 @@ void D3D11DefaultStates::CreateTextures() {
   white_texture_ = OnePixelTexture({1.0f, 1.0f, 1.0f, 1.0f});
   normal_map_ = OnePixelTexture({0.0f, 0.0f, 1.0f, 1.0f});
   cube_map_ = Make<D3D11Texture>();
-  cube_map_->CreateCubeMap(std::vector<D3D11Texture*>(6, white_texture_.get()));
+  // The engine's own cube-map shader draws each face as it is: the white cube is filled as
+  // such, sparing the start six draws and their program. A game's own shader draws it.
+  const D3D11Shader* faces = ContentManager::Instance()->Get<D3D11Shader>("shaders/cube_map.fx");
+  if (faces != nullptr && faces->is_valid() && faces->valid() &&
+      faces->builtin_source() == D3D11BuiltinShaders::Source("shaders/cube_map.fx")) {
+    cube_map_->CreateCubeMapOfTexel({1.0f, 1.0f, 1.0f, 1.0f});
+  } else {
+    cube_map_->CreateCubeMap(std::vector<D3D11Texture*>(6, white_texture_.get()));
+  }
   cube_map_->Validate();
 }
 

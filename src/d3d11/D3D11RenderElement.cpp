@@ -15,11 +15,13 @@
 #include "d3d11/D3D11Material.h"
 #include "d3d11/D3D11RenderQueue.h"
 #include "d3d11/D3D11RenderTarget.h"
+#include "d3d11/D3D11SpriteSampling.h"
 #include "d3d11/D3D11Uniforms.h"
 #include "d3d11/resources/D3D11ConstantBuffer.h"
 #include "d3d11/resources/D3D11RenderSettings.h"
 #include "d3d11/resources/D3D11Texture.h"
 #include "d3d11/resources/D3D11VertexBuffer.h"
+#include "gfx/DeviceContext.h"
 #include "js/JSWrapper.h"
 
 namespace moxtrell {
@@ -189,10 +191,17 @@ void D3D11RenderElement::Draw(const D3D11Frame& frame) {
     vertex_buffer->Draw();
     return;
   }
+  // A sprite's texture that its draw never minifies is sampled from its base level alone.
+  float steps[4];
+  const bool steps_known = vertex_buffer->type() == VertexBufferType::Quad &&
+                           SpriteSampleSteps(world, constants.animation_coords, frame.constant_buffer->global(),
+                                             TechniquePlacement(*technique), steps);
+  frame.context->SetSampleSteps(steps_known ? steps : nullptr);
   for (unsigned pass = 0; pass < passes; ++pass) {
     effect->ApplyPass(frame, *technique, pass);
     vertex_buffer->Draw();
   }
+  frame.context->SetSampleSteps(nullptr);
 }
 
 XMMATRIX D3D11RenderElement::WorldMatrix(const bool& positive_y) {

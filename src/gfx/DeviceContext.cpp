@@ -224,6 +224,18 @@ void DeviceContext::PSSetSamplers(std::uint32_t start, std::uint32_t count, Samp
   }
 }
 
+void DeviceContext::SetSampleSteps(const float* steps) {
+  if (steps == nullptr) {
+    sample_steps_changed_ |= sample_steps_known_;
+    sample_steps_known_ = false;
+    return;
+  }
+  if (sample_steps_known_ && std::memcmp(sample_steps_, steps, sizeof(sample_steps_)) == 0) return;
+  std::memcpy(sample_steps_, steps, sizeof(sample_steps_));
+  sample_steps_known_ = true;
+  sample_steps_changed_ = true;
+}
+
 void DeviceContext::PSGetSamplers(std::uint32_t start, std::uint32_t count, SamplerState** samplers) {
   if (samplers == nullptr) return;
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -282,7 +294,8 @@ void DeviceContext::RSSetViewports(std::uint32_t count, const Viewport* viewport
   FlushPending();
   viewport_count_ = count;
   for (std::uint32_t i = 0; i < viewport_count_; ++i) viewports_[i] = viewports[i];
-  dirty_ |= kViewport;
+  // The sample steps are per unit of the device's coordinates: pixels follow the viewport.
+  dirty_ |= kViewport | kSamplers;
 }
 
 void DeviceContext::RSGetViewports(std::uint32_t* count, Viewport* viewports) const {

@@ -71,6 +71,14 @@ class DeviceContext : public DeviceChild {
   void PSGetShaderResources(std::uint32_t start, std::uint32_t count, ShaderResourceView** views);
   void PSSetSamplers(std::uint32_t start, std::uint32_t count, SamplerState* const* samplers);
   void PSGetSamplers(std::uint32_t start, std::uint32_t count, SamplerState** samplers);
+  // The texture coordinates of the coming draws move by (steps[0], steps[1]) per unit of
+  // normalized device x and by (steps[2], steps[3]) per unit of y, the same at every pixel, as
+  // those of a flat quad whose coordinates the shaders take as they are interpolated, drawn
+  // with no perspective divide that varies across it. A 2D texture that those steps never
+  // minify is sampled from its base level alone, which gives the same picture without the
+  // choice of a level at each pixel. Null: not known (the default); a draw made after the
+  // call takes its effect.
+  void SetSampleSteps(const float* steps);
   // The sampler on a unit, without a reference for the caller.
   const SamplerState* HeldSampler(std::uint32_t unit) const { return unit < kTextureSlots ? samplers_[unit] : nullptr; }
 
@@ -180,6 +188,12 @@ class DeviceContext : public DeviceChild {
   void ApplyScissors();
   void ApplyTextures();
   void ApplySamplers();
+  // The texture units the sample steps never minify, with the program, views and samplers
+  // bound now.
+  std::uint32_t BaseLevelUnits() const;
+  // Whether the sample steps are those the units were chosen for, and taking them as such.
+  bool StepsAsChosen() const;
+  void KeepStepsAsChosen();
   void ApplyConstants();
   void SetScissorTest(bool enabled);
   // Binds a framebuffer for a clear; the next draw binds its own again.
@@ -225,6 +239,13 @@ class DeviceContext : public DeviceChild {
   bool views_changed_ = true;
   bool views_show_window_ = false;
   SamplerState* samplers_[kTextureSlots] = {};
+  float sample_steps_[4] = {};
+  bool sample_steps_known_ = false;
+  bool sample_steps_changed_ = false;
+  // The units bound to their samplers' base-level twins, and the steps they were chosen for.
+  std::uint32_t base_level_units_ = 0;
+  float chosen_steps_[4] = {};
+  bool chosen_steps_known_ = false;
   RenderTargetView* targets_[kMaxRenderTargets] = {};
   std::uint32_t target_count_ = 0;
   DepthStencilView* depth_view_ = nullptr;

@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -30,6 +32,17 @@ BlendState::Target DefaultBlendTarget() {
   BlendState::Translate(BlendDesc{}, targets);
   return targets[0];
 }
+
+// MOXTRELL_FULL_MIP_CHAIN set (to anything but 0) samples every draw through its texture's
+// whole chain, for comparing pictures with the base-level choice and without it.
+bool FullChainAsked() {
+  const char* value = std::getenv("MOXTRELL_FULL_MIP_CHAIN");
+  return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
+}
+
+// Within this much of the magnification limit, a level chosen above 0 by rounding weighs less
+// than a ten-thousandth against the base level, which changes no 8-bit colour by a whole step.
+constexpr float kMagnifiedSlack = 1.0f + 1e-4f;
 
 template <typename T>
 bool Set(T& applied, const T& wanted) {
@@ -188,8 +201,10 @@ bool DeviceContext::Prepare() {
   if ((dirty_ & kBlend) != 0) ApplyBlend();
   if ((dirty_ & kViewport) != 0) ApplyViewports();
   if ((dirty_ & kScissor) != 0) ApplyScissors();
-  if (dirty_textures_ != 0) ApplyTextures();
-  if ((dirty_ & kSamplers) != 0) ApplySamplers();
+  // Which units sample their base level alone depends on the textures bound as well.
+  const bool textures_changed = dirty_textures_ != 0;
+  if (textures_changed) ApplyTextures();
+  if ((dirty_ & kSamplers) != 0 || textures_changed) ApplySamplers();
   dirty_ = 0;
   return true;
 }
@@ -413,12 +428,53 @@ void DeviceContext::ApplyTextures() {
   dirty_textures_ = 0;
 }
 
+std::uint32_t DeviceContext::BaseLevelUnits() const {
+  static const bool full_chain = FullChainAsked();
+  if (!sample_steps_known_ || full_chain || viewport_count_ == 0) return 0;
+  const Viewport& viewport = viewports_[0];
+  if (!(viewport.Width > 0.0f && viewport.Height > 0.0f)) return 0;
+  // Normalized device coordinates span 2 across the viewport.
+  const float across = 2.0f / viewport.Width;
+  const float down = 2.0f / viewport.Height;
+  const float u_x = std::fabs(sample_steps_[0]) * across, v_x = std::fabs(sample_steps_[1]) * across;
+  const float u_y = std::fabs(sample_steps_[2]) * down, v_y = std::fabs(sample_steps_[3]) * down;
+  std::uint32_t units = 0;
+  for (std::uint32_t unit = 0; unit < kTextureSlots; ++unit) {
+    const ShaderResourceView* view = views_[unit];
+    if (view == nullptr || view->target() != GL_TEXTURE_2D || view->levels() < 2) continue;
+    const SamplerState* sampler = samplers_[program_->sampler_for_unit(unit)];
+    if (sampler == nullptr || sampler->base_level_name() == 0) continue;
+    // The texels per pixel along each screen axis, at their largest: the sum of the two
+    // coordinates' steps bounds from above every measure OpenGL lets a driver take for the
+    // level of detail, so at or below the limit no pixel is minified, however it rounds.
+    const float w = view->base_width(), h = view->base_height();
+    const float most = std::max(u_x * w + v_x * h, u_y * w + v_y * h);
+    if (most <= sampler->magnified_up_to() * kMagnifiedSlack) units |= 1u << unit;
+  }
+  return units;
+}
+
+bool DeviceContext::StepsAsChosen() const {
+  return sample_steps_known_ == chosen_steps_known_ &&
+         (!sample_steps_known_ || std::memcmp(sample_steps_, chosen_steps_, sizeof(chosen_steps_)) == 0);
+}
+
+void DeviceContext::KeepStepsAsChosen() {
+  chosen_steps_known_ = sample_steps_known_;
+  std::memcpy(chosen_steps_, sample_steps_, sizeof(chosen_steps_));
+}
+
 void DeviceContext::ApplySamplers() {
+  base_level_units_ = BaseLevelUnits();
+  KeepStepsAsChosen();
   for (std::uint32_t unit = 0; unit < kTextureSlots; ++unit) {
     const SamplerState* sampler = samplers_[program_->sampler_for_unit(unit)];
-    const std::uint64_t wanted = sampler != nullptr ? sampler->serial() : 0;
+    const bool base_level = (base_level_units_ & (1u << unit)) != 0;
+    // The twin is told apart by the top bit of its serial.
+    const std::uint64_t wanted = sampler != nullptr ? sampler->serial() ^ (base_level ? 1ull << 63 : 0) : 0;
     if (gl_.sampler[unit] == wanted) continue;
-    glBindSampler(unit, sampler != nullptr ? sampler->name() : core()->default_sampler());
+    glBindSampler(unit, sampler == nullptr ? core()->default_sampler()
+                                           : (base_level ? sampler->base_level_name() : sampler->name()));
     gl_.sampler[unit] = wanted;
   }
 }

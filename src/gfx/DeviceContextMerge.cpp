@@ -20,6 +20,19 @@ void DeviceContext::Submit(const Draw_& draw) {
   const GLenum mode = GlTopology(topology_);
   if (mode == kGlInvalid) return;
   if (draw.kind == Draw_::Kind::Indexed && index_buffer_ == nullptr) return;
+  // New sample steps that change which units sample their base level alone end the run; the
+  // steps the units were last chosen for need no second look.
+  if (sample_steps_changed_) {
+    sample_steps_changed_ = false;
+    if (!StepsAsChosen()) {
+      if (program_ == nullptr || (dirty_ & kProgram) != 0 || BaseLevelUnits() != base_level_units_) {
+        FlushPending();
+        dirty_ |= kSamplers;
+      } else {
+        KeepStepsAsChosen();
+      }
+    }
+  }
   // Any change of state has issued the held-back run already, so this applies only
   // what the run shares.
   if (!Prepare()) return;

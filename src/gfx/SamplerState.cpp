@@ -3,6 +3,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <new>
 
 #include "gfx/DeviceCore.h"
@@ -12,9 +13,10 @@ namespace moxtrell::gfx {
 
 SamplerState::~SamplerState() {
   if (name_ != 0 && gl()) glDeleteSamplers(1, &name_);
+  if (base_level_name_ != 0 && gl()) glDeleteSamplers(1, &base_level_name_);
 }
 
-bool SamplerState::Apply(std::uint32_t sampler, const SamplerDesc& desc) {
+bool SamplerState::Apply(std::uint32_t sampler, const SamplerDesc& desc, bool base_level) {
   const auto filter = static_cast<std::uint32_t>(desc.Filter);
   const GLenum wrap_u = GlAddressMode(desc.AddressU);
   const GLenum wrap_v = GlAddressMode(desc.AddressV);
@@ -24,8 +26,9 @@ bool SamplerState::Apply(std::uint32_t sampler, const SamplerDesc& desc) {
   const bool mip_linear = anisotropic || (filter & 0x1) != 0;
   const bool mag_linear = anisotropic || (filter & 0x4) != 0;
   const bool min_linear = anisotropic || (filter & 0x10) != 0;
-  const GLenum min = min_linear ? (mip_linear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
-                                : (mip_linear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+  GLenum min = min_linear ? (mip_linear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                          : (mip_linear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+  if (base_level) min = min_linear ? GL_LINEAR : GL_NEAREST;
   glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(min));
   glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, mag_linear ? GL_LINEAR : GL_NEAREST);
   glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrap_u));
@@ -57,6 +60,14 @@ HRESULT SamplerState::Create(DeviceCore* core, const SamplerDesc& desc, SamplerS
   if (!Apply(made->name_, desc)) {
     made->Release();
     return E_INVALIDARG;
+  }
+  // Where a draw never minifies, the filter reads the base level whatever the levels below
+  // hold; a sampler without levels spares llvmpipe the choice of a level at every pixel.
+  const auto filter = static_cast<std::uint32_t>(desc.Filter);
+  if ((filter & 0xC0) == 0 && desc.MinLOD <= 0.0f) {
+    glCreateSamplers(1, &made->base_level_name_);
+    Apply(made->base_level_name_, desc, true);
+    made->magnified_up_to_ = std::exp2(-desc.MipLODBias);
   }
   core->Check("CreateSamplerState");
   *state = made;

@@ -62,6 +62,9 @@ HRESULT ShaderResourceView::Create(DeviceCore* core, Resource* resource, const S
   ShaderResourceView* made = new (std::nothrow) ShaderResourceView(core, texture);
   if (made == nullptr) return E_OUTOFMEMORY;
   made->desc_ = desc;
+  made->levels_ = levels;
+  made->base_width_ = static_cast<float>(texture->LevelWidth(level));
+  made->base_height_ = static_cast<float>(texture->LevelHeight(level));
   return HandOut(made, made->Select(target, storage, level, levels, layer, layers), view);
 }
 

@@ -5,10 +5,15 @@ import zlib
 
 def png(width, height, rgb):
     """An 8-bit RGB PNG of one colour."""
+    return png_of(width, height, lambda x, y: rgb)
+
+
+def png_of(width, height, texel):
+    """An 8-bit RGB PNG whose pixel (x, y), row 0 at the top, is texel(x, y)."""
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    rows = b"".join(b"\x00" + bytes(rgb) * width for _ in range(height))
+    rows = b"".join(b"\x00" + b"".join(bytes(texel(x, y)) for x in range(width)) for y in range(height))
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 

@@ -79,11 +79,12 @@ void D3D11ConstantBuffer::End(gfx::Buffer* buffer) {
   Set();
 }
 
-void D3D11ConstantBuffer::WriteGlobal(gfx::Buffer* target, const GlobalBuffer& buffer) {
+void D3D11ConstantBuffer::WriteGlobal(gfx::Buffer* target, const GlobalBuffer& buffer, GlobalBuffer* written) {
   std::uint8_t* data = Begin(target);
   if (data == nullptr) {
     return;
   }
+  *written = buffer;
   const std::uint8_t* record = reinterpret_cast<const std::uint8_t*>(&buffer);
   // The padding after Time is not part of the upload.
   std::memcpy(data, record, sizeof(float));
@@ -94,10 +95,12 @@ void D3D11ConstantBuffer::WriteGlobal(gfx::Buffer* target, const GlobalBuffer& b
 
 void D3D11ConstantBuffer::UpdateGlobal(const GlobalBuffer& buffer) {
   showing_screen_ = false;
-  WriteGlobal(global_buffer_, buffer);
+  WriteGlobal(global_buffer_, buffer, &camera_);
 }
 
-void D3D11ConstantBuffer::UpdateScreen(const GlobalBuffer& buffer) { WriteGlobal(screen_buffer_, buffer); }
+void D3D11ConstantBuffer::UpdateScreen(const GlobalBuffer& buffer) {
+  WriteGlobal(screen_buffer_, buffer, &screen_);
+}
 
 void D3D11ConstantBuffer::ShowScreen(const bool& screen) {
   showing_screen_ = screen;

@@ -105,6 +105,8 @@ class D3D11ConstantBuffer {
   // Which of the two b0 shows, bound at once: the queue turns to the screen's between the world
   // and the interface, and the device back to the camera's after them.
   void ShowScreen(const bool& screen);
+  // The Global record b0 shows now, as its buffer holds it.
+  const GlobalBuffer& global() const { return showing_screen_ ? screen_ : camera_; }
   void UpdatePerObject(const PerObjectBuffer& buffer);
   // Rewrites the first count slots of b2 (count is clamped to the slots there are).
   void UpdateUniforms(const UniformSlot* slots, const int& count);
@@ -120,11 +122,13 @@ class D3D11ConstantBuffer {
   std::uint8_t* Begin(gfx::Buffer* buffer);
   // Unmaps it and binds all four.
   void End(gfx::Buffer* buffer);
-  // A Global record into one of its two buffers.
-  void WriteGlobal(gfx::Buffer* target, const GlobalBuffer& buffer);
+  // A Global record into one of its two buffers, and into written once it is there.
+  void WriteGlobal(gfx::Buffer* target, const GlobalBuffer& buffer, GlobalBuffer* written);
 
   bool valid_ = false;
   bool showing_screen_ = false;
+  GlobalBuffer camera_{};
+  GlobalBuffer screen_{};
   gfx::Buffer* global_buffer_ = nullptr;
   gfx::Buffer* screen_buffer_ = nullptr;
   gfx::Buffer* per_object_buffer_ = nullptr;

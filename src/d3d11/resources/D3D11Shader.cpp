@@ -1,12 +1,14 @@
 // HLSL shader files compiled through the graphics layer.
 #include "d3d11/resources/D3D11Shader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
 #include "content/ContentRef.h"
 #include "core/GameDirectory.h"
 #include "core/Log.h"
+#include "files/RegularFile.h"
 #include "d3d11/resources/D3D11GraphicsAccess.h"
 #include "files/RegularFile.h"
 #include "gfx/Blob.h"
@@ -34,7 +36,11 @@ std::string MessageText(gfx::Blob* messages) {
   return std::string(text, strnlen(text, messages->GetBufferSize()));
 }
 
+const char* const* g_builtin_sources = nullptr;
+
 }  // namespace
+
+void D3D11Shader::SetBuiltinSources(const char* const* sources) { g_builtin_sources = sources; }
 
 D3D11Shader::D3D11Shader() : Content(ContentTypes::Shader) { ContentLife::Born(this); }
 
@@ -131,6 +137,22 @@ LoadResult D3D11Shader::Load(const std::string& path) {
   vs_ = vs;
   ps_ = ps;
   valid_ = true;
+  // The compiler read the file just now; a file changed since is loaded again anyway.
+  std::string text;
+  builtin_source_ = nullptr;
+  bool read = held_in_memory();
+  if (read) {
+    text = TextsWhenMissing()[path];
+  } else {
+    read = ReadRegularFile(GameDirectory::Path(path), &text);
+  }
+  if (g_builtin_sources != nullptr && read) {
+    // The files are written with CR LF line ends, the sources held with LF.
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    for (const char* const* source = g_builtin_sources; *source != nullptr && builtin_source_ == nullptr; ++source) {
+      if (text == *source) builtin_source_ = *source;
+    }
+  }
   return LoadResult::Loaded();
 }
 

@@ -43,6 +43,12 @@ class D3D11Shader : public Content, public D3D11Bindable {
   // True once both programs have been made by some load.
   const bool& valid() const { return valid_; }
 
+  // The engine's own text that the file holds exactly as it ships (line ends aside), so that
+  // what its programs do is known; null for any other file, a game's changed copy included.
+  const char* builtin_source() const { return builtin_source_; }
+  // The engine's own texts, null-terminated list, that loads compare their files with.
+  static void SetBuiltinSources(const char* const* sources);
+
  private:
   // Compiles one function into code; refused (after logging the messages) when the compiler
   // said anything.
@@ -53,6 +59,7 @@ class D3D11Shader : public Content, public D3D11Bindable {
   gfx::VertexShader* vs_ = nullptr;
   gfx::PixelShader* ps_ = nullptr;
   bool valid_ = false;
+  const char* builtin_source_ = nullptr;
 };
 
 }  // namespace moxtrell

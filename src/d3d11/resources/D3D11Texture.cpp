@@ -173,33 +173,11 @@ void D3D11Texture::CreateCubeMap(const std::vector<D3D11Texture*>& faces) {
   viewport.Create(0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_));
   viewport.Set();
 
-  gfx::Texture2DDesc description;
-  description.Width = static_cast<std::uint32_t>(width_);
-  description.Height = static_cast<std::uint32_t>(height_);
-  description.MipLevels = 0;
-  description.ArraySize = 6;
-  description.Format = format_;
-  description.BindFlags = gfx::BindFlag::RenderTarget | gfx::BindFlag::ShaderResource;
-  description.MiscFlags = gfx::ResourceMisc::TextureCube;
+  gfx::Texture2D* cube = MakeCube(nullptr);
+  if (cube == nullptr) {
+    return;
+  }
   gfx::Device* device = GraphicsDevice();
-  gfx::Texture2D* cube = nullptr;
-  gfx::HRESULT result = device->CreateTexture2D(&description, nullptr, &cube);
-  if (gfx::Failed(result)) {
-    Log(LogSeverity::Error, GraphicsErrorText(result, "CreateTexture2D") + ", the cube map has no view");
-    return;
-  }
-  gfx::ShaderResourceViewDesc view_description;
-  view_description.Format = format_;
-  view_description.ViewDimension = gfx::SrvDimension::TextureCube;
-  view_description.TextureCube.MostDetailedMip = 0;
-  view_description.TextureCube.MipLevels = 1;
-  result = device->CreateShaderResourceView(cube, &view_description, &texture_);
-  if (gfx::Failed(result)) {
-    cube->Release();
-    texture_ = nullptr;
-    Log(LogSeverity::Error, GraphicsErrorText(result, "CreateShaderResourceView") + ", the cube map has no view");
-    return;
-  }
 
   quad.Set();
   shader->Set();
@@ -218,6 +196,58 @@ void D3D11Texture::CreateCubeMap(const std::vector<D3D11Texture*>& faces) {
     faces[kFaceOfSlice[slice]]->Set(0);
     quad.Draw();
     target->Release();
+  }
+  cube->Release();
+  owns_view_ = true;
+  has_view_ = true;
+  Validate();
+}
+
+gfx::Texture2D* D3D11Texture::MakeCube(const gfx::SubresourceData* faces) {
+  gfx::Texture2DDesc description;
+  description.Width = static_cast<std::uint32_t>(width_);
+  description.Height = static_cast<std::uint32_t>(height_);
+  description.MipLevels = 0;
+  description.ArraySize = 6;
+  description.Format = format_;
+  description.BindFlags = gfx::BindFlag::RenderTarget | gfx::BindFlag::ShaderResource;
+  description.MiscFlags = gfx::ResourceMisc::TextureCube;
+  gfx::Device* device = GraphicsDevice();
+  gfx::Texture2D* cube = nullptr;
+  gfx::HRESULT result = device->CreateTexture2D(&description, faces, &cube);
+  if (gfx::Failed(result)) {
+    Log(LogSeverity::Error, GraphicsErrorText(result, "CreateTexture2D") + ", the cube map has no view");
+    return nullptr;
+  }
+  gfx::ShaderResourceViewDesc view_description;
+  view_description.Format = format_;
+  view_description.ViewDimension = gfx::SrvDimension::TextureCube;
+  view_description.TextureCube.MostDetailedMip = 0;
+  view_description.TextureCube.MipLevels = 1;
+  result = device->CreateShaderResourceView(cube, &view_description, &texture_);
+  if (gfx::Failed(result)) {
+    cube->Release();
+    texture_ = nullptr;
+    Log(LogSeverity::Error, GraphicsErrorText(result, "CreateShaderResourceView") + ", the cube map has no view");
+    return nullptr;
+  }
+  return cube;
+}
+
+void D3D11Texture::CreateCubeMapOfTexel(const float (&texel)[4]) {
+  ReleaseView();
+  width_ = 1;
+  height_ = 1;
+  format_ = gfx::Format::R32G32B32A32_FLOAT;
+  gfx::SubresourceData faces[6];
+  for (gfx::SubresourceData& face : faces) {
+    face.pSysMem = texel;
+    face.SysMemPitch = sizeof(texel);
+    face.SysMemSlicePitch = sizeof(texel);
+  }
+  gfx::Texture2D* cube = MakeCube(faces);
+  if (cube == nullptr) {
+    return;
   }
   cube->Release();
   owns_view_ = true;

@@ -13,6 +13,7 @@
 
 namespace moxtrell::gfx {
 class ShaderResourceView;
+class Texture2D;
 }
 
 namespace moxtrell {
@@ -35,6 +36,9 @@ class D3D11Texture : public Content, public D3D11Bindable {
               const std::uint32_t& pitch, const std::uint32_t& rows = 0);
   // Faces in the order left, right, top, bottom, front, back. With a face missing it only warns.
   void CreateCubeMap(const std::vector<D3D11Texture*>& faces);
+  // The cube map CreateCubeMap makes from six faces of this one texel drawn by the engine's own
+  // cube-map shader, filled without drawing.
+  void CreateCubeMapOfTexel(const float (&texel)[4]);
   // Adopts a view; an unowned view is left to its owner when this texture goes.
   void SetTexture(gfx::ShaderResourceView* view, const bool& owned);
   // Binds to one of the slots 0 to 7 unless the record shows it there already.
@@ -54,6 +58,9 @@ class D3D11Texture : public Content, public D3D11Bindable {
  private:
   // Drops the view, releasing it when owned.
   void ReleaseView();
+  // A cube texture of this texture's size and format with a view of its first level, each
+  // face's first level from faces when given; null after the log line when it cannot be made.
+  gfx::Texture2D* MakeCube(const gfx::SubresourceData* faces);
 
   bool has_view_ = false;
   int width_ = 0;

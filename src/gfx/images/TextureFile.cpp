@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -159,6 +160,52 @@ bool Decode(const std::string& path, const std::vector<std::uint8_t>& bytes, Ima
   return DecodeWithStb(bytes, image);
 }
 
+bool PowerOfTwo(std::uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+// The level below one of 8-bit RGBA texels whose sides are powers of two: each texel the
+// rounded mean of the rounded means of its two rows' pairs, which is what the driver's own
+// filter (llvmpipe's) gives, texel for texel.
+std::vector<std::uint8_t> HalfOf(const std::vector<std::uint8_t>& level, std::uint32_t width, std::uint32_t height) {
+  const std::uint32_t half_width = std::max(1u, width / 2), half_height = std::max(1u, height / 2);
+  const std::uint32_t across = width > 1 ? 1 : 0, down = height > 1 ? width : 0;
+  std::vector<std::uint8_t> half(static_cast<std::size_t>(half_width) * half_height * 4);
+  std::uint8_t* out = half.data();
+  for (std::uint32_t y = 0; y < half_height; ++y) {
+    const std::uint8_t* row = level.data() + static_cast<std::size_t>(y) * (height > 1 ? 2 : 1) * width * 4;
+    for (std::uint32_t x = 0; x < half_width; ++x) {
+      const std::uint8_t* a = row + static_cast<std::size_t>(x) * (width > 1 ? 2 : 1) * 4;
+      const std::uint8_t* b = a + across * 4;
+      const std::uint8_t* c = a + static_cast<std::size_t>(down) * 4;
+      const std::uint8_t* d = c + across * 4;
+      for (int k = 0; k < 4; ++k) {
+        const int top = (a[k] + b[k] + 1) >> 1, bottom = (c[k] + d[k] + 1) >> 1;
+        *out++ = static_cast<std::uint8_t>((top + bottom + 1) >> 1);
+      }
+    }
+  }
+  return half;
+}
+
+// Makes the levels below the first on the processor for a picture of 8-bit RGBA texels whose
+// sides are powers of two (false for any other, left to OpenGL): llvmpipe compiles a shader
+// for the first mipmap generation of a process, over a tenth of a second of the first image
+// file a game loads.
+bool UploadHalves(Texture2D* texture, const ImageData& image, HRESULT* result) {
+  if (image.format != Format::R8G8B8A8_UNORM || image.slices != 1 || image.levels != 1 ||
+      !PowerOfTwo(image.width) || !PowerOfTwo(image.height)) {
+    return false;
+  }
+  std::vector<std::uint8_t> level = image.subresources[0];
+  std::uint32_t width = image.width, height = image.height;
+  for (std::uint32_t below = 1; below < texture->desc().MipLevels && Succeeded(*result); ++below) {
+    level = HalfOf(level, width, height);
+    width = std::max(1u, width / 2);
+    height = std::max(1u, height / 2);
+    *result = texture->Upload(below, level.data(), 0, nullptr);
+  }
+  return true;
+}
+
 // A cube map's subresources are face after face, each with its levels: the first face's come
 // first.
 void KeepFirstFace(ImageData* image) {
@@ -207,7 +254,9 @@ HRESULT CreateView(Device* device, const std::string& path, ShaderResourceView**
                                nullptr);
     }
   }
-  if (Succeeded(result) && generate && levels > 1) glGenerateTextureMipmap(texture->name());
+  if (Succeeded(result) && generate && levels > 1 && !UploadHalves(texture, image, &result)) {
+    glGenerateTextureMipmap(texture->name());
+  }
   if (Succeeded(result)) result = device->CreateShaderResourceView(texture, nullptr, view);
   texture->Release();
   return result;

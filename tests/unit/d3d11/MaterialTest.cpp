@@ -177,6 +177,49 @@ TEST(Material, CubeMapsFromSixFaces) {
   ForgetBindings();
 }
 
+// The default cube map is filled white where the engine's own cube-map shader would draw six
+// white faces into it: the same texture, level for level and texel for texel, as drawn.
+TEST(Material, TheDefaultCubeMapIsTheOneSixWhiteFacesDraw) {
+  const D3D11Shader* shader = ContentManager::Instance()->Get<D3D11Shader>("shaders/cube_map.fx");
+  ASSERT_NE(shader, nullptr);
+  ASSERT_NE(shader->builtin_source(), nullptr);
+  const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  D3D11Texture face;
+  face.Create(1, 1, gfx::Format::R32G32B32A32_FLOAT, white, sizeof(white));
+  D3D11Texture drawn;
+  drawn.CreateCubeMap(std::vector<D3D11Texture*>(6, &face));
+  const D3D11Texture* filled = D3D11RenderDevice::Instance()->cube_map();
+  ASSERT_TRUE(drawn.has_view());
+  ASSERT_TRUE(filled->has_view());
+  EXPECT_EQ(filled->format(), drawn.format());
+  EXPECT_EQ(filled->width(), drawn.width());
+  EXPECT_EQ(filled->height(), drawn.height());
+  gfx::ShaderResourceViewDesc filled_view, drawn_view;
+  filled->texture()->GetDesc(&filled_view);
+  drawn.texture()->GetDesc(&drawn_view);
+  EXPECT_EQ(filled_view.ViewDimension, drawn_view.ViewDimension);
+  EXPECT_EQ(filled_view.TextureCube.MipLevels, drawn_view.TextureCube.MipLevels);
+  gfx::Resource* filled_resource = nullptr;
+  gfx::Resource* drawn_resource = nullptr;
+  filled->texture()->GetResource(&filled_resource);
+  drawn.texture()->GetResource(&drawn_resource);
+  auto* filled_texture = static_cast<gfx::Texture2D*>(filled_resource);
+  auto* drawn_texture = static_cast<gfx::Texture2D*>(drawn_resource);
+  gfx::Texture2DDesc a, b;
+  filled_texture->GetDesc(&a);
+  drawn_texture->GetDesc(&b);
+  EXPECT_EQ(a.MipLevels, b.MipLevels);
+  EXPECT_EQ(a.ArraySize, b.ArraySize);
+  EXPECT_EQ(a.BindFlags, b.BindFlags);
+  EXPECT_EQ(a.MiscFlags, b.MiscFlags);
+  for (std::uint32_t subresource = 0; subresource < a.MipLevels * a.ArraySize; ++subresource) {
+    EXPECT_EQ(ReadTexels(filled_texture, subresource), ReadTexels(drawn_texture, subresource)) << subresource;
+  }
+  filled_resource->Release();
+  drawn_resource->Release();
+  ForgetBindings();
+}
+
 // Skyboxes are often DXT files: the cube cannot be drawn into in their format, so it is drawn in
 // the format they decode to, on the first load and on a reload alike.
 TEST(Material, CubeMapsOfCompressedFacesOnLoadAndReload) {

@@ -136,40 +136,48 @@ TEST_F(TextureFileTest, PngIsReadTopRowFirst) {
 // picture makes of it, and samples the same at every level: the order the texels are stored in
 // is the driver's business, never the picture's.
 TEST_F(TextureFileTest, PngMipChainHoldsTheSamePictureAtEveryLevel) {
-  const std::uint32_t width = 37, height = 21;  // odd sizes round down level by level
-  std::vector<std::uint8_t> pixels(width * height * 4);
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>((i * 73 + i / 7 * 29) ^ (i >> 3));
-  const std::string file = Path("gfx_chain.png");
-  ASSERT_NE(stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4), 0);
-  Ref<ShaderResourceView> view;
-  ASSERT_EQ(CreateShaderResourceViewFromFile(h.device.get(), file, view.put()), S_OK);
-  Ref<Texture2D> loaded = TextureOf(view.get());
-  ASSERT_EQ(loaded->desc().MipLevels, 6u);
+  // Odd sizes round down level by level; sides that are powers of two, square or not, get
+  // their levels made on the processor, which must be OpenGL's own texel for texel.
+  const struct {
+    std::uint32_t width, height, levels;
+  } cases[] = {{37, 21, 6}, {32, 32, 6}, {64, 8, 7}, {1, 16, 5}, {256, 128, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const std::uint32_t width = c.width, height = c.height;
+    std::vector<std::uint8_t> pixels(width * height * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>((i * 73 + i / 7 * 29) ^ (i >> 3));
+    const std::string file = Path("gfx_chain.png");
+    ASSERT_NE(stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4), 0);
+    Ref<ShaderResourceView> view;
+    ASSERT_EQ(CreateShaderResourceViewFromFile(h.device.get(), file, view.put()), S_OK);
+    Ref<Texture2D> loaded = TextureOf(view.get());
+    ASSERT_EQ(loaded->desc().MipLevels, c.levels);
 
-  Texture2DDesc desc;
-  desc.Width = width;
-  desc.Height = height;
-  desc.MipLevels = 0;
-  desc.Format = Format::R8G8B8A8_UNORM;
-  desc.BindFlags = BindFlag::ShaderResource;
-  Ref<Texture2D> reference;
-  ASSERT_TRUE(Succeeded(h.device->CreateTexture2D(&desc, nullptr, reference.put())));
-  ASSERT_EQ(reference->Upload(0, pixels.data(), width * 4, nullptr), S_OK);
-  Ref<ShaderResourceView> reference_view;
-  ASSERT_TRUE(Succeeded(h.device->CreateShaderResourceView(reference.get(), nullptr, reference_view.put())));
-  h.context->GenerateMips(reference_view.get());
+    Texture2DDesc desc;
+    desc.Width = width;
+    desc.Height = height;
+    desc.MipLevels = 0;
+    desc.Format = Format::R8G8B8A8_UNORM;
+    desc.BindFlags = BindFlag::ShaderResource;
+    Ref<Texture2D> reference;
+    ASSERT_TRUE(Succeeded(h.device->CreateTexture2D(&desc, nullptr, reference.put())));
+    ASSERT_EQ(reference->Upload(0, pixels.data(), width * 4, nullptr), S_OK);
+    Ref<ShaderResourceView> reference_view;
+    ASSERT_TRUE(Succeeded(h.device->CreateShaderResourceView(reference.get(), nullptr, reference_view.put())));
+    h.context->GenerateMips(reference_view.get());
 
-  for (std::uint32_t level = 0; level < 6; ++level) {
-    SCOPED_TRACE("level " + std::to_string(level));
-    std::vector<std::uint8_t> got, expected;
-    ASSERT_EQ(loaded->ReadBack(level, got), S_OK);
-    ASSERT_EQ(reference->ReadBack(level, expected), S_OK);
-    EXPECT_EQ(got, expected);
-    for (Filter filter : {Filter::MinMagMipPoint, Filter::MinMagMipLinear}) {
-      SamplerDesc sampler;
-      sampler.Filter = filter;
-      sampler.MinLOD = sampler.MaxLOD = static_cast<float>(level);
-      EXPECT_EQ(Sampled(view.get(), &sampler, 16), Sampled(reference_view.get(), &sampler, 16));
+    for (std::uint32_t level = 0; level < c.levels; ++level) {
+      SCOPED_TRACE("level " + std::to_string(level));
+      std::vector<std::uint8_t> got, expected;
+      ASSERT_EQ(loaded->ReadBack(level, got), S_OK);
+      ASSERT_EQ(reference->ReadBack(level, expected), S_OK);
+      EXPECT_EQ(got, expected);
+      for (Filter filter : {Filter::MinMagMipPoint, Filter::MinMagMipLinear}) {
+        SamplerDesc sampler;
+        sampler.Filter = filter;
+        sampler.MinLOD = sampler.MaxLOD = static_cast<float>(level);
+        EXPECT_EQ(Sampled(view.get(), &sampler, 16), Sampled(reference_view.get(), &sampler, 16));
+      }
     }
   }
 }
