@@ -46,7 +46,7 @@ class D3D11VertexBuffer;
 class D3D11Viewport;
 enum class SamplingType : std::int32_t;
 
-class D3D11RenderDevice : public IGraphicsAccess {
+class D3D11RenderDevice final : public IGraphicsAccess {
  public:
   using FramePair = D3D11RenderRegistry::FramePair;
 
