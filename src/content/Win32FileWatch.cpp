@@ -101,7 +101,7 @@ void Win32FileWatch::Update() {
     // The counts of lines repeated until now go before what the reload says.
     FlushRepeatedLines();
     ContentManager::Instance()->Process(ContentCommand::Reload, file.type, file.path);
-    NotifyGame(GameNotifications::Reload, ReloadedFile{file.path, file.type == ContentTypes::Script});
+    NotifyGame(GameNotifications::Reload, ReloadedFile{file.path});
   }
 }
 

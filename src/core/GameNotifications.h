@@ -11,11 +11,9 @@ enum class GameNotifications : int {
   Reload = 1,
 };
 
-// What a reload notice names: the file's path relative to the game directory, and whether it is
-// one of the game's scripts (only a script can have given the game other callbacks).
+// What a reload notice names: the file's path relative to the game directory.
 struct ReloadedFile {
   std::string path;
-  bool script = false;
 };
 
 using GameNotificationReceiver = void (*)(const GameNotifications& notification, const ReloadedFile& file);
