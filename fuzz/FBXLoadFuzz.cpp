@@ -46,7 +46,7 @@ struct Input {
 void* Load(void* argument) {
   const Input& input = *static_cast<const Input*>(argument);
   moxtrell::MeshData mesh;
-  moxtrell::ModelLoadFailure failure;
+  moxtrell::Fault failure;
   // Exactly the input's size, so that the address sanitizer sees a read past it in our code.
   std::vector<unsigned char> bytes(input.data, input.data + input.size);
   if (!Loader().TryLoadBytes("/fuzz/model.fbx", std::move(bytes), mesh, failure)) {

@@ -26,7 +26,7 @@ LoadResult FBXModel::Load(const std::string& path) {
   // it was. What cannot be read fails the load, and so does a mesh without triangles (the
   // buffer's Create would refuse it).
   MeshData mesh;
-  ModelLoadFailure failure;
+  Fault failure;
   if (!FBXLoader::Instance()->TryLoad(path, mesh, failure) ||
       D3D11VertexBuffer::Refuses(mesh.vertices, mesh.indices, failure)) {
     // One line: the import message carries the library's reason on a line of its own.

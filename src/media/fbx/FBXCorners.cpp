@@ -22,7 +22,7 @@ bool IsByPolygonVertex(const FbxUVLayer& layer) { return layer.mapping == "ByPol
 bool IsByControlPoint(const FbxUVLayer& layer) { return layer.mapping == "ByVertice" || layer.mapping == "ByVertex"; }
 
 bool FileUV(const FbxUVLayer& layer, const UVLayout& layout, unsigned corner, XMFLOAT2& uv,
-            ModelLoadFailure& failure) {
+            Fault& failure) {
   const bool indexed = layout.indexed;
   std::int64_t slot = corner;
   if (layout.by_control_point) {
@@ -31,7 +31,7 @@ bool FileUV(const FbxUVLayer& layer, const UVLayout& layout, unsigned corner, XM
     slot = point;
     if (indexed) {
       if (point >= static_cast<std::int64_t>(layer.index.size())) {
-        failure = ModelLoadFailure::At("The mesh's UV layer has no UV index for control point " +
+        failure = Fault::At("The mesh's UV layer has no UV index for control point " +
                                            std::to_string(point) + " (it has " + std::to_string(layer.index.size()) +
                                            ")",
                                        "FBXLoader::GetMeshData", __LINE__);
@@ -48,7 +48,7 @@ bool FileUV(const FbxUVLayer& layer, const UVLayout& layout, unsigned corner, XM
   }
   const std::size_t count = layer.uvs.size() / 2;
   if (slot < 0 || static_cast<std::uint64_t>(slot) >= count) {
-    failure = ModelLoadFailure::At("The mesh's UV layer names UV " + std::to_string(slot) + " for corner " +
+    failure = Fault::At("The mesh's UV layer names UV " + std::to_string(slot) + " for corner " +
                                        std::to_string(corner) + ", past the end of its " + std::to_string(count) +
                                        " UVs",
                                    "FBXLoader::GetMeshData", __LINE__);
@@ -106,7 +106,7 @@ bool SpeculateCorners(const FbxFirstMesh& file_mesh, std::vector<Vertex>& vertic
   std::vector<char> made(ranges, 0);
   RunJobs(ranges, [&](std::size_t r) {
     const std::size_t end = std::min(corners, (r + 1) * kCornersPerRange);
-    ModelLoadFailure failure;
+    Fault failure;
     for (std::size_t c = r * kCornersPerRange; c < end; ++c) {
       // Every third corner, and only it, ends its polygon.
       const std::int32_t stored = StoredValue<std::int32_t>(polygons.values, c);

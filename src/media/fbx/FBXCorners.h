@@ -7,7 +7,7 @@
 
 #include "math/Math.h"
 #include "media/fbx/FBXStructure.h"
-#include "media/fbx/ModelLoadFailure.h"
+#include "core/Log.h"
 #include "media/mesh/Vertex.h"
 
 namespace moxtrell {
@@ -26,7 +26,7 @@ struct UVLayout {
 // The texture coordinate of one corner from the file's UV layer. By polygon vertex, an index
 // list shorter than the corners leaves the rest at (0, 0); any index past its list is refused.
 bool FileUV(const FbxUVLayer& layer, const UVLayout& layout, unsigned corner, math::XMFLOAT2& uv,
-            ModelLoadFailure& failure);
+            Fault& failure);
 
 // Each corner's position and texture coordinates worked out from the file's Vertices,
 // PolygonVertexIndex and UV layer as the loader makes them of the library's mesh, the index

@@ -36,7 +36,7 @@ using namespace math;
 
 namespace {
 
-constexpr auto Failure = &ModelLoadFailure::At;
+constexpr auto Failure = &Fault::At;
 
 constexpr const char* kTriangulate =
     "You should triangulate the mesh before using it (this is an export option in any Autodesk FBX exporter)";
@@ -380,24 +380,24 @@ void FBXLoader::Initialise() {
 
 MeshData FBXLoader::Load(const std::string& path) {
   MeshData mesh;
-  ModelLoadFailure failure;
+  Fault failure;
   if (!TryLoad(path, mesh, failure)) {
     Assert(failure.message, failure.context, failure.line);
   }
   return mesh;
 }
 
-bool FBXLoader::TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailure& failure) {
+bool FBXLoader::TryLoad(const std::string& path, MeshData& mesh, Fault& failure) {
   return TryLoadFile(GameDirectory::Path(path), nullptr, mesh, failure);
 }
 
 bool FBXLoader::TryLoadBytes(const std::string& full_path, std::vector<unsigned char> bytes, MeshData& mesh,
-                             ModelLoadFailure& failure) {
+                             Fault& failure) {
   return TryLoadFile(full_path, &bytes, mesh, failure);
 }
 
 bool FBXLoader::TryLoadFile(const std::string& full_path, std::vector<unsigned char>* bytes, MeshData& mesh,
-                            ModelLoadFailure& failure) {
+                            Fault& failure) {
   if (fbx_manager_ == nullptr) {
     Assert(kNullPointerMessage, "FBXLoader::Load::fbx_manager_", __LINE__);
   }
@@ -488,7 +488,7 @@ void FBXLoader::Tell(const LogSeverity& severity, const std::string& text) {
   told_ = told_ || severity == LogSeverity::Error;
 }
 
-void FBXLoader::TellFailure(const std::string& full_path, const ModelLoadFailure& failure) {
+void FBXLoader::TellFailure(const std::string& full_path, const Fault& failure) {
   if (told_) {
     return;
   }
@@ -505,7 +505,7 @@ void FBXLoader::FinishFreeing() {
 }
 
 bool FBXLoader::LoadScene(const std::string& full_path, std::vector<unsigned char>* given, FbxFirstMesh& file_mesh,
-                          bool& read_as_fbx, MeshData& sized, ModelLoadFailure& failure) {
+                          bool& read_as_fbx, MeshData& sized, Fault& failure) {
   if (fbx_manager_ == nullptr) {
     Assert(kNullPointerMessage, "FBXLoader::LoadScene::fbx_manager_", __LINE__);
   }
@@ -627,13 +627,13 @@ void FBXLoader::LogImportErrors() {
 void FBXLoader::SetSpeculatedHook(void (*hook)(MeshData&)) { SpeculatedHook() = hook; }
 
 bool FBXLoader::GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& indices, const aiMesh* mesh,
-                            const FbxFirstMesh* file_mesh, ModelLoadFailure& failure) {
+                            const FbxFirstMesh* file_mesh, Fault& failure) {
   return FillMeshData(vertices, indices, vertices.size(), indices.size(), mesh, file_mesh, failure);
 }
 
 bool FBXLoader::FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& indices, const std::size_t& vertex_base,
                              const std::size_t& index_base, const aiMesh* mesh, const FbxFirstMesh* file_mesh,
-                             ModelLoadFailure& failure, bool* tangents_ready) {
+                             Fault& failure, bool* tangents_ready) {
   const bool speculated = tangents_ready != nullptr && *tangents_ready && vertex_base == 0 && index_base == 0 &&
                           vertices.size() == 3 * std::size_t{mesh->mNumFaces} &&
                           indices.size() == 3 * std::size_t{mesh->mNumFaces};
@@ -680,7 +680,7 @@ bool FBXLoader::FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& in
   constexpr std::size_t kFacesPerRange = 16384;
   const std::size_t ranges = (faces + kFacesPerRange - 1) / kFacesPerRange;
   // A range's fault, if any: every failure has a message.
-  std::vector<ModelLoadFailure> faults(ranges);
+  std::vector<Fault> faults(ranges);
   // Whether a range met a corner other than the one worked out ahead in its place.
   std::vector<char> differs(ranges, 0);
   RunJobs(ranges, [&](std::size_t r) {

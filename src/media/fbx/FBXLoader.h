@@ -36,11 +36,11 @@ class FBXLoader {
   // result is empty when the file's first node has no mesh or the mesh has no UV set.
   MeshData Load(const std::string& path);
   // The same without stopping: false with the reason when the file cannot be read.
-  bool TryLoad(const std::string& path, MeshData& mesh, ModelLoadFailure& failure);
+  bool TryLoad(const std::string& path, MeshData& mesh, Fault& failure);
   // The same for a file's bytes read already, full_path being the file they are taken for: the
   // whole load but the reading, which the fuzzer runs on bytes of its own.
   bool TryLoadBytes(const std::string& full_path, std::vector<unsigned char> bytes, MeshData& mesh,
-                    ModelLoadFailure& failure);
+                    Fault& failure);
 
   // Appends one vertex per corner of every triangle of the mesh and the indices 0 to 3n - 1
   // after what the lists hold; false at the first polygon that is not a triangle. The texture
@@ -48,7 +48,7 @@ class FBXLoader {
   // files: the library drops the layouts it does not handle), else from the library's first
   // UV set (the other formats it reads).
   static bool GetMeshData(std::vector<Vertex>& vertices, std::vector<int>& indices, const aiMesh* mesh,
-                          const FbxFirstMesh* file_mesh, ModelLoadFailure& failure);
+                          const FbxFirstMesh* file_mesh, Fault& failure);
   // For tests: called (on another thread) with the lists worked out ahead of the library for a
   // large mesh, before the fill compares them with the library's corners; null for none.
   static void SetSpeculatedHook(void (*hook)(MeshData&));
@@ -64,10 +64,10 @@ class FBXLoader {
   // corners and their tangents from the file's own arrays into them (tangents_ready).
   // The file is read here unless its bytes are given (they are taken).
   bool LoadScene(const std::string& full_path, std::vector<unsigned char>* given, FbxFirstMesh& file_mesh,
-                 bool& read_as_fbx, MeshData& sized, ModelLoadFailure& failure);
+                 bool& read_as_fbx, MeshData& sized, Fault& failure);
   // TryLoad's work, on the bytes given or, without them, on the file's.
   bool TryLoadFile(const std::string& full_path, std::vector<unsigned char>* bytes, MeshData& mesh,
-                   ModelLoadFailure& failure);
+                   Fault& failure);
   // GetMeshData's work, into the lists from vertex_base and index_base on: they are resized to
   // hold the mesh's corners from there, which costs nothing when they come sized already.
   // With tangents_ready set on the way in, the lists hold the corners and tangents worked out
@@ -76,7 +76,7 @@ class FBXLoader {
   // every one agrees bit for bit; otherwise none of them is.
   static bool FillMeshData(std::vector<Vertex>& vertices, std::vector<int>& indices, const std::size_t& vertex_base,
                            const std::size_t& index_base, const aiMesh* mesh, const FbxFirstMesh* file_mesh,
-                           ModelLoadFailure& failure, bool* tangents_ready = nullptr);
+                           Fault& failure, bool* tangents_ready = nullptr);
   // Whether the library would read the file as FBX: by its extension, or for an extension it
   // does not know, by "fbx" near the start of the file, as the library itself tells formats apart.
   bool IsReadAsFbx(const std::string& full_path, const std::vector<unsigned char>& bytes) const;
@@ -85,7 +85,7 @@ class FBXLoader {
   // A line of the loader's own; an error marks the load as told why it fails.
   void Tell(const LogSeverity& severity, const std::string& text);
   // The failure's message as the loader's line, unless the load has told its reason already.
-  void TellFailure(const std::string& full_path, const ModelLoadFailure& failure);
+  void TellFailure(const std::string& full_path, const Fault& failure);
   bool told_ = false;
 
   // The library's importer stands where the kit's manager stood: it owns every scene it reads.

@@ -119,7 +119,7 @@ TEST(FBXLoader, FilesThatCannotBeReadAreRefusedWithTheirMessage) {
       EXPECT_TRUE(given) << "no line with " << c.reason;
     }
   }
-  ModelLoadFailure failure;
+  Fault failure;
   MeshData mesh;
   EXPECT_FALSE(Loader()->TryLoad("nowhere.fbx", mesh, failure));
   EXPECT_EQ(failure.message,

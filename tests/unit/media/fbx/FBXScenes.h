@@ -72,7 +72,7 @@ inline FBXLoader* Loader() {
 struct Read {
   bool ok = false;
   MeshData mesh;
-  ModelLoadFailure failure;
+  Fault failure;
   std::vector<std::string> log;
 };
 

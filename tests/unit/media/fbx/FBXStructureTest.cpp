@@ -348,7 +348,7 @@ FBXLoader* Loader() { return test::Loader(); }
 struct Load {
   bool ok = false;
   MeshData mesh;
-  ModelLoadFailure failure;
+  Fault failure;
   std::string log;
 };
 
@@ -449,7 +449,7 @@ TEST(FBXStructure, TheFilesUVLayerGivesTheLibrarysUVsWhereTheLibraryKeepsThem) {
     ASSERT_NE(mesh->mTextureCoords[0], nullptr);
     MeshData library;
     MeshData ours;
-    ModelLoadFailure failure;
+    Fault failure;
     ASSERT_TRUE(FBXLoader::GetMeshData(library.vertices, library.indices, mesh, nullptr, failure)) << failure.message;
     ASSERT_TRUE(FBXLoader::GetMeshData(ours.vertices, ours.indices, mesh, &file.mesh, failure)) << failure.message;
     ASSERT_EQ(ours.vertices.size(), library.vertices.size());
@@ -572,7 +572,7 @@ TEST(FBXStructure, LargeMeshesLoadAsTheFillGivesThemAndWithoutUVsGiveNothing) {
   const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), 0, "fbx");
   ASSERT_NE(scene, nullptr) << importer.GetErrorString();
   MeshData filled;
-  ModelLoadFailure failure;
+  Fault failure;
   ASSERT_TRUE(FBXLoader::GetMeshData(filled.vertices, filled.indices,
                                      scene->mMeshes[scene->mRootNode->mChildren[0]->mMeshes[0]], &file.mesh, failure))
       << failure.message;
